@@ -1,0 +1,16 @@
+#pragma once
+// Time source of the timed waits (instrument preview, playback). Ticks are milliseconds from an
+// arbitrary origin and wrap around at 2^32; elapsed time is always taken as a difference.
+#include <cstdint>
+
+namespace orvane {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual uint32_t Ticks() = 0;
+  // Blocks until Ticks() - start >= milliseconds (modulo 2^32), or returns early when woken.
+  virtual void WaitUntil(uint32_t start, uint32_t milliseconds) = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,16 @@
+#pragma once
+// The media command seam: text commands that open, record, play, measure and save sound
+// ("open new type waveaudio alias capture", "status capture length", ...).
+#include <string>
+
+namespace orvane {
+
+class MediaService {
+ public:
+  virtual ~MediaService() = default;
+  // Carries out one command. Returns 0 on success and a non-zero code on any failure; status
+  // commands put their answer in *reply when reply is not null (other commands clear it).
+  virtual int SendString(const std::string& command, std::string* reply) = 0;
+};
+
+}  // namespace orvane

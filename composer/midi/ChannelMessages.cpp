@@ -1,0 +1,85 @@
+// Note and instrument messages on CurrentChannel, the instrument box and the device menu.
+#include <cmath>
+
+#include "midi/MidiOutput.h"
+#include "midi/ShortMessages.h"
+#include "model/Composer.h"
+
+namespace orvane {
+
+namespace {
+
+SoundingNote Destination(const Composer& composer, int row) {
+  const int channel = composer.CurrentChannel;
+  if (composer.DrumChannel[channel]) return {kPercussionChannel, composer.DrumNote[channel]};
+  return {channel, KeyOfRow(row)};
+}
+
+}  // namespace
+
+SoundingNote Composer::NoteOn(int row) {
+  const SoundingNote note = Destination(*this, row);
+  if (Output) Output->Send(PackNoteOn(note.Channel, note.Key, NoteVelocity));
+  return note;
+}
+
+void Composer::NoteOff(int row) { NoteOff(Destination(*this, row)); }
+
+void Composer::NoteOff(const SoundingNote& note) {
+  if (Output && note.Sounding()) Output->Send(PackNoteOff(note.Channel, note.Key));
+}
+
+void Composer::SelectInstrument(int index) {
+  const int channel = CurrentChannel;
+  if (index >= kFirstPercussionIndex) {
+    DrumChannel[channel] = true;
+    DrumNote[channel] = static_cast<int16_t>(index - kPercussionKeyOffset);
+    return;
+  }
+  if (Output) {
+    Output->Send(PackBankSelectMsb(channel));
+    Output->Send(PackBankSelectLsb(channel));
+    Output->Send(PackProgramChange(channel, index));
+  }
+  DrumChannel[channel] = false;
+}
+
+bool Composer::ChooseInstrument(int index) {
+  if (index < 0 || index >= kInstrumentCount) return false;
+  if (HasSelection()) {
+    for (int c = SelStart; c <= SelEnd; ++c)
+      if (HoldsNote(NoteGrid[EditTrack][c])) InstrumentGrid[EditTrack][c] = static_cast<int16_t>(index);
+  }
+  TrackInstrument[EditTrack] = static_cast<int16_t>(index);
+  CurrentChannel = EditTrack;
+  SelectInstrument(index);
+  return !IsLoading;
+}
+
+SoundingNote Composer::StartPreview() {
+  CurrentChannel = EditTrack;
+  return NoteOn(67);  // key 60 for a program, the percussion key for a percussion sound
+}
+
+void Composer::EndPreview(const SoundingNote& note) { NoteOff(note); }
+
+int Composer::ChooseDevice(int entry) {
+  MidiDeviceId = entry - 1;
+  if (!Output) return 0;
+  Output->Close();
+  return Output->Open(MidiDeviceId);
+}
+
+int ColumnIntervalFor(int tempo) {
+  const int steps = static_cast<int>(std::lround(tempo / 15.0));
+  return steps > 0 ? 1000 / steps : 1000;
+}
+
+void Composer::SetTempo(int tempo) {
+  if (tempo < 20) tempo = 20;
+  if (tempo > 300) tempo = 300;
+  Tempo = static_cast<int16_t>(tempo);
+  ColumnInterval = static_cast<int16_t>(ColumnIntervalFor(tempo));
+}
+
+}  // namespace orvane

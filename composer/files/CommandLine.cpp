@@ -1,0 +1,92 @@
+#include "files/CommandLine.h"
+
+#include <memory>
+
+#include "files/MidiExport.h"
+#include "files/SongFile.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+CommandLine UsageError(std::string problem) {
+  CommandLine line;
+  line.Request = CommandLine::Action::UsageError;
+  line.Problem = std::move(problem);
+  return line;
+}
+
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+int ExportMidi(const CommandLine& line, std::ostream& err) {
+  auto song = std::make_unique<Song>();
+  if (const FileResult read = ReadSongFile(line.SongPath, *song); !read.Ok) {
+    err << "orvane-tarnello: " << read.Message << "\n";
+    return kExitFailed;
+  }
+  const TrackFlags allVisible{true, true, true, true, true, true, true, true};
+  if (const FileResult written = WriteMidiFile(*song, allVisible, line.OutPath); !written.Ok) {
+    err << "orvane-tarnello: " << written.Message << "\n";
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  if (args.empty()) return line;
+  const std::string& first = args[0];
+  if (first == "--help" || first == "-h") {
+    if (args.size() > 1) return UsageError("--help takes no arguments");
+    line.Request = CommandLine::Action::Help;
+    return line;
+  }
+  if (first == "--export-midi") {
+    if (args.size() != 3) return UsageError("--export-midi needs a song file and a MIDI file");
+    line.Request = CommandLine::Action::ExportMidi;
+    line.SongPath = args[1];
+    line.OutPath = args[2];
+    return line;
+  }
+  if (IsOption(first)) return UsageError("unknown option " + first);
+  if (args.size() > 1) return UsageError("only one song file can be opened");
+  line.SongPath = first;
+  return line;
+}
+
+std::string CommandLineUsage() {
+  return "Usage: orvane-tarnello [SONG.mia]\n"
+         "       orvane-tarnello --export-midi SONG.mia OUT.mid\n"
+         "       orvane-tarnello --help\n"
+         "\n"
+         "  SONG.mia                        open the composer with this song\n"
+         "  --export-midi SONG.mia OUT.mid  write the song as a Standard MIDI File and exit\n"
+         "  -h, --help                      show this text and exit\n";
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const CommandLine line = ParseCommandLine(args);
+  switch (line.Request) {
+    case CommandLine::Action::Help:
+      out << CommandLineUsage();
+      return kExitDone;
+    case CommandLine::Action::UsageError:
+      err << "orvane-tarnello: " << line.Problem << "\n" << CommandLineUsage();
+      return kExitUsage;
+    case CommandLine::Action::ExportMidi:
+      return ExportMidi(line, err);
+    case CommandLine::Action::OpenBoard:
+      break;
+  }
+  err << "orvane-tarnello: the board window is not part of this build; "
+         "use --export-midi to convert a song without it\n";
+  return kExitFailed;
+}
+
+}  // namespace orvane

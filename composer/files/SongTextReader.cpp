@@ -1,0 +1,81 @@
+#include "files/SongTextReader.h"
+
+#include <cerrno>
+
+namespace orvane {
+
+namespace {
+
+constexpr int64_t kSaturation = 1000000000;  // far outside every range a field is checked against
+constexpr int kNone = EOF - 1;
+
+// Turns the bytes of one field into its value as they arrive.
+class FieldParser {
+ public:
+  void Take(int c) {
+    if (Done) return;
+    if (c >= '0' && c <= '9') {
+      Magnitude = Magnitude * 10 + (c - '0');
+      if (Magnitude > kSaturation) Magnitude = kSaturation;
+      HasDigits = true;
+    } else if (HasDigits || Negative) {
+      Done = true;
+    } else if (c == '-') {
+      Negative = true;
+    } else if (c != ' ' && c != '\t') {
+      Done = true;
+    }
+  }
+  int32_t Value() const { return static_cast<int32_t>(Negative ? -Magnitude : Magnitude); }
+
+ private:
+  int64_t Magnitude = 0;
+  bool Negative = false;
+  bool HasDigits = false;
+  bool Done = false;
+};
+
+}  // namespace
+
+int SongTextReader::NextChar() {
+  if (Pending != kNone) {
+    const int c = Pending;
+    Pending = kNone;
+    return c;
+  }
+  if (AtEnd) return EOF;
+  errno = 0;
+  const int c = std::getc(File);
+  if (c == EOF) {
+    AtEnd = true;
+    if (std::ferror(File)) Error = errno != 0 ? errno : EIO;
+  }
+  return c;
+}
+
+bool SongTextReader::ReadLine(std::vector<int32_t>& fields, std::size_t maxFields) {
+  fields.clear();
+  int c = NextChar();
+  if (c == EOF) return false;
+
+  FieldParser field;
+  bool lineEmpty = true;
+  for (;; c = NextChar()) {
+    if (c == EOF || c == '\n' || c == '\r') break;
+    lineEmpty = false;
+    if (c == ',') {
+      if (fields.size() < maxFields) fields.push_back(field.Value());
+      field = FieldParser{};
+    } else {
+      field.Take(c);
+    }
+  }
+  if (c == '\r') {
+    const int next = NextChar();
+    if (next != '\n' && next != EOF) PushBack(next);
+  }
+  if (!lineEmpty && fields.size() < maxFields) fields.push_back(field.Value());
+  return Error == 0;
+}
+
+}  // namespace orvane

@@ -1,4 +1,5 @@
 // Note and instrument messages on CurrentChannel, the instrument box and the device menu.
+#include <atomic>
 #include <cmath>
 
 #include "midi/MidiOutput.h"
@@ -30,6 +31,8 @@ void Composer::NoteOff(const SoundingNote& note) {
 }
 
 void Composer::SelectInstrument(int index) {
+  // A damaged song file may carry any number; it must not become a stray message.
+  if (index < 0 || index >= kInstrumentCount) return;
   const int channel = CurrentChannel;
   if (index >= kFirstPercussionIndex) {
     DrumChannel[channel] = true;
@@ -79,7 +82,8 @@ void Composer::SetTempo(int tempo) {
   if (tempo < 20) tempo = 20;
   if (tempo > 300) tempo = 300;
   Tempo = static_cast<int16_t>(tempo);
-  ColumnInterval = static_cast<int16_t>(ColumnIntervalFor(tempo));
+  // A running playback reads the interval from its own thread at every check of its wait.
+  std::atomic_ref<int16_t>(ColumnInterval).store(static_cast<int16_t>(ColumnIntervalFor(tempo)));
 }
 
 }  // namespace orvane

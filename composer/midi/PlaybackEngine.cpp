@@ -1,0 +1,114 @@
+#include "midi/PlaybackEngine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "midi/Clock.h"
+#include "midi/PlaybackObserver.h"
+
+namespace orvane {
+
+namespace {
+
+// The tempo bar writes ColumnInterval from the window's thread while a wait reads it.
+uint32_t ReadColumnInterval(Composer& composer) {
+  const int16_t interval = std::atomic_ref<int16_t>(composer.ColumnInterval).load();
+  return interval > 0 ? static_cast<uint32_t>(interval) : 0u;
+}
+
+}  // namespace
+
+void PlaybackEngine::Run(const std::atomic<bool>& stopRequested, PlaybackObserver* observer) {
+  Begin();
+  Mark = PlayClock.Ticks();
+  while (!stopRequested.load()) {
+    WaitOneInterval();
+    Mark = PlayClock.Ticks();
+    const int column = Position;
+    PlayColumn();
+    if (observer) observer->ColumnPlayed(column);
+    if (!Advance()) {
+      if (observer) observer->EndReached();
+      break;
+    }
+  }
+  WaitOneInterval();
+  Finish();
+}
+
+void PlaybackEngine::Begin() {
+  LastInstrument.fill(-1);
+  Sounding.fill(SoundingNote{});
+  std::lock_guard lock(State.SongLock);
+  Position = std::clamp<int>(State.StartColumn, 0, kLastColumn);
+  State.FindSongEnd();
+}
+
+void PlaybackEngine::WaitOneInterval() {
+  // Lateness is not made up: every interval counts from the moment the previous wait ended.
+  for (;;) {
+    const uint32_t interval = ReadColumnInterval(State);
+    if (PlayClock.Ticks() - Mark >= interval) return;
+    PlayClock.WaitUntil(Mark, interval);
+  }
+}
+
+void PlaybackEngine::PlayColumn() {
+  TrackFlags visible{};
+  std::array<int16_t, kTrackCount> cells{};
+  std::array<int16_t, kTrackCount> instruments{};
+  {
+    std::lock_guard lock(State.SongLock);
+    // A song edited shorter during playback may leave the position past the last column.
+    if (Position > kLastColumn) return;
+    visible = State.TrackVisible;
+    for (int t = 0; t < kTrackCount; ++t) {
+      cells[t] = State.NoteGrid[t][Position];
+      instruments[t] = State.InstrumentGrid[t][Position];
+    }
+  }
+  for (int t = 0; t < kTrackCount; ++t)
+    if (visible[t]) PlayTrack(t, cells[t], instruments[t]);
+}
+
+void PlaybackEngine::PlayTrack(int track, int16_t cell, int16_t instrument) {
+  State.CurrentChannel = static_cast<int16_t>(track);
+  const bool startsNote = IsFirstCell(cell);
+  if (startsNote && instrument != LastInstrument[track]) State.SelectInstrument(instrument);
+  // A held cell neither ends nor starts a note; anything else ends the sounding one. The
+  // note-off goes where its note-on went, even if the instrument just switched between a
+  // program and a percussion sound.
+  if (!IsHeldCell(cell) && Sounding[track].Sounding()) {
+    State.NoteOff(Sounding[track]);
+    Sounding[track] = SoundingNote{};
+  }
+  if (startsNote) {
+    Sounding[track] = State.NoteOn(RowOfCell(cell));
+    LastInstrument[track] = instrument;
+  }
+}
+
+bool PlaybackEngine::Advance() {
+  ++Position;
+  std::lock_guard lock(State.SongLock);
+  return Position <= State.SongEnd;
+}
+
+void PlaybackEngine::Finish() {
+  TrackFlags visible{};
+  {
+    std::lock_guard lock(State.SongLock);
+    visible = State.TrackVisible;
+  }
+  for (int t = 0; t < kTrackCount; ++t) {
+    if (visible[t]) State.CurrentChannel = static_cast<int16_t>(t);
+    // Also a track hidden since its note started: a note left sounding would never end.
+    if (Sounding[t].Sounding()) {
+      State.NoteOff(Sounding[t]);
+      Sounding[t] = SoundingNote{};
+    }
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,63 @@
+#pragma once
+// Timed playback of the song, column by column from StartColumn to SongEnd, through the
+// composer's NoteOn, NoteOff and SelectInstrument so that the channel state is shared with live
+// editing. Knows nothing of windows: Run can be called on a thread of its own, and the play
+// cursor follows through a PlaybackObserver.
+//
+// Run performs the whole playback and returns only after the final wait and the note-offs of
+// every note still sounding. A new playback must therefore not start before the previous Run
+// has returned (join its thread first); then no note-off can be lost, even when the window
+// re-enables Play as soon as the end is reached.
+//
+// Locking: the grids, TrackVisible, StartColumn and SongEnd are read under Composer::SongLock,
+// one short hold per column. ColumnInterval is read atomically at every check of a wait, so a
+// tempo change takes effect at the latest at the next wait. The MIDI channel state
+// (CurrentChannel, DrumChannel, DrumNote) belongs to the engine while Run runs; the window
+// keeps the controls that would use it disabled.
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "model/Composer.h"
+
+namespace orvane {
+
+class Clock;
+class PlaybackObserver;
+
+class PlaybackEngine {
+ public:
+  PlaybackEngine(Composer& composer, Clock& clock) : State(composer), PlayClock(clock) {}
+  PlaybackEngine(const PlaybackEngine&) = delete;
+  PlaybackEngine& operator=(const PlaybackEngine&) = delete;
+
+  // Plays the song: Begin; then, until a stop is requested or the end is passed, one wait of
+  // ColumnInterval milliseconds, PlayColumn and Advance; then one more wait and Finish.
+  // stopRequested is tested only before each wait, so after a request one more column
+  // sounds and the sound ends one interval after it.
+  void Run(const std::atomic<bool>& stopRequested, PlaybackObserver* observer = nullptr);
+
+  // The steps of Run, for callers that time the columns themselves.
+  void Begin();        // PlayPosition = StartColumn, forgets every track, FindSongEnd; no sound
+  void PlayColumn();   // note messages of column PlayPosition, visible tracks in track order
+  bool Advance();      // PlayPosition + 1; false once it is past SongEnd
+  void Finish();       // note-offs of the sounding notes; CurrentChannel = last visible track
+
+  int PlayPosition() const { return Position; }  // column 0..1001 that plays next
+  uint32_t TickMark() const { return Mark; }     // tick count at which the last wait began
+
+ private:
+  void WaitOneInterval();
+  void PlayTrack(int track, int16_t cell, int16_t instrument);
+
+  Composer& State;
+  Clock& PlayClock;
+  int Position = 0;
+  uint32_t Mark = 0;
+  std::array<int16_t, kTrackCount> LastInstrument{};  // instrument of the last note started, -1 none
+  // Where each track's sounding note-on went. Kept explicitly rather than deduced from the
+  // cell played before: a track whose first column played is a held cell has nothing to end.
+  std::array<SoundingNote, kTrackCount> Sounding{};
+};
+
+}  // namespace orvane

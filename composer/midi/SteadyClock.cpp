@@ -1,0 +1,33 @@
+#include "midi/SteadyClock.h"
+
+#include <chrono>
+
+namespace orvane {
+
+uint32_t SteadyClock::Ticks() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void SteadyClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
+  std::unique_lock lock(WaitMutex);
+  const uint64_t wakeCountAtStart = WakeCount;
+  for (;;) {
+    const uint32_t elapsed = Ticks() - start;
+    if (elapsed >= milliseconds) return;
+    // Ticks count whole milliseconds, so sleeping the remainder from now reaches a tick count
+    // at least start + milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds - elapsed);
+    if (WakeSignal.wait_until(lock, deadline, [&] { return WakeCount != wakeCountAtStart; })) return;
+  }
+}
+
+void SteadyClock::Wake() {
+  {
+    std::lock_guard lock(WaitMutex);
+    ++WakeCount;
+  }
+  WakeSignal.notify_all();
+}
+
+}  // namespace orvane

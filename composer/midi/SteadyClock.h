@@ -1,0 +1,27 @@
+#pragma once
+// The real Clock: milliseconds of the system's steady clock, cut to 32 bits (so the count
+// wraps about every 49.7 days, which differences of ticks absorb).
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "midi/Clock.h"
+
+namespace orvane {
+
+class SteadyClock : public Clock {
+ public:
+  uint32_t Ticks() override;
+  // Sleeps until the deadline start + milliseconds, or until Wake is called from another thread.
+  void WaitUntil(uint32_t start, uint32_t milliseconds) override;
+  // Ends every wait in progress at once; callers re-check what they wait for (a new tempo,
+  // the program closing).
+  void Wake();
+
+ private:
+  std::mutex WaitMutex;
+  std::condition_variable WakeSignal;
+  uint64_t WakeCount = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,257 @@
+// Timed playback against a fake clock: which messages go out, in which order and at which tick.
+#include "midi/PlaybackEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "midi/MessageText.h"
+#include "midi/PlaybackObserver.h"
+#include "model/Composer.h"
+#include "support/FakeClock.h"
+#include "support/RecordingMidiOutput.h"
+
+namespace orvane {
+namespace {
+
+using test::FakeClock;
+using test::RecordingMidiOutput;
+using test::TimedMessageTexts;
+using Texts = std::vector<std::string>;
+
+constexpr uint32_t kStartTick = 5000;
+
+struct RecordingObserver : PlaybackObserver {
+  void ColumnPlayed(int column) override {
+    Columns.push_back(column);
+    if (AfterColumn) AfterColumn(column);
+  }
+  void EndReached() override { ++EndCount; }
+  std::vector<int> Columns;
+  int EndCount = 0;
+  std::function<void(int)> AfterColumn;
+};
+
+class PlaybackTest : public ::testing::Test {
+ protected:
+  explicit PlaybackTest(uint32_t startTick = kStartTick) : clock(startTick), output(&clock) {}
+
+  // A note on row (MIDI key 127 - row) from column first to last, all with one instrument.
+  void PutNote(int track, int row, int first, int last, int instrument = 0) {
+    for (int c = first; c <= last; ++c) {
+      composer.NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
+      composer.InstrumentGrid[track][c] = static_cast<int16_t>(instrument);
+    }
+  }
+
+  void Play() { engine.Run(stop, &observer); }
+  Texts Sent() const { return TimedMessageTexts(output, origin); }
+  uint32_t Elapsed() const { return clock.Now - origin; }
+
+  FakeClock clock;
+  RecordingMidiOutput output;
+  Composer composer{&output};
+  PlaybackEngine engine{composer, clock};
+  std::atomic<bool> stop{false};
+  RecordingObserver observer;
+  uint32_t origin = clock.Now;
+};
+
+TEST_F(PlaybackTest, NoteSoundsAtItsColumnAndEndsOneIntervalAfterTheLastColumn) {
+  PutNote(0, 67, 5, 7);
+  Play();
+  // Column c sounds (c + 1) intervals of 125 ms after the start; SongEnd 7 is the last column.
+  const Texts expected{"750 control 0 0 0", "750 control 0 32 0", "750 program 0 0", "750 on 0 60 127",
+                       "1125 off 0 60"};
+  EXPECT_EQ(Sent(), expected);
+  EXPECT_EQ(composer.SongEnd, 7);
+  EXPECT_EQ(observer.Columns, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(observer.EndCount, 1);
+  EXPECT_EQ(Elapsed(), 1125u);
+  EXPECT_EQ(composer.CurrentChannel, 7) << "the highest visible track";
+  EXPECT_EQ(engine.PlayPosition(), 8);
+}
+
+TEST_F(PlaybackTest, StartingInsideANoteLeavesItSilentAndEndsNothing) {
+  PutNote(1, 67, 2, 5);
+  PutNote(1, 60, 6, 6, 3);  // starts straight after the held cells
+  composer.StartColumn = 3;
+  Play();
+  const Texts expected{"500 control 1 0 0", "500 control 1 32 0", "500 program 1 3", "500 on 1 67 127",
+                       "625 off 1 67"};
+  EXPECT_EQ(Sent(), expected);
+  EXPECT_EQ(observer.Columns, (std::vector<int>{3, 4, 5, 6}));
+}
+
+TEST_F(PlaybackTest, StartingInsideTheLastNoteSendsNothingAtAll) {
+  PutNote(0, 67, 0, 9);
+  composer.StartColumn = 4;
+  Play();
+  EXPECT_TRUE(output.Sent.empty()) << ::testing::PrintToString(Sent());
+  EXPECT_EQ(Elapsed(), 7u * 125u);
+}
+
+TEST_F(PlaybackTest, HiddenTracksStaySilentAndDoNotExtendTheSong) {
+  PutNote(1, 67, 0, 1);
+  PutNote(2, 60, 0, 900);
+  PutNote(7, 50, 1, 1);
+  composer.TrackVisible[2] = false;
+  composer.TrackVisible[7] = false;
+  Play();
+  const Texts expected{"125 control 1 0 0", "125 control 1 32 0", "125 program 1 0", "125 on 1 60 127",
+                       "375 off 1 60"};
+  EXPECT_EQ(Sent(), expected);
+  EXPECT_EQ(composer.SongEnd, 1);
+  EXPECT_EQ(observer.Columns, (std::vector<int>{0, 1}));
+  EXPECT_EQ(composer.CurrentChannel, 6) << "the highest visible track";
+}
+
+TEST_F(PlaybackTest, AdjacentNotesOfOneRowAreStruckTwice) {
+  PutNote(0, 67, 0, 0);
+  PutNote(0, 67, 1, 1);
+  composer.NoteVelocity = 100;
+  Play();
+  const Texts expected{"125 control 0 0 0", "125 control 0 32 0", "125 program 0 0", "125 on 0 60 100",
+                       "250 off 0 60",      "250 on 0 60 100",    "375 off 0 60"};
+  EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(PlaybackTest, InstrumentIsSelectedOnlyWhenANoteStartsWithAnotherOne) {
+  PutNote(0, 67, 0, 0, 5);
+  PutNote(0, 67, 1, 2, 5);
+  composer.InstrumentGrid[0][2] = 9;  // a held cell given another instrument does not switch
+  PutNote(0, 66, 3, 3, 6);
+  PutNote(1, 67, 1, 1, 5);           // each track keeps its own last instrument
+  Play();
+  const Texts expected{
+      "125 control 0 0 0", "125 control 0 32 0", "125 program 0 5", "125 on 0 60 127",
+      "250 off 0 60",      "250 on 0 60 127",    "250 control 1 0 0", "250 control 1 32 0",
+      "250 program 1 5",   "250 on 1 60 127",    "375 off 1 60",      "500 control 0 0 0",
+      "500 control 0 32 0", "500 program 0 6",   "500 off 0 60",      "500 on 0 61 127",
+      "625 off 0 61"};
+  EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(PlaybackTest, NoteOffFollowsTheNoteOnWhenATrackSwitchesBetweenProgramAndPercussion) {
+  PutNote(3, 67, 0, 0, 0);
+  PutNote(3, 10, 1, 1, 130);  // Side Stick: key 37 on channel 10 whatever the row
+  PutNote(3, 67, 2, 2, 1);
+  Play();
+  const Texts expected{
+      "125 control 3 0 0", "125 control 3 32 0", "125 program 3 0", "125 on 3 60 127",
+      // The percussion mark is set first; the melodic note still ends on its own channel and key.
+      "250 off 3 60", "250 on 9 37 127",
+      "375 control 3 0 0", "375 control 3 32 0", "375 program 3 1", "375 off 9 37", "375 on 3 60 127",
+      "500 off 3 60"};
+  EXPECT_EQ(Sent(), expected);
+  EXPECT_FALSE(composer.DrumChannel[3]);
+}
+
+TEST_F(PlaybackTest, PercussionNoteLeftSoundingEndsOnChannel10) {
+  PutNote(3, 67, 0, 0, 0);
+  PutNote(3, 10, 1, 2, 140);
+  Play();
+  ASSERT_FALSE(output.Sent.empty());
+  EXPECT_EQ(Sent().back(), "500 off 9 47");
+  EXPECT_TRUE(composer.DrumChannel[3]) << "the channel keeps the last note's instrument";
+}
+
+TEST_F(PlaybackTest, StartBeyondTheSongPlaysOneSilentColumn) {
+  PutNote(0, 67, 0, 2);
+  composer.StartColumn = 10;
+  Play();
+  EXPECT_TRUE(output.Sent.empty());
+  EXPECT_EQ(observer.Columns, (std::vector<int>{10}));
+  EXPECT_EQ(observer.EndCount, 1);
+  EXPECT_EQ(Elapsed(), 250u) << "one column wait and the final wait";
+}
+
+TEST_F(PlaybackTest, EmptySongPlaysColumnZeroOnly) {
+  Play();
+  EXPECT_TRUE(output.Sent.empty());
+  EXPECT_EQ(observer.Columns, (std::vector<int>{0}));
+  EXPECT_EQ(composer.SongEnd, 0);
+}
+
+TEST_F(PlaybackTest, StopDuringAWaitPlaysOneMoreColumnThenEndsTheNotes) {
+  for (int c = 0; c < 20; ++c) PutNote(0, 67, c, c);
+  PutNote(2, 60, 0, 19);
+  // The 4th wait is the one before column 3.
+  clock.OnWait = [this](int waitNumber) {
+    if (waitNumber == 4) stop = true;
+  };
+  Play();
+  EXPECT_EQ(observer.Columns, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(observer.EndCount, 0);
+  EXPECT_EQ(clock.WaitCount, 5);
+  const Texts expected{"500 off 0 60", "500 on 0 60 127", "625 off 0 60", "625 off 2 67"};
+  const Texts sent = Sent();
+  ASSERT_GE(sent.size(), expected.size());
+  EXPECT_EQ(Texts(sent.end() - 4, sent.end()), expected);
+  EXPECT_EQ(composer.CurrentChannel, 7);
+}
+
+TEST_F(PlaybackTest, StopRequestedBeforeTheFirstWaitPlaysNothing) {
+  PutNote(0, 67, 0, 3);
+  stop = true;
+  Play();
+  EXPECT_TRUE(observer.Columns.empty());
+  EXPECT_TRUE(output.Sent.empty());
+  EXPECT_EQ(Elapsed(), 125u) << "only the final wait";
+}
+
+TEST_F(PlaybackTest, TempoChangeTakesEffectAtTheNextWait) {
+  for (int c = 0; c < 4; ++c) PutNote(0, 67, c, c);
+  observer.AfterColumn = [this](int column) {
+    if (column == 1) composer.SetTempo(60);  // 250 ms columns
+  };
+  Play();
+  std::vector<uint32_t> noteOnTimes;
+  for (const auto& sent : output.Sent)
+    if ((sent.Message & 0xF0u) == 0x90u) noteOnTimes.push_back(sent.Time - origin);
+  EXPECT_EQ(noteOnTimes, (std::vector<uint32_t>{125, 250, 500, 750}));
+  EXPECT_EQ(Sent().back(), "1000 off 0 60");
+}
+
+TEST_F(PlaybackTest, TempoChangeDuringAWaitIsReadAtTheNextCheck) {
+  PutNote(0, 67, 0, 0);
+  clock.OnWait = [this](int waitNumber) {
+    if (waitNumber == 1) composer.SetTempo(30);  // 500 ms: the wait goes on to the new deadline
+  };
+  Play();
+  EXPECT_EQ(Sent(), (Texts{"500 control 0 0 0", "500 control 0 32 0", "500 program 0 0", "500 on 0 60 127",
+                           "1000 off 0 60"}));
+}
+
+TEST_F(PlaybackTest, ReadsTheGridAfreshAtEveryColumn) {
+  PutNote(0, 67, 0, 5);
+  observer.AfterColumn = [this](int column) {
+    if (column != 1) return;
+    std::lock_guard lock(composer.SongLock);
+    composer.NoteGrid[0][2] = 70;  // an edit splits the note while it plays
+    composer.InstrumentGrid[0][2] = 0;
+  };
+  Play();
+  const Texts sent = Sent();
+  ASSERT_EQ(sent.size(), 7u);
+  EXPECT_EQ(Texts(sent.begin() + 4, sent.end()), (Texts{"375 off 0 60", "375 on 0 57 127", "875 off 0 57"}));
+}
+
+class PlaybackWrapTest : public PlaybackTest {
+ protected:
+  PlaybackWrapTest() : PlaybackTest(0xFFFFFFFFu - 200u) {}
+};
+
+TEST_F(PlaybackWrapTest, TickCountWrapAroundDoesNotDisturbTheIntervals) {
+  PutNote(0, 67, 0, 0);
+  PutNote(0, 66, 1, 3);
+  Play();
+  const Texts expected{"125 control 0 0 0", "125 control 0 32 0", "125 program 0 0", "125 on 0 60 127",
+                       "250 off 0 60",      "250 on 0 61 127",    "625 off 0 61"};
+  EXPECT_EQ(Sent(), expected);
+  EXPECT_EQ(clock.WaitCount, 5);
+  EXPECT_LT(clock.Now, 1000u) << "the count has wrapped";
+}
+
+}  // namespace
+}  // namespace orvane

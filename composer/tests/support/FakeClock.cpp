@@ -1,0 +1,11 @@
+#include "support/FakeClock.h"
+
+namespace orvane::test {
+
+void FakeClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
+  ++WaitCount;
+  if (OnWait) OnWait(WaitCount);
+  if (Now - start < milliseconds) Now = start + milliseconds;
+}
+
+}  // namespace orvane::test

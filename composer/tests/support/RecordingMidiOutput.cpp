@@ -1,0 +1,24 @@
+#include "support/RecordingMidiOutput.h"
+
+#include "midi/Clock.h"
+
+namespace orvane::test {
+
+int RecordingMidiOutput::Open(int deviceId) {
+  DeviceCalls.push_back("open " + std::to_string(deviceId));
+  return OpenResult;
+}
+
+void RecordingMidiOutput::Send(uint32_t message) {
+  Sent.push_back({TimeSource ? TimeSource->Ticks() : 0u, message});
+}
+
+void RecordingMidiOutput::Close() { DeviceCalls.push_back("close"); }
+
+std::vector<uint32_t> RecordingMidiOutput::Messages() const {
+  std::vector<uint32_t> messages;
+  for (const SentMessage& sent : Sent) messages.push_back(sent.Message);
+  return messages;
+}
+
+}  // namespace orvane::test

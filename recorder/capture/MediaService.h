@@ -1,6 +1,8 @@
 #pragma once
 // The media command seam: text commands that open, record, play, measure and save sound
-// ("open new type waveaudio alias capture", "status capture length", ...).
+// ("open new type waveaudio alias capture", "status capture length", ...). File names in
+// commands stand between double quotes ("save capture \"/home/me/my take.wav\""); a quoted
+// name may hold blanks and any character except a double quote and control characters.
 #include <string>
 
 namespace orvane {

@@ -1,0 +1,149 @@
+#include "capture/Capture.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "capture/CommandText.h"
+#include "capture/FileHelpers.h"
+#include "capture/NumberText.h"
+
+namespace orvane {
+
+namespace {
+
+std::int32_t ToPosition(double value) {
+  constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+  if (value <= kLowest) return std::numeric_limits<std::int32_t>::min();
+  if (value >= kHighest) return std::numeric_limits<std::int32_t>::max();
+  // Ties to the even whole number, independent of the floating-point rounding mode.
+  double whole = std::floor(value);
+  const double fraction = value - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
+
+Capture::Capture(MediaService& service, Dialogs& dialogs, RecordingState& state)
+    : service_(service), dialogs_(dialogs), state_(state) {}
+
+bool Capture::Send(const std::string& command, std::string_view message) {
+  if (service_.SendString(command, nullptr) == 0) return true;
+  dialogs_.ShowMessage(std::string(message));
+  return false;
+}
+
+bool Capture::Query(const std::string& command, std::string_view message) {
+  reply_.clear();
+  if (service_.SendString(command, &reply_) == 0) return true;
+  // What a failed command leaves in the reply is no answer; it must not be read as one.
+  reply_.clear();
+  dialogs_.ShowMessage(std::string(message));
+  return false;
+}
+
+double Capture::ReplyNumber() const { return ReadNumber(reply_); }
+
+void Capture::OpenCapture() {
+  Send("close all", "Closing all MCI operations failed!");
+  Send("open new type waveaudio alias capture", "Opening new wave failed!");
+}
+
+void Capture::ConfigureCapture() {
+  Send("seek capture to start", "Starting recording failed!");
+  Send(FormatCommand(state_.SampleRate, state_.ChannelCount, state_.SampleBits),
+       "Settings for recording not consistent");
+}
+
+void Capture::StartRecording() {
+  if (!state_.MidiFileName.empty()) {
+    if (state_.ManualRecording) {
+      dialogs_.ShowMessage("Midi file " + state_.MidiFileName + " will be recorded");
+    }
+    constexpr std::string_view kOpenFailed = "Opening midi file failed!";
+    if (IsQuotable(state_.MidiFileName)) {
+      Send("open " + Quoted(state_.MidiFileName) + " type sequencer alias midi", kOpenFailed);
+    } else {
+      // A name that could change the command's meaning is never sent.
+      dialogs_.ShowMessage(std::string(kOpenFailed));
+    }
+    Send("play midi", "Playing midi file failed!");
+  }
+  Send("record capture", "Recording not possible, please restart your computer...");
+}
+
+void Capture::StopRecording() {
+  Send("stop capture", "Stopping recording failed!");
+  if (!state_.MidiFileName.empty()) Send("stop midi", "Stopping playing midi file failed!");
+}
+
+void Capture::PlayFrom(std::int32_t positionMs) {
+  Send("set capture time format ms", "Setting format in milliseconds failed!");
+  if (!Send("play capture from " + std::to_string(positionMs),
+            "Playing from indicated position failed!")) {
+    dialogs_.ShowMessage("Play from position doesn't work....");
+  }
+}
+
+std::int32_t Capture::GetPosition() {
+  Send("set capture time format ms", "Setting format in milliseconds failed!");
+  if (!Query("status capture position", "Finding position failed!")) {
+    dialogs_.ShowMessage("Error in position");
+    return 0;
+  }
+  return ToPosition(ReplyNumber());
+}
+
+void Capture::GetStatistics() {
+  std::string& text = state_.StatisticsText;
+  Send("set capture time format ms", "Setting time format in milliseconds failed!");
+  Query("status capture length", "Finding length recording in milliseconds failed!");
+  text = "Length recording ";
+  text += NumberText(ReplyNumber() / 1000.0);
+  text += " s";
+  Send("set capture time format bytes", "Setting time format in bytes failed!");
+  Query("status capture length", "Finding length recording in bytes failed!");
+  text += " (";
+  text += NumberText(ReplyNumber());
+  text += " bytes)\r\n";
+  Query("status capture channels", "Finding number of channels failed!");
+  const double channels = ReplyNumber();
+  if (channels == 1.0) {
+    text += "Mono - ";
+  } else if (channels == 2.0) {
+    text += "Stereo - ";
+  }
+  Query("status capture bitspersample", "Finding resolution failed!");
+  text += NumberText(ReplyNumber());
+  text += " bits - ";
+  Query("status capture samplespersec", "Finding sample rate failed!");
+  text += NumberText(ReplyNumber());
+  text += " samples per second \r\n\r\n";
+}
+
+void Capture::CloseCapture() { Send("close capture", "Closing MCI failed!"); }
+
+void Capture::SaveRecording(const std::string& path) {
+  const std::string failed = "Saving file failed, file name was: " + path;
+  // A name that could change the command's meaning is never sent.
+  if (!IsQuotable(path)) {
+    dialogs_.ShowMessage(failed);
+    return;
+  }
+  std::string fileName = path;
+  if (HasSpace(path)) {
+    std::string shortName = GetShortName(path);
+    // Without short names the path itself goes, quoted, into the command: nothing to rename.
+    if (shortName != path && IsQuotable(shortName)) {
+      state_.PendingShortName = shortName;
+      state_.PendingLongName = path;
+      state_.RenamePending = true;
+      fileName = std::move(shortName);
+    }
+  }
+  Send("save capture " + Quoted(fileName), failed);
+}
+
+}  // namespace orvane

@@ -1,0 +1,57 @@
+#pragma once
+// The capture procedures: the recorder's only contact with sound. Each one sends fixed media
+// commands in a fixed order to the capture device (alias "capture") and the MIDI sequencer
+// (alias "midi"), shows a fixed message through Dialogs when a command fails, and goes on with
+// its next command. None of them aborts, retries or reports a failure to its caller.
+//
+// Replies are read as numbers (ReadNumber); a reply that holds no number, and the reply of a
+// failed status command, count as 0.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "capture/Dialogs.h"
+#include "capture/MediaService.h"
+#include "capture/RecordingState.h"
+
+namespace orvane {
+
+class Capture {
+ public:
+  Capture(MediaService& service, Dialogs& dialogs, RecordingState& state);
+
+  // Replaces the capture device with a fresh, empty recording; closes the MIDI device too.
+  void OpenCapture();
+  // Rewinds and sets the format from SampleRate, ChannelCount and SampleBits.
+  void ConfigureCapture();
+  // Plays MidiFileName on the sequencer when one is chosen (after a notice in manual mode),
+  // then records.
+  void StartRecording();
+  // Stops recording or playback, and the MIDI file when one is chosen.
+  void StopRecording();
+  // Plays the recording from positionMs (milliseconds from its start).
+  void PlayFrom(std::int32_t positionMs);
+  // Current position in milliseconds; 0 when it cannot be found.
+  std::int32_t GetPosition();
+  // Rebuilds StatisticsText from what the device reports: length in seconds and bytes, then
+  // channels, resolution and rate. Leaves the device in the byte time format.
+  void GetStatistics();
+  void CloseCapture();
+  // Has the service write the recording as a WAV file at path. The service replaces an
+  // existing file only once the new one is complete, so a failed save loses nothing.
+  void SaveRecording(const std::string& path);
+
+ private:
+  // Sends command; on failure shows message and returns false.
+  bool Send(const std::string& command, std::string_view message);
+  // Sends a status command, leaving its answer in reply_ (emptied on failure).
+  bool Query(const std::string& command, std::string_view message);
+  double ReplyNumber() const;
+
+  MediaService& service_;
+  Dialogs& dialogs_;
+  RecordingState& state_;
+  std::string reply_;
+};
+
+}  // namespace orvane

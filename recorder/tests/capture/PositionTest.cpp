@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CaptureFixture.h"
+
+namespace orvane {
+namespace {
+
+struct PositionCase {
+  const char* reply;
+  std::int32_t position;
+};
+
+class PositionTest : public test::CaptureFixture, public ::testing::Test {};
+
+TEST_F(PositionTest, ReadsTheReplyAsWholeMilliseconds) {
+  const PositionCase cases[] = {
+      {"12345", 12345},
+      {"0", 0},
+      {"  250", 250},
+      {"250 ms", 250},
+      {"1500.5", 1500},  // halves go to the even neighbour
+      {"1501.5", 1502},
+      {"1500.7", 1501},
+      {"-20", -20},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
+      {"", 0},
+      {"playing", 0},
+  };
+  for (const PositionCase& c : cases) {
+    service.Answer("status capture position", 0, c.reply);
+    EXPECT_EQ(capture.GetPosition(), c.position) << "reply \"" << c.reply << "\"";
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(PositionTest, FailedStatusGivesZeroWhateverTheReplyHolds) {
+  service.Answer("status capture position", 263, "777");
+  EXPECT_EQ(capture.GetPosition(), 0);
+  EXPECT_EQ(dialogs.Messages(),
+            (std::vector<std::string>{"Finding position failed!", "Error in position"}));
+}
+
+TEST_F(PositionTest, PlayFromSendsThePositionInPlainDecimal) {
+  capture.PlayFrom(0);
+  capture.PlayFrom(123456);
+  capture.PlayFrom(-5);
+  EXPECT_EQ(service.Commands(),
+            (std::vector<std::string>{"set capture time format ms", "play capture from 0",
+                                      "set capture time format ms", "play capture from 123456",
+                                      "set capture time format ms", "play capture from -5"}));
+}
+
+}  // namespace
+}  // namespace orvane

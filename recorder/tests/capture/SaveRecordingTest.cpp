@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "CaptureFixture.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Commands = std::vector<std::string>;
+using Messages = std::vector<std::string>;
+
+class SaveRecordingTest : public test::CaptureFixture, public ::testing::Test {};
+
+TEST_F(SaveRecordingTest, SendsThePathQuotedAndLeavesNoRename) {
+  for (const std::string path : {"/recordings/take.wav", "/recordings/my take 2.wav",
+                                 "relative name.wav", "/r/caf\xc3\xa9 'live'.wav"}) {
+    capture.SaveRecording(path);
+    EXPECT_EQ(service.Commands().back(), "save capture \"" + path + "\"");
+    EXPECT_FALSE(state.RenamePending) << path;
+    EXPECT_EQ(state.PendingShortName, "") << path;
+    EXPECT_EQ(state.PendingLongName, "") << path;
+  }
+  EXPECT_EQ(service.Commands().size(), 4u);
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(SaveRecordingTest, RefusesPathsThatWouldChangeTheCommand) {
+  for (const std::string& path :
+       {std::string("/recordings/a\".wav"), std::string("/r/x.wav\" alias capture"),
+        std::string("/r/line\nbreak.wav"), std::string("/r/tab\there.wav"),
+        std::string("/r/del\x7f.wav"), std::string("/r/nul\0.wav", 11)}) {
+    capture.SaveRecording(path);
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back(), "Saving file failed, file name was: " + path);
+  }
+  EXPECT_EQ(dialogs.Messages().size(), 6u);
+  EXPECT_TRUE(service.Commands().empty());
+  EXPECT_FALSE(state.RenamePending);
+}
+
+TEST_F(SaveRecordingTest, FailedSaveReportsThePathAndKeepsTheEarlierFile) {
+  const fs::path folder =
+      fs::temp_directory_path() /
+      ("orvane-save-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::create_directories(folder);
+  const std::string path = (folder / "old take.wav").string();
+  std::ofstream(path, std::ios::binary) << "earlier recording";
+  service.Answer("save capture \"" + path + "\"", 275);
+
+  capture.SaveRecording(path);
+
+  EXPECT_EQ(service.Commands(), Commands{"save capture \"" + path + "\""});
+  EXPECT_EQ(dialogs.Messages(), Messages{"Saving file failed, file name was: " + path});
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "earlier recording");
+  EXPECT_FALSE(state.RenamePending);
+  file.close();
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace orvane

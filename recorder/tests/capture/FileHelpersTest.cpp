@@ -16,8 +16,9 @@ class FileHelpersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     folder_ = fs::temp_directory_path() /
-              (std::string("orvane-capture-") + info->name() + "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+              ("orvane-capture-" + std::string(info->name()) + "-" + std::to_string(stamp));
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -46,9 +46,8 @@ TEST_F(SaveRecordingTest, RefusesPathsThatWouldChangeTheCommand) {
 }
 
 TEST_F(SaveRecordingTest, FailedSaveReportsThePathAndKeepsTheEarlierFile) {
-  const fs::path folder =
-      fs::temp_directory_path() /
-      ("orvane-save-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const fs::path folder = fs::temp_directory_path() / ("orvane-save-" + std::to_string(stamp));
   fs::create_directories(folder);
   const std::string path = (folder / "old take.wav").string();
   std::ofstream(path, std::ios::binary) << "earlier recording";

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "files/CommandLine.h"
+#include "files/MidiExport.h"
+#include "files/SongFile.h"
+#include "files/TempFolder.h"
+#include "files/TestSongs.h"
+
+namespace orvane {
+namespace {
+
+struct RunResult {
+  int Code;
+  std::string Out, Err;
+};
+
+RunResult RunWith(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCommandLine(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class CommandLineExport : public ::testing::Test {
+ protected:
+  test::TempFolder Folder;
+};
+
+TEST_F(CommandLineExport, WritesTheMidiFileOfTheSongWithAllTracks) {
+  Song song;
+  song.Tempo = 140;
+  test::PutNote(song, 0, 0, 4, 67, 0);
+  test::PutNote(song, 7, 30, 2, 40, 140);
+  const std::string songPath = Folder.PathOf("song.mia");
+  ASSERT_TRUE(WriteSongFile(song, songPath).Ok);
+  const std::string outPath = Folder.PathOf("out");  // no extension appended
+
+  const RunResult run = RunWith({"--export-midi", songPath, outPath});
+
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<uint8_t> expected = BuildMidiImage(song, test::kAllVisible);
+  EXPECT_EQ(test::ReadWholeFile(outPath), std::string(expected.begin(), expected.end()));
+}
+
+TEST_F(CommandLineExport, FailuresNameTheFileAndWriteNothing) {
+  const std::string songPath = Folder.PathOf("song.mia");
+  ASSERT_TRUE(WriteSongFile(Song(), songPath).Ok);
+  const std::string missingSong = Folder.PathOf("missing.mia");
+  const std::string outInMissingFolder = Folder.PathOf("nowhere/out.mid");
+
+  for (const auto& [song, out, named] :
+       {std::tuple{missingSong, Folder.PathOf("out.mid"), missingSong},
+        std::tuple{songPath, outInMissingFolder, outInMissingFolder}}) {
+    const RunResult run = RunWith({"--export-midi", song, out});
+
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_NE(run.Err.find("\"" + named + "\""), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  EXPECT_EQ(Folder.Names(), std::vector<std::string>{"song.mia"});
+}
+
+struct ArgumentsCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  int Code;
+  bool UsageOnOut, UsageOnErr;
+  const char* ErrText;
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* out) { *out << c.Name; }
+
+class CommandLineArguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(CommandLineArguments, GiveExitCodeAndMessages) {
+  const ArgumentsCase& c = GetParam();
+  const RunResult run = RunWith(c.Args);
+  EXPECT_EQ(run.Code, c.Code);
+  EXPECT_EQ(run.Out.find("Usage: orvane-tarnello") != std::string::npos, c.UsageOnOut) << run.Out;
+  EXPECT_EQ(run.Err.find("Usage: orvane-tarnello") != std::string::npos, c.UsageOnErr) << run.Err;
+  EXPECT_NE(run.Err.find(c.ErrText), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, CommandLineArguments,
+    ::testing::Values(
+        ArgumentsCase{"Help", {"--help"}, 0, true, false, ""},
+        ArgumentsCase{"ShortHelp", {"-h"}, 0, true, false, ""},
+        ArgumentsCase{"UnknownOption", {"--play"}, 2, false, true, "unknown option --play"},
+        ArgumentsCase{"ExportWithoutOutput", {"--export-midi", "a.mia"}, 2, false, true,
+                      "--export-midi needs"},
+        ArgumentsCase{"ExportWithExtra", {"--export-midi", "a.mia", "b.mid", "c"}, 2, false, true,
+                      "--export-midi needs"},
+        ArgumentsCase{"TwoSongs", {"a.mia", "b.mia"}, 2, false, true, "only one song"},
+        ArgumentsCase{"SongForTheWindow", {"a.mia"}, 1, false, false, "board window"},
+        ArgumentsCase{"NoArguments", {}, 1, false, false, "board window"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CommandLineParse, NamesTheSongToOpenAtStartUp) {
+  const CommandLine line = ParseCommandLine({"my song.mia"});
+  EXPECT_EQ(line.Request, CommandLine::Action::OpenBoard);
+  EXPECT_EQ(line.SongPath, "my song.mia");
+  EXPECT_EQ(ParseCommandLine({}).SongPath, "");
+  EXPECT_EQ(ParseCommandLine({"-"}).SongPath, "-");
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,47 @@
+#include "files/TempFolder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+namespace orvane::test {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  std::random_device random;
+  for (;;) {
+    std::ostringstream name;
+    name << "orvane-files-" << std::hex << random() << random();
+    Folder = fs::temp_directory_path() / name.str();
+    if (fs::create_directory(Folder)) break;
+  }
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(Folder, ignored);
+}
+
+std::vector<std::string> TempFolder::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,27 @@
+#pragma once
+// A fresh folder under the system's temporary folder for one test, removed with its content.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+  std::vector<std::string> Names() const;  // the entries in the folder, sorted
+  const std::filesystem::path& Path() const { return Folder; }
+
+ private:
+  std::filesystem::path Folder;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace orvane::test

@@ -1,0 +1,229 @@
+#include "capture/service/AudioMediaService.h"
+
+#include <portaudio.h>
+
+#include <new>
+#include <variant>
+#include <vector>
+
+#include "capture/service/CommandParser.h"
+#include "capture/service/CommandTokenizer.h"
+#include "capture/service/QuietAudioLibraries.h"
+
+namespace orvane {
+
+namespace {
+
+// Merges the numbers of a format command into `format`; false when a number cannot be an int.
+bool MergeFormat(const SetWaveFormatCommand& set, PcmFormat* format) {
+  constexpr std::int64_t kIntLimit = 1 << 30;
+  for (const auto* value : {&set.bitsPerSample, &set.samplesPerSec, &set.channels}) {
+    if (value->has_value() && **value > kIntLimit) return false;
+  }
+  if (set.bitsPerSample) format->bitsPerSample = static_cast<int>(*set.bitsPerSample);
+  if (set.samplesPerSec) format->samplesPerSecond = static_cast<int>(*set.samplesPerSec);
+  if (set.channels) format->channels = static_cast<int>(*set.channels);
+  return true;
+}
+
+// The alignment and bytes per second given must follow from the other numbers.
+bool IsConsistent(const SetWaveFormatCommand& set, const PcmFormat& format) {
+  if (!IsSupportedPcm(format)) return false;
+  if (set.alignment && *set.alignment != format.BlockAlign()) return false;
+  if (set.bytesPerSec && *set.bytesPerSec != format.BytesPerSecond()) return false;
+  return true;
+}
+
+// Asks the default input (or, without one, the default output) whether it takes the format.
+// With no device at all the format is left for "record" to refuse.
+bool AudioSystemAccepts(const PcmFormat& format) {
+  PaStreamParameters parameters{};
+  parameters.channelCount = format.channels;
+  parameters.sampleFormat = format.bitsPerSample == 8 ? paUInt8 : paInt16;
+  PaDeviceIndex device = Pa_GetDefaultInputDevice();
+  const PaStreamParameters* input = &parameters;
+  const PaStreamParameters* output = nullptr;
+  if (device == paNoDevice) {
+    device = Pa_GetDefaultOutputDevice();
+    std::swap(input, output);
+  }
+  if (device == paNoDevice) return true;
+  parameters.device = device;
+  return Pa_IsFormatSupported(input, output, format.samplesPerSecond) == paFormatIsSupported;
+}
+
+}  // namespace
+
+AudioMediaService::AudioMediaService() { QuietAudioLibraries(); }
+
+AudioMediaService::~AudioMediaService() {
+  std::lock_guard lock(mutex_);
+  CloseSequencer();
+  CloseCapture();
+}
+
+int AudioMediaService::SendString(const std::string& command, std::string* reply) {
+  try {
+    std::lock_guard lock(mutex_);
+    std::string text;
+    const MediaResult result = Execute(command, &text);
+    if (reply != nullptr) {
+      if (result == MediaResult::kOk) {
+        *reply = std::move(text);
+      } else {
+        reply->clear();
+      }
+    }
+    return ToCode(result);
+  } catch (const std::bad_alloc&) {
+    return ToCode(MediaResult::kOutOfMemory);
+  } catch (...) {
+    return ToCode(MediaResult::kInternalError);
+  }
+}
+
+MediaResult AudioMediaService::Execute(const std::string& command, std::string* reply) {
+  std::vector<CommandToken> tokens;
+  if (!TokenizeCommand(command, &tokens)) return MediaResult::kUnrecognizedCommand;
+  MediaCommand parsed;
+  if (const MediaResult r = ParseCommand(tokens, &parsed); r != MediaResult::kOk) return r;
+  return std::visit([this, reply](const auto& c) { return Run(c, reply); }, parsed);
+}
+
+MediaResult AudioMediaService::FindCapture(const std::string& alias, CaptureDevice** device) {
+  if (capture_ && alias == captureAlias_) {
+    *device = capture_.get();
+    return MediaResult::kOk;
+  }
+  return IsSequencer(alias) ? MediaResult::kUnsupportedByDevice : MediaResult::kUnknownDevice;
+}
+
+bool AudioMediaService::IsSequencer(const std::string& alias) const {
+  return sequencer_ && alias == sequencerAlias_;
+}
+
+void AudioMediaService::RefreshAudioSystem() {
+  if (capture_ || sequencer_) return;
+  audio_.reset();
+  audio_ = std::make_unique<PortAudioSession>();
+}
+
+void AudioMediaService::CloseCapture() {
+  if (!capture_) return;
+  if (sequencer_) sequencer_->ReleaseCapture(capture_.get());
+  capture_.reset();
+  captureAlias_.clear();
+}
+
+void AudioMediaService::CloseSequencer() {
+  sequencer_.reset();
+  sequencerAlias_.clear();
+}
+
+MediaResult AudioMediaService::Run(const OpenCommand& command, std::string*) {
+  if ((capture_ && command.alias == captureAlias_) || IsSequencer(command.alias)) {
+    return MediaResult::kAliasInUse;
+  }
+  if (command.type == DeviceType::kWaveAudio) {
+    // Only new, empty recordings; existing sound files are not opened.
+    if (!command.newRecording) return MediaResult::kUnsupportedByDevice;
+    if (capture_) return MediaResult::kAliasInUse;
+    RefreshAudioSystem();
+    capture_ = std::make_unique<CaptureDevice>();
+    captureAlias_ = command.alias;
+    return MediaResult::kOk;
+  }
+  if (command.newRecording) return MediaResult::kUnsupportedByDevice;
+  if (sequencer_) return MediaResult::kAliasInUse;
+  RefreshAudioSystem();
+  const int rate =
+      capture_ ? capture_->Format().samplesPerSecond : SequencerDevice::kOutputSampleRate;
+  const MediaResult result = SequencerDevice::Open(command.element, rate, &sequencer_);
+  if (result == MediaResult::kOk) sequencerAlias_ = command.alias;
+  return result;
+}
+
+MediaResult AudioMediaService::Run(const CloseCommand& command, std::string*) {
+  if (command.all) {
+    CloseSequencer();
+    CloseCapture();
+    return MediaResult::kOk;
+  }
+  if (IsSequencer(command.alias)) {
+    CloseSequencer();
+    return MediaResult::kOk;
+  }
+  if (capture_ && command.alias == captureAlias_) {
+    CloseCapture();
+    return MediaResult::kOk;
+  }
+  return MediaResult::kUnknownDevice;
+}
+
+MediaResult AudioMediaService::Run(const SeekCommand& command, std::string*) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Seek(command);
+}
+
+MediaResult AudioMediaService::Run(const SetTimeFormatCommand& command, std::string*) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  device->SetTimeFormat(command.format);
+  return MediaResult::kOk;
+}
+
+MediaResult AudioMediaService::Run(const SetWaveFormatCommand& command, std::string*) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  PcmFormat format = device->Format();
+  if (!MergeFormat(command, &format) || !IsConsistent(command, format)) {
+    return MediaResult::kInconsistentFormat;
+  }
+  if (format != device->Format() && !AudioSystemAccepts(format)) {
+    return MediaResult::kInconsistentFormat;
+  }
+  return device->SetFormat(format);
+}
+
+MediaResult AudioMediaService::Run(const RecordCommand& command, std::string*) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Record();
+}
+
+MediaResult AudioMediaService::Run(const PlayCommand& command, std::string*) {
+  if (IsSequencer(command.alias)) {
+    if (command.from) return MediaResult::kUnsupportedByDevice;
+    return sequencer_->Play(capture_.get());
+  }
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Play(command.from);
+}
+
+MediaResult AudioMediaService::Run(const StopCommand& command, std::string*) {
+  if (IsSequencer(command.alias)) return sequencer_->Stop();
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Stop();
+}
+
+MediaResult AudioMediaService::Run(const StatusCommand& command, std::string* reply) {
+  if (IsSequencer(command.alias)) {
+    if (command.item != StatusItem::kMode) return MediaResult::kUnsupportedByDevice;
+    *reply = sequencer_->Playing() ? "playing" : "stopped";
+    return MediaResult::kOk;
+  }
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Status(command.item, reply);
+}
+
+MediaResult AudioMediaService::Run(const SaveCommand& command, std::string*) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Save(command.path);
+}
+
+}  // namespace orvane

@@ -1,0 +1,189 @@
+#include "capture/service/CaptureDevice.h"
+
+#include "capture/service/WavExporter.h"
+
+namespace orvane {
+
+CaptureDevice::CaptureDevice() = default;
+
+CaptureDevice::~CaptureDevice() {
+  // The sessions use the spool and the slot, so they go first.
+  recording_.reset();
+  playback_.reset();
+}
+
+void CaptureDevice::Reap() {
+  if (playback_ && playback_->Finished()) {
+    position_ = playback_->Position();
+    playback_.reset();
+  }
+}
+
+MediaResult CaptureDevice::SetFormat(const PcmFormat& format) {
+  Reap();
+  if (recording_ || playback_) return MediaResult::kBusy;
+  if (format == format_) return MediaResult::kOk;
+  if (LengthFrames() > 0) return MediaResult::kBusy;
+  format_ = format;
+  position_ = 0;
+  return MediaResult::kOk;
+}
+
+MediaResult CaptureDevice::Seek(const SeekCommand& seek) {
+  const MediaResult stopped = Stop();
+  std::uint64_t frame = 0;
+  switch (seek.target) {
+    case SeekCommand::Target::kStart:
+      break;
+    case SeekCommand::Target::kEnd:
+      frame = LengthFrames();
+      break;
+    case SeekCommand::Target::kPosition:
+      if (!FromUnits(seek.position, &frame)) return MediaResult::kBadNumber;
+      break;
+  }
+  position_ = frame;
+  return stopped;
+}
+
+MediaResult CaptureDevice::Record() {
+  Reap();
+  if (recording_) return MediaResult::kOk;
+  if (playback_) {
+    position_ = playback_->Position();
+    playback_.reset();
+  }
+  if (!spool_) {
+    spool_ = SpoolFile::Create();
+    if (!spool_) return MediaResult::kSpoolFailed;
+  }
+  const std::uint64_t align = static_cast<std::uint64_t>(format_.BlockAlign());
+  if (!spool_->Truncate(position_ * align)) return MediaResult::kSpoolFailed;
+  position_ = spool_->Size() / align;
+  recordStart_ = position_;
+  return RecordingSession::Start(format_, spool_.get(), &slot_, &recording_);
+}
+
+MediaResult CaptureDevice::Play(std::optional<std::int64_t> from) {
+  const MediaResult stopped = Stop();
+  if (stopped != MediaResult::kOk) return stopped;
+  const std::uint64_t length = LengthFrames();
+  std::uint64_t first = position_;
+  if (from) {
+    if (!FromUnits(*from, &first)) return MediaResult::kBadNumber;
+  } else if (first >= length) {
+    first = 0;
+  }
+  position_ = first;
+  if (first >= length) return MediaResult::kOk;
+  return PlaybackSession::Start(format_, *spool_, first, length, &playback_);
+}
+
+MediaResult CaptureDevice::Stop() {
+  Reap();
+  MediaResult result = MediaResult::kOk;
+  if (recording_) {
+    result = recording_->Stop();
+    recording_.reset();
+    position_ = LengthFrames();
+  }
+  if (playback_) {
+    playback_->Stop();
+    position_ = playback_->Position();
+    playback_.reset();
+  }
+  return result;
+}
+
+MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
+  Reap();
+  switch (item) {
+    case StatusItem::kPosition:
+      *reply = std::to_string(ToUnits(PositionFrame()));
+      break;
+    case StatusItem::kLength:
+      *reply = std::to_string(ToUnits(LengthFrames()));
+      break;
+    case StatusItem::kChannels:
+      *reply = std::to_string(format_.channels);
+      break;
+    case StatusItem::kBitsPerSample:
+      *reply = std::to_string(format_.bitsPerSample);
+      break;
+    case StatusItem::kSamplesPerSec:
+      *reply = std::to_string(format_.samplesPerSecond);
+      break;
+    case StatusItem::kBytesPerSec:
+      *reply = std::to_string(format_.BytesPerSecond());
+      break;
+    case StatusItem::kAlignment:
+      *reply = std::to_string(format_.BlockAlign());
+      break;
+    case StatusItem::kMode:
+      *reply = recording_ ? "recording" : playback_ ? "playing" : "stopped";
+      break;
+    case StatusItem::kTimeFormat:
+      *reply = timeFormat_ == TimeFormat::kMilliseconds ? "milliseconds"
+               : timeFormat_ == TimeFormat::kBytes      ? "bytes"
+                                                        : "samples";
+      break;
+  }
+  return MediaResult::kOk;
+}
+
+MediaResult CaptureDevice::Save(const std::string& path) {
+  Reap();
+  if (recording_) return MediaResult::kBusy;
+  return SaveWav(spool_.get(), LengthFrames(), format_, path);
+}
+
+std::uint64_t CaptureDevice::LengthFrames() const {
+  if (recording_) return recordStart_ + recording_->CapturedFrames();
+  if (!spool_) return 0;
+  return spool_->Size() / static_cast<std::uint64_t>(format_.BlockAlign());
+}
+
+std::uint64_t CaptureDevice::PositionFrame() const {
+  if (recording_) return LengthFrames();
+  if (playback_) return playback_->Position();
+  return position_;
+}
+
+std::uint64_t CaptureDevice::ToUnits(std::uint64_t frames) const {
+  switch (timeFormat_) {
+    case TimeFormat::kMilliseconds:
+      return frames * 1000 / static_cast<std::uint64_t>(format_.samplesPerSecond);
+    case TimeFormat::kBytes:
+      return frames * static_cast<std::uint64_t>(format_.BlockAlign());
+    case TimeFormat::kSamples:
+      break;
+  }
+  return frames;
+}
+
+bool CaptureDevice::FromUnits(std::int64_t units, std::uint64_t* frame) const {
+  if (units < 0) return false;
+  const auto value = static_cast<std::uint64_t>(units);
+  const std::uint64_t length = LengthFrames();
+  std::uint64_t result = value;
+  switch (timeFormat_) {
+    case TimeFormat::kMilliseconds: {
+      const auto rate = static_cast<std::uint64_t>(format_.samplesPerSecond);
+      // A millisecond past the end can never be in range; the check also keeps the product small.
+      if (value > ToUnits(length)) return false;
+      // Rounded up, so that the position reads back as the same number of milliseconds.
+      result = (value * rate + 999) / 1000;
+      break;
+    }
+    case TimeFormat::kBytes:
+      result = value / static_cast<std::uint64_t>(format_.BlockAlign());
+      break;
+    case TimeFormat::kSamples:
+      break;
+  }
+  if (result > length) return false;
+  *frame = result;
+  return true;
+}
+
+}  // namespace orvane

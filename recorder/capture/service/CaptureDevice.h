@@ -1,0 +1,73 @@
+#pragma once
+// The waveaudio device: one recording with its PCM format, a position and a time format. It
+// records from the default audio input (or from a plugged-in source) into a spool file, plays
+// back on the default output and saves WAV files. Called from one thread at a time; the audio
+// runs on PortAudio's threads and the device's own worker threads.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "capture/service/FrameSource.h"
+#include "capture/service/MediaCommand.h"
+#include "capture/service/MediaResult.h"
+#include "capture/service/PcmFormat.h"
+#include "capture/service/PlaybackSession.h"
+#include "capture/service/RecordingSession.h"
+#include "capture/service/SourceSlot.h"
+#include "capture/service/SpoolFile.h"
+
+namespace orvane {
+
+class CaptureDevice {
+ public:
+  // An empty recording of 11025 frames per second, 8-bit mono, positions in milliseconds.
+  CaptureDevice();
+  ~CaptureDevice();
+
+  CaptureDevice(const CaptureDevice&) = delete;
+  CaptureDevice& operator=(const CaptureDevice&) = delete;
+
+  const PcmFormat& Format() const { return format_; }
+  // kBusy while recording or playing, or when the recording already holds samples of another
+  // format. The format itself must have been checked by the caller.
+  MediaResult SetFormat(const PcmFormat& format);
+  void SetTimeFormat(TimeFormat timeFormat) { timeFormat_ = timeFormat; }
+
+  // Stops what runs, then moves the position. kBadNumber beyond the end.
+  MediaResult Seek(const SeekCommand& seek);
+  // Records from the position on; what lay after it is discarded.
+  MediaResult Record();
+  // Plays from `from` (in the time format), or from the position; from the start when the
+  // position is at the end. kBadNumber beyond the end.
+  MediaResult Play(std::optional<std::int64_t> from);
+  // Stops a recording or a playback; no-op when stopped.
+  MediaResult Stop();
+  MediaResult Status(StatusItem item, std::string* reply);
+  // kBusy while recording.
+  MediaResult Save(const std::string& path);
+
+  // A source replaces the input of the recording (see SourceSlot).
+  void AttachSource(FrameSource* source) { slot_.Attach(source); }
+  void DetachSource() { slot_.Detach(); }
+
+ private:
+  // Ends a playback that has run out.
+  void Reap();
+  std::uint64_t LengthFrames() const;
+  std::uint64_t PositionFrame() const;
+  std::uint64_t ToUnits(std::uint64_t frames) const;
+  // Converts a position in the time format to frames; false beyond the end.
+  bool FromUnits(std::int64_t units, std::uint64_t* frame) const;
+
+  PcmFormat format_;
+  TimeFormat timeFormat_ = TimeFormat::kMilliseconds;
+  std::uint64_t position_ = 0;     // frame, when stopped
+  std::uint64_t recordStart_ = 0;  // frame where the running recording began
+  SourceSlot slot_;
+  std::unique_ptr<SpoolFile> spool_;
+  std::unique_ptr<RecordingSession> recording_;
+  std::unique_ptr<PlaybackSession> playback_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,16 @@
+#pragma once
+// Turns the words of a media command into a MediaCommand. Only the grammar is checked here;
+// whether the alias is open and the numbers make sense for the device is the service's business.
+#include <vector>
+
+#include "capture/service/CommandTokenizer.h"
+#include "capture/service/MediaCommand.h"
+#include "capture/service/MediaResult.h"
+
+namespace orvane {
+
+// kOk with *command filled, kUnrecognizedCommand for words that make no command, kBadNumber for
+// a number that is not plain decimal digits or does not fit in 63 bits.
+MediaResult ParseCommand(const std::vector<CommandToken>& tokens, MediaCommand* command);
+
+}  // namespace orvane

@@ -1,0 +1,13 @@
+#pragma once
+// A line console for the media service: each line read is one command, sent as soon as it
+// arrives; each command is answered with one line holding the result code and, after one blank,
+// the reply when there is one. Blank lines are skipped.
+#include <iosfwd>
+
+#include "capture/MediaService.h"
+
+namespace orvane {
+
+void RunMciConsole(std::istream& in, std::ostream& out, MediaService& service);
+
+}  // namespace orvane

@@ -1,0 +1,95 @@
+#pragma once
+// A media command after parsing: one struct per kind of command. Aliases are kept in lower case
+// because aliases match in any letter case; file names are kept exactly as written.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace orvane {
+
+enum class TimeFormat { kMilliseconds, kBytes, kSamples };
+
+enum class DeviceType { kWaveAudio, kSequencer };
+
+enum class StatusItem {
+  kPosition,        // in the time format
+  kLength,          // in the time format
+  kChannels,        // 1 or 2
+  kBitsPerSample,   // 8 or 16
+  kSamplesPerSec,   // frames per second
+  kBytesPerSec,
+  kAlignment,       // bytes per frame
+  kMode,            // "recording", "playing" or "stopped"
+  kTimeFormat,      // "milliseconds", "bytes" or "samples"
+};
+
+// "open new type waveaudio alias A" (element "new", unquoted) or "open FILE type sequencer alias A".
+struct OpenCommand {
+  std::string element;
+  bool newRecording = false;
+  DeviceType type = DeviceType::kWaveAudio;
+  std::string alias;
+};
+
+// "close all" or "close A".
+struct CloseCommand {
+  bool all = false;
+  std::string alias;
+};
+
+// "seek A to start", "seek A to end", "seek A to N" (N in the time format).
+struct SeekCommand {
+  enum class Target { kStart, kEnd, kPosition };
+  std::string alias;
+  Target target = Target::kStart;
+  std::int64_t position = 0;
+};
+
+// "set A time format ms|milliseconds|bytes|samples".
+struct SetTimeFormatCommand {
+  std::string alias;
+  TimeFormat format = TimeFormat::kMilliseconds;
+};
+
+// "set A alignment N bitspersample N samplespersec N channels N bytespersec N": any of the five,
+// each at most once, in any order.
+struct SetWaveFormatCommand {
+  std::string alias;
+  std::optional<std::int64_t> alignment;
+  std::optional<std::int64_t> bitsPerSample;
+  std::optional<std::int64_t> samplesPerSec;
+  std::optional<std::int64_t> channels;
+  std::optional<std::int64_t> bytesPerSec;
+};
+
+struct RecordCommand {
+  std::string alias;
+};
+
+// "play A" or "play A from N" (N in the time format).
+struct PlayCommand {
+  std::string alias;
+  std::optional<std::int64_t> from;
+};
+
+struct StopCommand {
+  std::string alias;
+};
+
+struct StatusCommand {
+  std::string alias;
+  StatusItem item = StatusItem::kMode;
+};
+
+// "save A FILE".
+struct SaveCommand {
+  std::string alias;
+  std::string path;
+};
+
+using MediaCommand =
+    std::variant<OpenCommand, CloseCommand, SeekCommand, SetTimeFormatCommand, SetWaveFormatCommand,
+                 RecordCommand, PlayCommand, StopCommand, StatusCommand, SaveCommand>;
+
+}  // namespace orvane

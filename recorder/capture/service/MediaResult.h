@@ -1,0 +1,33 @@
+#pragma once
+// Result codes of the media commands. 0 is success; every failure has its own non-zero code, so a
+// caller that only tests for zero and a reader of a console log both get what they need.
+
+namespace orvane {
+
+enum class MediaResult : int {
+  kOk = 0,
+  kUnrecognizedCommand = 1,  // the words do not make a known command
+  kBadNumber = 2,            // a number is missing, malformed or out of range
+  kUnknownDevice = 3,        // no open device has this alias
+  kAliasInUse = 4,           // a device with this alias (or of this kind) is already open
+  kUnsupportedByDevice = 5,  // the device has no such command, e.g. "record" on a sequencer
+  kInconsistentFormat = 6,   // not 8/16-bit mono/stereo PCM, numbers that disagree, or a rate
+                             // the audio system refuses
+  kBusy = 7,                 // the device is recording, or holds samples of another format
+  kNoAudioInput = 8,         // no sound input can be opened
+  kNoAudioOutput = 9,        // no sound output can be opened
+  kAudioFailure = 10,        // the audio system refused to open or start a stream
+  kFileUnreadable = 11,      // a file to open is missing or cannot be read
+  kNotMidiFile = 12,         // the file is not a Standard MIDI File
+  kNoSoundFont = 13,         // no General MIDI soundfont was found
+  kSynthFailure = 14,        // the synthesizer could not be created
+  kSaveFailed = 15,          // the WAV file could not be written; any earlier file is intact
+  kBadFileName = 16,         // a file name that cannot be a path (empty, NUL inside)
+  kSpoolFailed = 17,         // the recording's temporary file could not be created or written
+  kOutOfMemory = 18,
+  kInternalError = 19,
+};
+
+inline int ToCode(MediaResult result) { return static_cast<int>(result); }
+
+}  // namespace orvane

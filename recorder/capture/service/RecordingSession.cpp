@@ -1,0 +1,136 @@
+#include "capture/service/RecordingSession.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "capture/service/PcmEncoding.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr double kRingSeconds = 2.0;
+// Large input buffers cost fewer wake-ups; latency does not matter for a recording.
+constexpr double kInputLatencySeconds = 0.1;
+constexpr auto kDrainPeriod = std::chrono::milliseconds(25);
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kSilenceBytes = 4096;
+
+}  // namespace
+
+RecordingSession::RecordingSession(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot)
+    : format_(format),
+      spool_(spool),
+      slot_(slot),
+      ring_(static_cast<std::size_t>(format.BytesPerSecond() * kRingSeconds)),
+      silence_(kSilenceBytes),
+      chunk_(kChunkBytes - kChunkBytes % static_cast<std::size_t>(format.BlockAlign())) {
+  FillSilence(silence_.data(), silence_.size(), format_);
+}
+
+MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot,
+                                    std::unique_ptr<RecordingSession>* session) {
+  const PaDeviceIndex device = Pa_GetDefaultInputDevice();
+  const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+  if (info == nullptr || info->maxInputChannels < format.channels) {
+    return MediaResult::kNoAudioInput;
+  }
+  std::unique_ptr<RecordingSession> created(new RecordingSession(format, spool, slot));
+  PaStreamParameters input{};
+  input.device = device;
+  input.channelCount = format.channels;
+  input.sampleFormat = format.bitsPerSample == 8 ? paUInt8 : paInt16;
+  input.suggestedLatency = std::max(info->defaultHighInputLatency, kInputLatencySeconds);
+  if (Pa_OpenStream(&created->stream_, &input, nullptr, format.samplesPerSecond,
+                    paFramesPerBufferUnspecified, paClipOff | paDitherOff,
+                    &RecordingSession::OnInput, created.get()) != paNoError) {
+    created->stream_ = nullptr;
+    return MediaResult::kNoAudioInput;
+  }
+  slot->BeginRecording();
+  created->writer_ = std::thread([s = created.get()] { s->WriterLoop(); });
+  if (Pa_StartStream(created->stream_) != paNoError) {
+    created->Stop();
+    return MediaResult::kAudioFailure;
+  }
+  *session = std::move(created);
+  return MediaResult::kOk;
+}
+
+RecordingSession::~RecordingSession() { Stop(); }
+
+MediaResult RecordingSession::Stop() {
+  if (stopped_) return stopResult_;
+  stopped_ = true;
+  if (stream_ != nullptr) {
+    Pa_StopStream(stream_);
+    Pa_CloseStream(stream_);
+    stream_ = nullptr;
+  }
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(wakeMutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+  }
+  stopResult_ = spoolFailed_ ? MediaResult::kSpoolFailed : MediaResult::kOk;
+  return stopResult_;
+}
+
+bool RecordingSession::WriteSilence(std::size_t bytes) {
+  while (bytes > 0) {
+    const std::size_t part = std::min(bytes, silence_.size() - silence_.size() %
+                                                 static_cast<std::size_t>(format_.BlockAlign()));
+    if (!ring_.Write(silence_.data(), part)) return false;
+    bytes -= part;
+  }
+  return true;
+}
+
+int RecordingSession::OnInput(const void* input, void*, unsigned long frames,
+                              const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
+  auto* session = static_cast<RecordingSession*>(self);
+  const auto align = static_cast<std::size_t>(session->format_.BlockAlign());
+  const std::size_t bytes = frames * align;
+  const std::size_t missedBytes = session->missedFrames_ * align;
+  if (input == nullptr || session->ring_.WriteAvailable() < missedBytes + bytes) {
+    session->missedFrames_ += frames;
+  } else {
+    session->WriteSilence(missedBytes);
+    session->ring_.Write(input, bytes);
+    session->captured_.fetch_add(session->missedFrames_ + frames, std::memory_order_relaxed);
+    session->missedFrames_ = 0;
+  }
+  return paContinue;
+}
+
+void RecordingSession::WriterLoop() {
+  try {
+    while (true) {
+      bool stop = false;
+      {
+        std::unique_lock lock(wakeMutex_);
+        wake_.wait_for(lock, kDrainPeriod, [this] { return stopping_; });
+        stop = stopping_;
+      }
+      Drain();
+      if (stop) break;
+    }
+  } catch (...) {
+    spoolFailed_ = true;
+  }
+}
+
+void RecordingSession::Drain() {
+  const auto align = static_cast<std::size_t>(format_.BlockAlign());
+  while (true) {
+    const std::size_t bytes = ring_.Read(chunk_.data(), chunk_.size());
+    if (bytes == 0) return;
+    slot_->Render(chunk_.data(), bytes / align, format_);
+    if (!spoolFailed_ && !spool_->Append(chunk_.data(), bytes)) spoolFailed_ = true;
+  }
+}
+
+}  // namespace orvane

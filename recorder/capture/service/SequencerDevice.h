@@ -1,0 +1,51 @@
+#pragma once
+// The sequencer device: one Standard MIDI File rendered by FluidSynth. Started while a capture
+// device is open, it plays into that capture's recording (clocked by the recording from its first
+// frame, in place of the live input); otherwise it plays on the default audio output.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/service/CaptureDevice.h"
+#include "capture/service/MediaResult.h"
+#include "capture/service/MidiRenderer.h"
+#include "capture/service/SynthOutputStream.h"
+
+namespace orvane {
+
+class SequencerDevice {
+ public:
+  // Frames per second of the synthesizer when no recording sets them.
+  static constexpr int kOutputSampleRate = 44100;
+
+  // Reads the file and prepares the synthesizer at `sampleRate` frames per second.
+  // kFileUnreadable, kNotMidiFile, kNoSoundFont or kSynthFailure on failure.
+  static MediaResult Open(const std::string& path, int sampleRate,
+                          std::unique_ptr<SequencerDevice>* device);
+  ~SequencerDevice();
+
+  SequencerDevice(const SequencerDevice&) = delete;
+  SequencerDevice& operator=(const SequencerDevice&) = delete;
+
+  // Into `capture` when it is not null, else on the default output. Resumes after Stop; starts
+  // again from the beginning after the end.
+  MediaResult Play(CaptureDevice* capture);
+  MediaResult Stop();
+  bool Playing() const { return renderer_->Playing(); }
+  // `capture` is about to close: stop playing into it.
+  void ReleaseCapture(const CaptureDevice* capture);
+
+ private:
+  SequencerDevice() = default;
+  // Stops rendering into the capture or the output, leaving the renderer's state alone.
+  void Unplug();
+
+  std::vector<std::uint8_t> midiFile_;
+  std::string soundFont_;
+  std::unique_ptr<MidiRenderer> renderer_;
+  std::unique_ptr<SynthOutputStream> output_;
+  CaptureDevice* capture_ = nullptr;
+};
+
+}  // namespace orvane

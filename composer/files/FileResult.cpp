@@ -3,9 +3,13 @@
 namespace orvane {
 
 FileResult FileFailure(const std::string& action, const std::string& what, const std::string& path,
+                       const std::string& reason) {
+  return FileResult::Failure("Could not " + action + " " + what + " \"" + path + "\": " + reason);
+}
+
+FileResult FileFailure(const std::string& action, const std::string& what, const std::string& path,
                        const std::error_code& reason) {
-  return FileResult::Failure("Could not " + action + " " + what + " \"" + path +
-                             "\": " + reason.message());
+  return FileFailure(action, what, path, reason.message());
 }
 
 FileResult FileFailure(const std::string& action, const std::string& what, const std::string& path,

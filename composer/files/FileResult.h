@@ -15,6 +15,9 @@ struct FileResult {
 
 // "Could not <action> <what> "<path>": <reason>", e.g. action "write", what "song file".
 FileResult FileFailure(const std::string& action, const std::string& what, const std::string& path,
+                       const std::string& reason);
+// The same with the reason given as an error code.
+FileResult FileFailure(const std::string& action, const std::string& what, const std::string& path,
                        const std::error_code& reason);
 // The same with the reason given as an errno value.
 FileResult FileFailure(const std::string& action, const std::string& what, const std::string& path,

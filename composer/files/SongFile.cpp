@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,13 @@ FileResult WriteSongFile(const Song& song, const std::string& path) {
 }
 
 FileResult ReadSongFile(const std::string& path, Song& song) {
+  // Devices and pipes could be read forever or block; only plain files are songs.
+  std::error_code statusError;
+  const auto status = std::filesystem::status(path, statusError);
+  if (!statusError && std::filesystem::is_directory(status))
+    return FileFailure("read", kWhat, path, EISDIR);
+  if (!statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return FileFailure("read", kWhat, path, "not a regular file");
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return FileFailure("read", kWhat, path, errno != 0 ? errno : EIO);

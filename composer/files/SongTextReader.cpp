@@ -43,14 +43,24 @@ int SongTextReader::NextChar() {
     Pending = kNone;
     return c;
   }
-  if (AtEnd) return EOF;
-  errno = 0;
-  const int c = std::getc(File);
-  if (c == EOF) {
-    AtEnd = true;
-    if (std::ferror(File)) Error = errno != 0 ? errno : EIO;
+  if (Position == Filled) {
+    if (AtEnd) return EOF;
+    errno = 0;
+    Filled = std::fread(Buffer.data(), 1, Buffer.size(), File);
+    Position = 0;
+    TotalRead += Filled;
+    if (Filled < Buffer.size()) {
+      AtEnd = true;
+      if (std::ferror(File)) Error = errno != 0 ? errno : EIO;
+    }
+    if (TotalRead > kMaxSongFileBytes) {
+      AtEnd = true;
+      Error = EFBIG;
+    }
+    if (Error != 0) Filled = 0;
+    if (Filled == 0) return EOF;
   }
-  return c;
+  return Buffer[Position++];
 }
 
 bool SongTextReader::ReadLine(std::vector<int32_t>& fields, std::size_t maxFields) {

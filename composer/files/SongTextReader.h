@@ -3,7 +3,8 @@
 // CR LF, a lone LF or a lone CR, or at the end of the file. Each field reads as the decimal
 // integer at its start after leading blanks (optional minus sign); a field without one reads
 // as 0. Lines of any length are read in bounded memory: fields past the wanted count are skipped
-// and numbers too large for a cell saturate.
+// and numbers too large for a cell saturate. A file is read up to kMaxSongFileBytes; past that
+// reading fails with EFBIG, so that no input keeps the reader busy for long.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,9 +12,12 @@
 
 namespace orvane {
 
+// Far more than any song: 16 lines of 1001 values of at most 5 characters are about 80 KB.
+constexpr std::size_t kMaxSongFileBytes = 64u << 20;
+
 class SongTextReader {
  public:
-  explicit SongTextReader(std::FILE* file) : File(file) {}
+  explicit SongTextReader(std::FILE* file) : File(file), Buffer(1 << 16) {}
 
   // Reads the next line into fields, keeping at most maxFields of them. An empty line gives no
   // fields. Returns false when no line is left or reading failed (see ErrorNumber).
@@ -27,6 +31,10 @@ class SongTextReader {
   void PushBack(int c) { Pending = c; }
 
   std::FILE* File;
+  std::vector<unsigned char> Buffer;
+  std::size_t Position = 0;  // next byte of Buffer
+  std::size_t Filled = 0;    // bytes of Buffer in use
+  std::size_t TotalRead = 0;
   int Pending = EOF - 1;  // a byte read ahead, when not EOF - 1
   int Error = 0;
   bool AtEnd = false;

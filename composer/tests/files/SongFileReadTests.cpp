@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "files/SongFile.h"
+#include "files/SongTextReader.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
@@ -262,9 +263,15 @@ TEST_F(SongFileRead, FailureNamesTheFileAndLeavesTheSongAlone) {
   const std::string missing = Folder.PathOf("missing.mia");
   const std::string folder = Folder.PathOf("folder.mia");
   std::filesystem::create_directory(folder);
+  const std::string huge = Folder.PathOf("huge.mia");  // sparse: takes no room on the disk
+  test::WriteWholeFile(huge, "67\r\n0\r\n");
+  std::filesystem::resize_file(huge, kMaxSongFileBytes + 1);
 
-  for (const auto& [path, reason] : {std::pair{missing, "No such file or directory"},
-                                     std::pair{folder, "Is a directory"}}) {
+  for (const auto& [path, reason] :
+       {std::pair<std::string, std::string>{missing, "No such file or directory"},
+        {folder, "Is a directory"},
+        {"/dev/zero", "not a regular file"},
+        {huge, "File too large"}}) {
     auto song = SongBeforeRead();
     const FileResult result = ReadSongFile(path, *song);
 

@@ -1,0 +1,83 @@
+#pragma once
+// Helpers for the media service tests against the test sound server: tone files played into its
+// null sink with a low latency (so the sink's monitor, the default input, delivers promptly),
+// WAV reading, tone measurement, MIDI file writing and a scratch folder.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "capture/MediaService.h"
+
+namespace orvane::test {
+
+// One segment of a test tone: `seconds` of a sine at `hertz` (0: silence).
+struct ToneSegment {
+  double hertz;
+  double seconds;
+};
+
+// Writes a 44100 Hz stereo 16-bit WAV of the segments at `amplitude` (0..1).
+void WriteToneFile(const std::filesystem::path& path, const std::vector<ToneSegment>& segments,
+                   double amplitude);
+
+// Plays a WAV file into the sound server with paplay at 20 ms latency while it lives.
+class TonePlayer {
+ public:
+  explicit TonePlayer(const std::filesystem::path& file);
+  ~TonePlayer();
+  TonePlayer(const TonePlayer&) = delete;
+  TonePlayer& operator=(const TonePlayer&) = delete;
+  // Waits until the server plays this player's stream; false after a few seconds without it.
+  bool WaitUntilPlaying() const;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+struct WavData {
+  int sampleRate = 0;
+  int channels = 0;
+  int format = 0;          // libsndfile format word
+  std::int64_t frames = 0;
+  std::vector<float> mono;  // -1..1, channels averaged
+};
+
+// Reads a WAV file with libsndfile; false when it cannot be read.
+bool ReadWav(const std::filesystem::path& path, WavData* data);
+
+// Power of `hertz` in samples [first, first + count) (Goertzel); relative figures only.
+double TonePower(const std::vector<float>& samples, int sampleRate, double hertz,
+                 std::size_t first = 0, std::size_t count = SIZE_MAX);
+double Rms(const std::vector<float>& samples, std::size_t first, std::size_t count);
+
+// A Standard MIDI File, format 0, 480 ticks per quarter note at 120 beats per minute (a tick is
+// 1/960 s): program `program` on channel 0, middle C from tick 0, released at `releaseTick`
+// unless that is negative, end of track at `endTick`.
+std::vector<std::uint8_t> SingleNoteMidi(int program, int releaseTick, int endTick);
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::string ReadText(const std::filesystem::path& path);
+
+// A fresh empty folder, removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Sends a command that must succeed and returns its reply; a failure is reported with the
+// command's text.
+std::string Send(MediaService& service, const std::string& command);
+// The result code alone.
+int Code(MediaService& service, const std::string& command);
+
+}  // namespace orvane::test

@@ -28,7 +28,10 @@ std::string RandomSuffix() {
 // two writers never share a temporary file.
 std::FILE* CreateTemporary(const fs::path& target, fs::path& temporary, int& errorNumber) {
   const fs::path folder = target.parent_path();
-  const std::string base = "." + target.filename().string() + ".tmp-";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on the chained operator+ form.
+  std::string base = ".";
+  base += target.filename().string();
+  base += ".tmp-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = folder / (base + RandomSuffix());
     errno = 0;

@@ -1,7 +1,6 @@
 #include "capture/service/MidiRenderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "capture/service/QuietAudioLibraries.h"
 

@@ -36,8 +36,9 @@ start_sound_server() {
 
   # An idle null sink runs with a 2 s latency, and its monitor then delivers sound late and drops
   # the first seconds of a new stream. A silent stream with a low latency keeps it running like a
-  # sound card, so recordings of the monitor start at once and are complete.
-  pacat --playback --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 \
+  # sound card, so recordings of the monitor start at once and are complete. (100 ms is prompt
+  # enough and spares the recording clients many wake-ups.)
+  pacat --playback --latency-msec=100 --raw --format=s16le --rate=44100 --channels=2 \
     --stream-name="orvane test keep-alive" /dev/zero &
   SOUND_KEEPER_PID=$!
   # The sink first plays out what it had queued at the old latency (up to 2 s).

@@ -23,6 +23,8 @@ MediaResult CaptureDevice::SetFormat(const PcmFormat& format) {
   Reap();
   if (recording_ || playback_) return MediaResult::kBusy;
   if (format == format_) return MediaResult::kOk;
+  // A plugged-in sequencer renders at the rate it was started with.
+  if (slot_.HasSource()) return MediaResult::kBusy;
   if (LengthFrames() > 0) return MediaResult::kBusy;
   format_ = format;
   position_ = 0;

@@ -29,8 +29,9 @@ class CaptureDevice {
   CaptureDevice& operator=(const CaptureDevice&) = delete;
 
   const PcmFormat& Format() const { return format_; }
-  // kBusy while recording or playing, or when the recording already holds samples of another
-  // format. The format itself must have been checked by the caller.
+  // kBusy while recording, playing or a sequencer plays into the device, or when the recording
+  // already holds samples of another format. The format itself must have been checked by the
+  // caller.
   MediaResult SetFormat(const PcmFormat& format);
   void SetTimeFormat(TimeFormat timeFormat) { timeFormat_ = timeFormat; }
 

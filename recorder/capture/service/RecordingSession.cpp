@@ -10,9 +10,10 @@ namespace orvane {
 namespace {
 
 constexpr double kRingSeconds = 2.0;
-// Large input buffers cost fewer wake-ups; latency does not matter for a recording.
-constexpr double kInputLatencySeconds = 0.1;
-constexpr auto kDrainPeriod = std::chrono::milliseconds(25);
+// Large input buffers and a writer that wakes rarely keep a recording cheap (wake-ups are most of
+// its cost); latency does not matter for a recording, and the ring holds far more than a period.
+constexpr double kInputLatencySeconds = 0.3;
+constexpr auto kDrainPeriod = std::chrono::milliseconds(100);
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kSilenceBytes = 4096;
 

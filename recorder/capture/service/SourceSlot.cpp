@@ -14,6 +14,11 @@ void SourceSlot::Detach() {
   source_ = nullptr;
 }
 
+bool SourceSlot::HasSource() {
+  std::lock_guard lock(mutex_);
+  return source_ != nullptr;
+}
+
 void SourceSlot::BeginRecording() {
   std::lock_guard lock(mutex_);
   used_ = false;

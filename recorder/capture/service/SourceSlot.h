@@ -18,6 +18,7 @@ class SourceSlot {
   void Attach(FrameSource* source);
   // Returns only when the writer thread no longer uses the source.
   void Detach();
+  bool HasSource();
   // A new recording run starts: the input is used again unless a source is plugged in.
   void BeginRecording();
 

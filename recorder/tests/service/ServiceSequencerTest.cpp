@@ -10,6 +10,7 @@
 
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
+#include "capture/service/MediaResult.h"
 #include "capture/service/MidiRenderer.h"
 
 namespace orvane::test {
@@ -116,6 +117,19 @@ TEST_F(ServiceSequencerTest, StopMidiSilencesTheRestOfTheRecording) {
 
   EXPECT_GT(Rms(wav.mono, Frame(0.02), Frame(0.1)), 0.01);
   EXPECT_LT(LastSound(wav), Frame(0.6)) << "neither music nor live input after the stop";
+}
+
+TEST_F(ServiceSequencerTest, FormatStaysWhileTheSequencerPlaysIntoTheCapture) {
+  const std::string midi = WriteMidi("held.mid", -1, kTicksPerSecond);
+  OpenCapture();
+  Send(service_, "open " + midi + " type sequencer alias midi");
+  Send(service_, "play midi");
+  const std::string other =
+      "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400";
+  EXPECT_EQ(Code(service_, other), ToCode(MediaResult::kBusy));
+  EXPECT_EQ(Send(service_, "status capture samplespersec"), "22050");
+  Send(service_, "stop midi");
+  Send(service_, other);
 }
 
 TEST_F(ServiceSequencerTest, WithoutACapturePlaysOnTheDefaultOutputUntilTheFilesEnd) {

@@ -44,7 +44,7 @@ start_sound_server() {
   # The sink first plays out what it had queued at the old latency (up to 2 s).
   local latency
   for _ in $(seq 1 50); do
-    latency=$(pactl list sinks | sed -n 's/^[[:space:]]*Latency: \([0-9]*\) usec.*/\1/p' | head -n 1)
+    latency=$(pactl list sinks 2>/dev/null | awk '/^[[:space:]]*Latency:/ { print $2; exit }') || true
     [ -n "$latency" ] && [ "$latency" -lt 100000 ] && break
     sleep 0.1
   done

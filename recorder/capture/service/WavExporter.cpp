@@ -25,9 +25,14 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::string* temp
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string name = "." + target.filename().string() + ".part-" +
-                             std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
-                             std::to_string(random());
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".part-";
+    name += std::to_string(getpid());
+    name += '-';
+    name += std::to_string(++counter);
+    name += '-';
+    name += std::to_string(random());
     *tempPath = (folder / name).string();
     // 0666 lets the user's umask decide, as for any file the user creates.
     const int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

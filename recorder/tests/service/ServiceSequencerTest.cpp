@@ -27,7 +27,10 @@ class ServiceSequencerTest : public testing::Test {
  protected:
   std::string WriteMidi(const std::string& name, int releaseTick, int endTick) {
     WriteBytes(folder_ / name, SingleNoteMidi(kChurchOrgan, releaseTick, endTick));
-    return "\"" + (folder_ / name).string() + "\"";
+    std::string quoted = "\"";
+    quoted += (folder_ / name).string();
+    quoted += '"';
+    return quoted;
   }
   void OpenCapture() {
     Send(service_, "close all");

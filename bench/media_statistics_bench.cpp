@@ -1,11 +1,15 @@
-// The seven commands of one statistics refresh, sent to the real media service: on a stopped
-// recording, and while recording from the default input (needs a sound server).
+// One statistics refresh (GetStatistics: seven commands and the text built from their replies)
+// on the real media service, beside a baseline of the same seven commands sent bare: on a
+// stopped recording, and while recording from the default input (needs a sound server).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "capture/Capture.h"
+#include "capture/Dialogs.h"
+#include "capture/RecordingState.h"
 #include "capture/service/AudioMediaService.h"
 
 namespace {
@@ -44,11 +48,41 @@ void SendStatistics(benchmark::State& state, bool recording) {
   state.SetItemsProcessed(state.iterations() * 7);
 }
 
-void BM_StatisticsOfAStoppedRecording(benchmark::State& state) { SendStatistics(state, false); }
-void BM_StatisticsWhileRecording(benchmark::State& state) { SendStatistics(state, true); }
+class CountingDialogs : public orvane::Dialogs {
+ public:
+  void ShowMessage(const std::string&) override { ++Messages; }
+  int Messages = 0;
+};
 
-BENCHMARK(BM_StatisticsOfAStoppedRecording);
-BENCHMARK(BM_StatisticsWhileRecording);
+void RunGetStatistics(benchmark::State& state, bool recording) {
+  orvane::AudioMediaService service;
+  if (!Prepare(service, recording)) {
+    state.SkipWithError("no recording: is a sound server running?");
+    return;
+  }
+  CountingDialogs dialogs;
+  orvane::RecordingState recordingState;
+  orvane::Capture capture(service, dialogs, recordingState);
+  for (auto _ : state) {
+    capture.GetStatistics();
+    benchmark::DoNotOptimize(recordingState.StatisticsText.data());
+  }
+  if (dialogs.Messages != 0) state.SkipWithError("a statistics command failed");
+}
+
+void BM_Baseline_SevenCommandsOfAStoppedRecording(benchmark::State& state) {
+  SendStatistics(state, false);
+}
+void BM_GetStatisticsOfAStoppedRecording(benchmark::State& state) { RunGetStatistics(state, false); }
+void BM_Baseline_SevenCommandsWhileRecording(benchmark::State& state) {
+  SendStatistics(state, true);
+}
+void BM_GetStatisticsWhileRecording(benchmark::State& state) { RunGetStatistics(state, true); }
+
+BENCHMARK(BM_Baseline_SevenCommandsOfAStoppedRecording);
+BENCHMARK(BM_GetStatisticsOfAStoppedRecording);
+BENCHMARK(BM_Baseline_SevenCommandsWhileRecording);
+BENCHMARK(BM_GetStatisticsWhileRecording);
 
 }  // namespace
 

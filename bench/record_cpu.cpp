@@ -86,6 +86,18 @@ double CpuSeconds(pid_t pid) {
   return total * 1e-9;
 }
 
+// Peak resident memory of the process in KiB (VmHWM): a recording spooled to disk keeps it flat.
+long PeakResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmHWM:" && status >> value) return value;
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
 void WriteTone(const fs::path& path, double seconds) {
   SF_INFO info{};
   info.samplerate = 44100;
@@ -160,6 +172,9 @@ int main(int argc, char** argv) {
   const double quenloCpu = CpuSeconds(quenlo.pid) - quenloStart;
   const double parecordCpu = CpuSeconds(parecord.pid) - parecordStart;
   const double parecord100Cpu = CpuSeconds(parecord100.pid) - parecord100Start;
+  const long quenloKiB = PeakResidentKiB(quenlo.pid);
+  const long parecordKiB = PeakResidentKiB(parecord.pid);
+  const long parecord100KiB = PeakResidentKiB(parecord100.pid);
 
   ok = Command(quenlo, "stop capture") == "0" && ok;
   Command(quenlo, "set capture time format ms");
@@ -172,13 +187,13 @@ int main(int argc, char** argv) {
   Stop(tone, SIGTERM);
 
   std::printf("CPU time per second of recording, 44100 Hz 16-bit stereo, over %.0f s:\n", seconds);
-  std::printf("  orvane-quenlo --mci           %7.3f ms/s  (%.2f %% of one core)  recorded %s\n",
-              1000 * quenloCpu / seconds, 100 * quenloCpu / seconds, length.c_str());
-  std::printf("  parecord (default latency)    %7.3f ms/s  (%.2f %% of one core)  recorded %.0f ms\n",
-              1000 * parecordCpu / seconds, 100 * parecordCpu / seconds,
+  std::printf("  orvane-quenlo --mci           %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded %s\n",
+              1000 * quenloCpu / seconds, 100 * quenloCpu / seconds, quenloKiB, length.c_str());
+  std::printf("  parecord (default latency)    %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded %.0f ms\n",
+              1000 * parecordCpu / seconds, 100 * parecordCpu / seconds, parecordKiB,
               1000 * WavSeconds(folder / "parecord.wav"));
-  std::printf("  parecord --latency-msec=100   %7.3f ms/s  (%.2f %% of one core)  recorded %.0f ms\n",
-              1000 * parecord100Cpu / seconds, 100 * parecord100Cpu / seconds,
+  std::printf("  parecord --latency-msec=100   %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded %.0f ms\n",
+              1000 * parecord100Cpu / seconds, 100 * parecord100Cpu / seconds, parecord100KiB,
               1000 * WavSeconds(folder / "parecord100.wav"));
   std::error_code error;
   fs::remove_all(folder, error);

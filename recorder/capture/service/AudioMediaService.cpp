@@ -3,6 +3,7 @@
 #include <portaudio.h>
 
 #include <new>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -54,7 +55,10 @@ bool AudioSystemAccepts(const PcmFormat& format) {
 
 }  // namespace
 
-AudioMediaService::AudioMediaService() { QuietAudioLibraries(); }
+AudioMediaService::AudioMediaService(std::chrono::milliseconds stallLimit)
+    : stallLimit_(stallLimit) {
+  QuietAudioLibraries();
+}
 
 AudioMediaService::~AudioMediaService() {
   std::lock_guard lock(mutex_);
@@ -63,10 +67,15 @@ AudioMediaService::~AudioMediaService() {
 }
 
 int AudioMediaService::SendString(const std::string& command, std::string* reply) {
+  int code = 0;
   try {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     std::string text;
-    const MediaResult result = Execute(command, &text);
+    wait_.reset();
+    MediaResult result = Execute(command, &text);
+    // Another thread's command may set wait_ while this one waits.
+    const std::optional<WaitTarget> wait = std::exchange(wait_, std::nullopt);
+    if (result == MediaResult::kOk && wait) result = WaitUntilEnded(lock, *wait);
     if (reply != nullptr) {
       if (result == MediaResult::kOk) {
         *reply = std::move(text);
@@ -74,12 +83,50 @@ int AudioMediaService::SendString(const std::string& command, std::string* reply
         reply->clear();
       }
     }
-    return ToCode(result);
+    code = ToCode(result);
   } catch (const std::bad_alloc&) {
-    return ToCode(MediaResult::kOutOfMemory);
+    code = ToCode(MediaResult::kOutOfMemory);
   } catch (...) {
-    return ToCode(MediaResult::kInternalError);
+    code = ToCode(MediaResult::kInternalError);
   }
+  commandDone_.notify_all();
+  return code;
+}
+
+MediaResult AudioMediaService::WaitUntilEnded(std::unique_lock<std::mutex>& lock,
+                                              const WaitTarget& target) {
+  // The audio threads never take mutex_, so polling it costs them nothing; the period bounds
+  // how late a wait returns after its end.
+  constexpr auto kPollPeriod = std::chrono::milliseconds(10);
+  using Clock = std::chrono::steady_clock;
+  std::uint64_t lastProgress = 0;
+  Clock::time_point lastMove = Clock::now();
+  while (true) {
+    bool running = false;
+    std::uint64_t progress = 0;
+    const MediaResult result = Poll(target, &running, &progress);
+    if (result != MediaResult::kOk || !running) return result;
+    const Clock::time_point now = Clock::now();
+    if (progress != lastProgress) {
+      lastProgress = progress;
+      lastMove = now;
+    } else if (now - lastMove >= stallLimit_) {
+      return MediaResult::kAudioFailure;
+    }
+    commandDone_.wait_for(lock, kPollPeriod);
+  }
+}
+
+MediaResult AudioMediaService::Poll(const WaitTarget& target, bool* running,
+                                    std::uint64_t* progress) {
+  *running = false;
+  *progress = 0;
+  if (target.sequencer) {
+    if (!sequencer_ || sequencerOpening_ != target.opening) return MediaResult::kOk;
+    return sequencer_->Poll(running, progress);
+  }
+  if (!capture_ || captureOpening_ != target.opening) return MediaResult::kOk;
+  return capture_->Poll(target.run, running, progress);
 }
 
 MediaResult AudioMediaService::Execute(const std::string& command, std::string* reply) {
@@ -131,6 +178,7 @@ MediaResult AudioMediaService::Run(const OpenCommand& command, std::string*) {
     RefreshAudioSystem();
     capture_ = std::make_unique<CaptureDevice>();
     captureAlias_ = command.alias;
+    captureOpening_ = ++openings_;
     return MediaResult::kOk;
   }
   if (command.newRecording) return MediaResult::kUnsupportedByDevice;
@@ -139,7 +187,10 @@ MediaResult AudioMediaService::Run(const OpenCommand& command, std::string*) {
   const int rate =
       capture_ ? capture_->Format().samplesPerSecond : SequencerDevice::kOutputSampleRate;
   const MediaResult result = SequencerDevice::Open(command.element, rate, &sequencer_);
-  if (result == MediaResult::kOk) sequencerAlias_ = command.alias;
+  if (result == MediaResult::kOk) {
+    sequencerAlias_ = command.alias;
+    sequencerOpening_ = ++openings_;
+  }
   return result;
 }
 
@@ -189,17 +240,31 @@ MediaResult AudioMediaService::Run(const SetWaveFormatCommand& command, std::str
 MediaResult AudioMediaService::Run(const RecordCommand& command, std::string*) {
   CaptureDevice* device = nullptr;
   if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
-  return device->Record();
+  const MediaResult result = device->Record(command.to);
+  if (result == MediaResult::kOk && command.wait) {
+    wait_ = WaitTarget{false, captureOpening_, device->CurrentRun()};
+  }
+  return result;
 }
 
 MediaResult AudioMediaService::Run(const PlayCommand& command, std::string*) {
   if (IsSequencer(command.alias)) {
-    if (command.from) return MediaResult::kUnsupportedByDevice;
-    return sequencer_->Play(capture_.get());
+    if (command.from || command.to) return MediaResult::kUnsupportedByDevice;
+    // Played into a capture, the file moves only while the capture records.
+    if (command.wait && capture_ && !capture_->Recording()) return MediaResult::kWaitWithoutEnd;
+    const MediaResult result = sequencer_->Play(capture_.get());
+    if (result == MediaResult::kOk && command.wait) {
+      wait_ = WaitTarget{true, sequencerOpening_, 0};
+    }
+    return result;
   }
   CaptureDevice* device = nullptr;
   if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
-  return device->Play(command.from);
+  const MediaResult result = device->Play(command.from, command.to);
+  if (result == MediaResult::kOk && command.wait) {
+    wait_ = WaitTarget{false, captureOpening_, device->CurrentRun()};
+  }
+  return result;
 }
 
 MediaResult AudioMediaService::Run(const StopCommand& command, std::string*) {
@@ -210,11 +275,7 @@ MediaResult AudioMediaService::Run(const StopCommand& command, std::string*) {
 }
 
 MediaResult AudioMediaService::Run(const StatusCommand& command, std::string* reply) {
-  if (IsSequencer(command.alias)) {
-    if (command.item != StatusItem::kMode) return MediaResult::kUnsupportedByDevice;
-    *reply = sequencer_->Playing() ? "playing" : "stopped";
-    return MediaResult::kOk;
-  }
+  if (IsSequencer(command.alias)) return sequencer_->Status(command.item, reply);
   CaptureDevice* device = nullptr;
   if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
   return device->Status(command.item, reply);

@@ -3,8 +3,20 @@
 // from the default input through PortAudio, WAV files through libsndfile) and one sequencer
 // device (MIDI files through FluidSynth). SendString may be called from any thread; commands are
 // carried out one at a time. No exception leaves it.
+//
+// A "play" or "record" with "wait" returns when what it started has ended: the playback at its
+// end or "to" position, the recording at its "to" length, the MIDI file at its end (with the
+// release of its last notes). The service is not locked while such a command waits, so commands
+// from other threads go on meanwhile; one that stops or closes the device ends the wait with
+// code 0. A stream that fails ends it with kAudioFailure and what it played or recorded is
+// stopped. A stream that stands still for the stall limit (a sound server that hangs) also ends
+// it with kAudioFailure, but is left as it is: stopping it could hang as well.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "capture/MediaService.h"
@@ -18,7 +30,10 @@ namespace orvane {
 
 class AudioMediaService : public MediaService {
  public:
-  AudioMediaService();
+  // Long enough for a sound server that delivers the first input late (up to two seconds).
+  static constexpr std::chrono::milliseconds kStallLimit{10000};
+
+  explicit AudioMediaService(std::chrono::milliseconds stallLimit = kStallLimit);
   ~AudioMediaService() override;
 
   AudioMediaService(const AudioMediaService&) = delete;
@@ -50,7 +65,25 @@ class AudioMediaService : public MediaService {
   void CloseCapture();
   void CloseSequencer();
 
+  // What a command with "wait" waits for: a run of the capture device, or the sequencer's
+  // playing, on the device as it was opened then (a device closed and opened again is another).
+  struct WaitTarget {
+    bool sequencer = false;
+    std::uint64_t opening = 0;
+    std::uint64_t run = 0;
+  };
+  // Returns when the target has ended; `lock` (on mutex_) is released while it waits.
+  MediaResult WaitUntilEnded(std::unique_lock<std::mutex>& lock, const WaitTarget& target);
+  // See CaptureDevice::Poll; a target whose device has closed has ended.
+  MediaResult Poll(const WaitTarget& target, bool* running, std::uint64_t* progress);
+
+  const std::chrono::milliseconds stallLimit_;
   std::mutex mutex_;
+  std::condition_variable commandDone_;  // wakes waiting commands after each command
+  std::optional<WaitTarget> wait_;       // set by Run for the command being carried out
+  std::uint64_t openings_ = 0;           // devices opened so far
+  std::uint64_t captureOpening_ = 0;     // the number of the capture's opening
+  std::uint64_t sequencerOpening_ = 0;
   std::unique_ptr<PortAudioSession> audio_;  // declared first: the devices go before it
   std::string captureAlias_;
   std::unique_ptr<CaptureDevice> capture_;

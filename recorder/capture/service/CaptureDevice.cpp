@@ -1,5 +1,7 @@
 #include "capture/service/CaptureDevice.h"
 
+#include <limits>
+
 #include "capture/service/WavExporter.h"
 
 namespace orvane {
@@ -12,11 +14,18 @@ CaptureDevice::~CaptureDevice() {
   playback_.reset();
 }
 
-void CaptureDevice::Reap() {
+MediaResult CaptureDevice::Reap() {
   if (playback_ && playback_->Finished()) {
     position_ = playback_->Position();
     playback_.reset();
   }
+  MediaResult result = MediaResult::kOk;
+  if (recording_ && recording_->Complete()) {
+    result = recording_->Stop();
+    recording_.reset();
+    position_ = LengthFrames();
+  }
+  return result;
 }
 
 MediaResult CaptureDevice::SetFormat(const PcmFormat& format) {
@@ -48,9 +57,17 @@ MediaResult CaptureDevice::Seek(const SeekCommand& seek) {
   return stopped;
 }
 
-MediaResult CaptureDevice::Record() {
+MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
   Reap();
-  if (recording_) return MediaResult::kOk;
+  std::uint64_t end = std::numeric_limits<std::uint64_t>::max();
+  if (to && !UnitsToFrames(*to, &end)) return MediaResult::kBadNumber;
+  if (recording_) {
+    if (!to) return MediaResult::kOk;
+    if (end < LengthFrames()) return MediaResult::kBadNumber;
+    recording_->EndAfter(end - recordStart_);
+    return MediaResult::kOk;
+  }
+  if (end < (playback_ ? playback_->Position() : position_)) return MediaResult::kBadNumber;
   if (playback_) {
     position_ = playback_->Position();
     playback_.reset();
@@ -63,10 +80,15 @@ MediaResult CaptureDevice::Record() {
   if (!spool_->Truncate(position_ * align)) return MediaResult::kSpoolFailed;
   position_ = spool_->Size() / align;
   recordStart_ = position_;
-  return RecordingSession::Start(format_, spool_.get(), &slot_, &recording_);
+  // The playback stopped above may have ended past `end`.
+  const std::uint64_t frames = to ? (end > recordStart_ ? end - recordStart_ : 0) : end;
+  const MediaResult started =
+      RecordingSession::Start(format_, spool_.get(), &slot_, frames, &recording_);
+  if (started == MediaResult::kOk) ++run_;
+  return started;
 }
 
-MediaResult CaptureDevice::Play(std::optional<std::int64_t> from) {
+MediaResult CaptureDevice::Play(std::optional<std::int64_t> from, std::optional<std::int64_t> to) {
   const MediaResult stopped = Stop();
   if (stopped != MediaResult::kOk) return stopped;
   const std::uint64_t length = LengthFrames();
@@ -76,9 +98,12 @@ MediaResult CaptureDevice::Play(std::optional<std::int64_t> from) {
   } else if (first >= length) {
     first = 0;
   }
+  std::uint64_t end = length;
+  if (to && (!FromUnits(*to, &end) || end < first)) return MediaResult::kBadNumber;
+  ++run_;
   position_ = first;
-  if (first >= length) return MediaResult::kOk;
-  return PlaybackSession::Start(format_, *spool_, first, length, &playback_);
+  if (first >= end) return MediaResult::kOk;
+  return PlaybackSession::Start(format_, *spool_, first, end, &playback_);
 }
 
 MediaResult CaptureDevice::Stop() {
@@ -124,6 +149,9 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
     case StatusItem::kMode:
       *reply = recording_ ? "recording" : playback_ ? "playing" : "stopped";
       break;
+    case StatusItem::kReady:
+      *reply = "true";
+      break;
     case StatusItem::kTimeFormat:
       *reply = timeFormat_ == TimeFormat::kMilliseconds ? "milliseconds"
                : timeFormat_ == TimeFormat::kBytes      ? "bytes"
@@ -137,6 +165,39 @@ MediaResult CaptureDevice::Save(const std::string& path) {
   Reap();
   if (recording_) return MediaResult::kBusy;
   return SaveWav(spool_.get(), LengthFrames(), format_, path);
+}
+
+bool CaptureDevice::Recording() {
+  Reap();
+  return recording_ != nullptr;
+}
+
+MediaResult CaptureDevice::Poll(std::uint64_t run, bool* running, std::uint64_t* progress) {
+  *running = false;
+  *progress = 0;
+  if (run != run_) return MediaResult::kOk;
+  // Whether the stream still runs is read before whether the run has reached its end: a stream
+  // that has stopped after reaching it did not fail.
+  if (recording_) {
+    const bool active = recording_->StreamActive();
+    if (recording_->Complete()) return Reap();
+    if (!active) {
+      Stop();
+      return MediaResult::kAudioFailure;
+    }
+    *running = true;
+    *progress = LengthFrames();
+  } else if (playback_) {
+    const bool active = playback_->StreamActive();
+    if (playback_->Finished()) return Reap();
+    if (!active) {
+      Stop();
+      return MediaResult::kAudioFailure;
+    }
+    *running = true;
+    *progress = playback_->Position();
+  }
+  return MediaResult::kOk;
 }
 
 std::uint64_t CaptureDevice::LengthFrames() const {
@@ -163,27 +224,30 @@ std::uint64_t CaptureDevice::ToUnits(std::uint64_t frames) const {
   return frames;
 }
 
-bool CaptureDevice::FromUnits(std::int64_t units, std::uint64_t* frame) const {
+bool CaptureDevice::UnitsToFrames(std::int64_t units, std::uint64_t* frames) const {
   if (units < 0) return false;
   const auto value = static_cast<std::uint64_t>(units);
-  const std::uint64_t length = LengthFrames();
-  std::uint64_t result = value;
   switch (timeFormat_) {
     case TimeFormat::kMilliseconds: {
       const auto rate = static_cast<std::uint64_t>(format_.samplesPerSecond);
-      // A millisecond past the end can never be in range; the check also keeps the product small.
-      if (value > ToUnits(length)) return false;
-      // Rounded up, so that the position reads back as the same number of milliseconds.
-      result = (value * rate + 999) / 1000;
-      break;
+      if (value > (std::numeric_limits<std::uint64_t>::max() - 999) / rate) return false;
+      // Rounded up, so that the frame reads back as the same number of milliseconds.
+      *frames = (value * rate + 999) / 1000;
+      return true;
     }
     case TimeFormat::kBytes:
-      result = value / static_cast<std::uint64_t>(format_.BlockAlign());
-      break;
+      *frames = value / static_cast<std::uint64_t>(format_.BlockAlign());
+      return true;
     case TimeFormat::kSamples:
       break;
   }
-  if (result > length) return false;
+  *frames = value;
+  return true;
+}
+
+bool CaptureDevice::FromUnits(std::int64_t units, std::uint64_t* frame) const {
+  std::uint64_t result = 0;
+  if (!UnitsToFrames(units, &result) || result > LengthFrames()) return false;
   *frame = result;
   return true;
 }

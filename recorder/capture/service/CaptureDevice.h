@@ -37,24 +37,44 @@ class CaptureDevice {
 
   // Stops what runs, then moves the position. kBadNumber beyond the end.
   MediaResult Seek(const SeekCommand& seek);
-  // Records from the position on; what lay after it is discarded.
-  MediaResult Record();
+  // Records from the position on; what lay after it is discarded. With `to` (a length in the
+  // time format) the recording stops by itself, as "stop" would stop it, when it is exactly that
+  // long; kBadNumber when `to` is shorter than the part kept before the position. Given while
+  // recording, `to` sets the end of the running recording (kBadNumber when it is already
+  // longer); without it, a running recording just goes on.
+  MediaResult Record(std::optional<std::int64_t> to);
   // Plays from `from` (in the time format), or from the position; from the start when the
-  // position is at the end. kBadNumber beyond the end.
-  MediaResult Play(std::optional<std::int64_t> from);
+  // position is at the end. Stops by itself at `to` (in the time format) or at the end.
+  // kBadNumber for `from` or `to` beyond the end, or `to` before the first position played.
+  MediaResult Play(std::optional<std::int64_t> from, std::optional<std::int64_t> to);
   // Stops a recording or a playback; no-op when stopped.
   MediaResult Stop();
   MediaResult Status(StatusItem item, std::string* reply);
   // kBusy while recording.
   MediaResult Save(const std::string& path);
+  // Recording, and not yet at the end set by "record ... to".
+  bool Recording();
+
+  // Every Record that starts a recording and every Play begins a new run.
+  std::uint64_t CurrentRun() const { return run_; }
+  // Whether run `run` still goes on (*running); a run that has reached its end is tidied away
+  // as the next command would. *progress counts the run's frames, so that a caller can tell a
+  // stream that no longer moves. Returns kOk, or the failure that ended the run: kAudioFailure
+  // when its stream stopped before the end (the run is then stopped), kSpoolFailed when the
+  // recording could not be written completely.
+  MediaResult Poll(std::uint64_t run, bool* running, std::uint64_t* progress);
 
   // A source replaces the input of the recording (see SourceSlot).
   void AttachSource(FrameSource* source) { slot_.Attach(source); }
   void DetachSource() { slot_.Detach(); }
 
  private:
-  // Ends a playback that has run out.
-  void Reap();
+  // Ends a playback that has run out and a recording that has reached its end; returns what
+  // stopping that recording gave.
+  MediaResult Reap();
+  // Converts a number in the time format to frames, rounding milliseconds up; false when the
+  // frames would not fit.
+  bool UnitsToFrames(std::int64_t units, std::uint64_t* frames) const;
   std::uint64_t LengthFrames() const;
   std::uint64_t PositionFrame() const;
   std::uint64_t ToUnits(std::uint64_t frames) const;
@@ -65,6 +85,7 @@ class CaptureDevice {
   TimeFormat timeFormat_ = TimeFormat::kMilliseconds;
   std::uint64_t position_ = 0;     // frame, when stopped
   std::uint64_t recordStart_ = 0;  // frame where the running recording began
+  std::uint64_t run_ = 0;
   SourceSlot slot_;
   std::unique_ptr<SpoolFile> spool_;
   std::unique_ptr<RecordingSession> recording_;

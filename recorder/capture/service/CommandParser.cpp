@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <variant>
 
 namespace orvane {
 
@@ -156,18 +158,39 @@ MediaResult ParseAliasOnly(const Tokens& t, MediaCommand* command) {
   return MediaResult::kOk;
 }
 
+// "from N" and "to M" after the alias, each at most once, in either order.
 MediaResult ParsePlay(const Tokens& t, MediaCommand* command) {
-  if (t.size() != 2 && !(t.size() == 4 && IsKeyword(t[2], "from"))) {
-    return MediaResult::kUnrecognizedCommand;
-  }
+  if (t.size() < 2 || t.size() % 2 != 0) return MediaResult::kUnrecognizedCommand;
   PlayCommand play;
   if (!ReadAlias(t[1], &play.alias)) return MediaResult::kUnrecognizedCommand;
-  if (t.size() == 4) {
-    std::int64_t from = 0;
-    if (const MediaResult r = ReadNumber(t[3], &from); r != MediaResult::kOk) return r;
-    play.from = from;
+  for (std::size_t i = 2; i < t.size(); i += 2) {
+    std::optional<std::int64_t>* field = nullptr;
+    if (IsKeyword(t[i], "from")) {
+      field = &play.from;
+    } else if (IsKeyword(t[i], "to")) {
+      field = &play.to;
+    }
+    if (field == nullptr || field->has_value()) return MediaResult::kUnrecognizedCommand;
+    std::int64_t value = 0;
+    if (const MediaResult r = ReadNumber(t[i + 1], &value); r != MediaResult::kOk) return r;
+    *field = value;
   }
   *command = std::move(play);
+  return MediaResult::kOk;
+}
+
+MediaResult ParseRecord(const Tokens& t, MediaCommand* command) {
+  if (t.size() != 2 && !(t.size() == 4 && IsKeyword(t[2], "to"))) {
+    return MediaResult::kUnrecognizedCommand;
+  }
+  RecordCommand record;
+  if (!ReadAlias(t[1], &record.alias)) return MediaResult::kUnrecognizedCommand;
+  if (t.size() == 4) {
+    std::int64_t to = 0;
+    if (const MediaResult r = ReadNumber(t[3], &to); r != MediaResult::kOk) return r;
+    record.to = to;
+  }
+  *command = std::move(record);
   return MediaResult::kOk;
 }
 
@@ -194,6 +217,8 @@ MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
     status.item = StatusItem::kAlignment;
   } else if (IsKeyword(t[2], "mode")) {
     status.item = StatusItem::kMode;
+  } else if (IsKeyword(t[2], "ready")) {
+    status.item = StatusItem::kReady;
   } else {
     return MediaResult::kUnrecognizedCommand;
   }
@@ -210,21 +235,57 @@ MediaResult ParseSave(const Tokens& t, MediaCommand* command) {
   return MediaResult::kOk;
 }
 
-}  // namespace
-
-MediaResult ParseCommand(const std::vector<CommandToken>& tokens, MediaCommand* command) {
+MediaResult ParseWords(const Tokens& tokens, MediaCommand* command) {
   if (tokens.empty()) return MediaResult::kUnrecognizedCommand;
   const CommandToken& verb = tokens[0];
   if (IsKeyword(verb, "open")) return ParseOpen(tokens, command);
   if (IsKeyword(verb, "close")) return ParseClose(tokens, command);
   if (IsKeyword(verb, "seek")) return ParseSeek(tokens, command);
   if (IsKeyword(verb, "set")) return ParseSet(tokens, command);
-  if (IsKeyword(verb, "record")) return ParseAliasOnly<RecordCommand>(tokens, command);
+  if (IsKeyword(verb, "record")) return ParseRecord(tokens, command);
   if (IsKeyword(verb, "stop")) return ParseAliasOnly<StopCommand>(tokens, command);
   if (IsKeyword(verb, "play")) return ParsePlay(tokens, command);
   if (IsKeyword(verb, "status")) return ParseStatus(tokens, command);
   if (IsKeyword(verb, "save")) return ParseSave(tokens, command);
   return MediaResult::kUnrecognizedCommand;
+}
+
+// Reads a trailing flag into *wait or *notify; false for any other word and for a flag that was
+// already read.
+bool ReadFlag(const CommandToken& token, bool* wait, bool* notify) {
+  bool* flag = IsKeyword(token, "wait") ? wait : IsKeyword(token, "notify") ? notify : nullptr;
+  if (flag == nullptr || *flag) return false;
+  *flag = true;
+  return true;
+}
+
+// Hands "wait" to the commands that can wait.
+MediaResult ApplyWait(bool wait, MediaCommand* command) {
+  if (auto* play = std::get_if<PlayCommand>(command)) play->wait = wait;
+  if (auto* record = std::get_if<RecordCommand>(command)) {
+    if (wait && !record->to) return MediaResult::kWaitWithoutEnd;
+    record->wait = wait;
+  }
+  return MediaResult::kOk;
+}
+
+}  // namespace
+
+MediaResult ParseCommand(const std::vector<CommandToken>& tokens, MediaCommand* command) {
+  // The words as written come first, so that a command that works with an alias or a file
+  // named "wait" or "notify" keeps working; only when they make no command are trailing flags
+  // taken off, one at a time.
+  MediaResult result = ParseWords(tokens, command);
+  Tokens words = tokens;
+  bool wait = false;
+  bool notify = false;
+  while (result != MediaResult::kOk && words.size() > 1 &&
+         ReadFlag(words.back(), &wait, &notify)) {
+    words.pop_back();
+    result = ParseWords(words, command);
+  }
+  if (result != MediaResult::kOk) return result;
+  return ApplyWait(wait, command);
 }
 
 }  // namespace orvane

@@ -1,6 +1,11 @@
 #pragma once
 // A media command after parsing: one struct per kind of command. Aliases are kept in lower case
 // because aliases match in any letter case; file names are kept exactly as written.
+//
+// Any command may end with the flags "wait" and "notify" (either or both, in any order and letter
+// case). "notify" has no effect. "wait" matters only for "play" and "record", whose commands
+// carry it: the command then returns when what it started has ended. The other commands have
+// finished when they return anyway.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +27,7 @@ enum class StatusItem {
   kAlignment,       // bytes per frame
   kMode,            // "recording", "playing" or "stopped"
   kTimeFormat,      // "milliseconds", "bytes" or "samples"
+  kReady,           // "true": the device is open
 };
 
 // "open new type waveaudio alias A" (element "new", unquoted) or "open FILE type sequencer alias A".
@@ -63,14 +69,21 @@ struct SetWaveFormatCommand {
   std::optional<std::int64_t> bytesPerSec;
 };
 
+// "record A" or "record A to N": N is the length in the time format at which the recording
+// stops by itself. "wait" needs "to", or the command would never return.
 struct RecordCommand {
   std::string alias;
+  std::optional<std::int64_t> to;
+  bool wait = false;
 };
 
-// "play A" or "play A from N" (N in the time format).
+// "play A", with "from N" and "to M" (positions in the time format) each at most once and in
+// either order: plays from N (or the position) up to M (or the end).
 struct PlayCommand {
   std::string alias;
   std::optional<std::int64_t> from;
+  std::optional<std::int64_t> to;
+  bool wait = false;
 };
 
 struct StopCommand {

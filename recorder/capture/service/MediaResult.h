@@ -16,7 +16,8 @@ enum class MediaResult : int {
   kBusy = 7,                 // the device is recording, or holds samples of another format
   kNoAudioInput = 8,         // no sound input can be opened
   kNoAudioOutput = 9,        // no sound output can be opened
-  kAudioFailure = 10,        // the audio system refused to open or start a stream
+  kAudioFailure = 10,        // the audio system refused to open or start a stream, or a stream
+                             // that was waited for failed or stalled before its end
   kFileUnreadable = 11,      // a file to open is missing or cannot be read
   kNotMidiFile = 12,         // the file is not a Standard MIDI File
   kNoSoundFont = 13,         // no General MIDI soundfont was found
@@ -26,6 +27,8 @@ enum class MediaResult : int {
   kSpoolFailed = 17,         // the recording's temporary file could not be created or written
   kOutOfMemory = 18,
   kInternalError = 19,
+  kWaitWithoutEnd = 20,      // "wait" for something that cannot end by itself: "record" without
+                             // "to", or a sequencer playing into a capture that is not recording
 };
 
 inline int ToCode(MediaResult result) { return static_cast<int>(result); }

@@ -64,6 +64,7 @@ MediaResult MidiRenderer::Play() {
     case State::kFinished:
       fluid_synth_system_reset(synth_);
       if (!NewPlayer()) return MediaResult::kSynthFailure;
+      rendered_.store(0, std::memory_order_relaxed);
       break;
     case State::kReady:
     case State::kPaused:
@@ -85,6 +86,11 @@ void MidiRenderer::Pause() {
 bool MidiRenderer::Playing() const {
   const State state = state_.load(std::memory_order_acquire);
   return state == State::kPlaying || state == State::kReleasing;
+}
+
+bool MidiRenderer::PastEnd() const {
+  const State state = state_.load(std::memory_order_acquire);
+  return state == State::kReleasing || state == State::kFinished;
 }
 
 bool MidiRenderer::AtEnd() {
@@ -118,6 +124,7 @@ void MidiRenderer::Render(float* left, float* right, std::size_t frames) {
     const std::size_t count = std::min(kBlockFrames, frames - done);
     fluid_synth_write_float(synth_, static_cast<int>(count), left + done, 0, 1, right + done, 0, 1);
     done += count;
+    rendered_.fetch_add(count, std::memory_order_relaxed);
     if (state == State::kPlaying) {
       if (AtEnd()) BeginRelease();
     } else {

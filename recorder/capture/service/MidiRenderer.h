@@ -43,6 +43,10 @@ class MidiRenderer : public FrameSource {
 
   // Playing, or sounding the release of its last notes (any thread).
   bool Playing() const;
+  // The file has been played to its end (its release may still sound) (any thread).
+  bool PastEnd() const;
+  // Frames rendered since the file last started from its beginning (any thread).
+  std::uint64_t RenderedFrames() const { return rendered_.load(std::memory_order_relaxed); }
 
   void Render(float* left, float* right, std::size_t frames) override;
   bool Finished() const override { return !Playing(); }
@@ -63,6 +67,7 @@ class MidiRenderer : public FrameSource {
   fluid_player_t* player_ = nullptr;
   std::atomic<State> state_{State::kReady};
   std::int64_t releaseFramesLeft_ = 0;  // rendering thread only
+  std::atomic<std::uint64_t> rendered_{0};
 };
 
 }  // namespace orvane

@@ -80,6 +80,10 @@ void PlaybackSession::Stop() {
   }
 }
 
+bool PlaybackSession::StreamActive() const {
+  return stream_ != nullptr && Pa_IsStreamActive(stream_) == 1;
+}
+
 bool PlaybackSession::Fill() {
   const auto align = static_cast<std::size_t>(format_.BlockAlign());
   while (nextByte_ < endByte_) {

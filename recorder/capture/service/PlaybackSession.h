@@ -40,6 +40,9 @@ class PlaybackSession {
   }
   // True once every frame has been handed to the output.
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
+  // False once the output stream no longer runs: finished, or stopped by a failure of the audio
+  // system. Read it before Finished to tell the two apart.
+  bool StreamActive() const;
 
  private:
   PlaybackSession(const PcmFormat& format, const SpoolFile& spool, std::uint64_t firstFrame,

@@ -22,6 +22,7 @@ constexpr std::size_t kSilenceBytes = 4096;
 RecordingSession::RecordingSession(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot)
     : format_(format),
       spool_(spool),
+      startBytes_(spool->Size()),
       slot_(slot),
       ring_(static_cast<std::size_t>(format.BytesPerSecond() * kRingSeconds)),
       silence_(kSilenceBytes),
@@ -30,6 +31,7 @@ RecordingSession::RecordingSession(const PcmFormat& format, SpoolFile* spool, So
 }
 
 MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot,
+                                    std::uint64_t endFrames,
                                     std::unique_ptr<RecordingSession>* session) {
   const PaDeviceIndex device = Pa_GetDefaultInputDevice();
   const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
@@ -37,6 +39,7 @@ MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, S
     return MediaResult::kNoAudioInput;
   }
   std::unique_ptr<RecordingSession> created(new RecordingSession(format, spool, slot));
+  created->EndAfter(endFrames);
   PaStreamParameters input{};
   input.device = device;
   input.channelCount = format.channels;
@@ -76,8 +79,30 @@ MediaResult RecordingSession::Stop() {
     wake_.notify_one();
     writer_.join();
   }
+  if (Complete() && !spoolFailed_) CutToEnd();
   stopResult_ = spoolFailed_ ? MediaResult::kSpoolFailed : MediaResult::kOk;
   return stopResult_;
+}
+
+bool RecordingSession::StreamActive() const {
+  return stream_ != nullptr && Pa_IsStreamActive(stream_) == 1;
+}
+
+void RecordingSession::CutToEnd() {
+  const auto align = static_cast<std::uint64_t>(format_.BlockAlign());
+  const std::uint64_t frames = endFrames_.load(std::memory_order_acquire);
+  const std::uint64_t target = startBytes_ + frames * align;
+  // Frames that the ring could not take in the last buffers (the writer far behind) are still
+  // owed as silence; an end set after the session had passed it is cut back.
+  std::uint64_t size = spool_->Size();
+  while (size < target && !spoolFailed_) {
+    const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(
+        target - size, silence_.size() - silence_.size() % static_cast<std::size_t>(align)));
+    if (!spool_->Append(silence_.data(), part)) spoolFailed_ = true;
+    size = spool_->Size();
+  }
+  if (size > target && !spool_->Truncate(target)) spoolFailed_ = true;
+  captured_.store(frames, std::memory_order_relaxed);
 }
 
 bool RecordingSession::WriteSilence(std::size_t bytes) {
@@ -93,16 +118,26 @@ bool RecordingSession::WriteSilence(std::size_t bytes) {
 int RecordingSession::OnInput(const void* input, void*, unsigned long frames,
                               const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
   auto* session = static_cast<RecordingSession*>(self);
+  // Only as many frames as the session still wants; the rest of the last buffer is dropped.
+  const std::uint64_t end = session->endFrames_.load(std::memory_order_acquire);
+  const std::uint64_t seen =
+      session->captured_.load(std::memory_order_relaxed) + session->missedFrames_;
+  const std::uint64_t wanted = end > seen ? end - seen : 0;
+  const auto take = static_cast<unsigned long>(std::min<std::uint64_t>(frames, wanted));
   const auto align = static_cast<std::size_t>(session->format_.BlockAlign());
-  const std::size_t bytes = frames * align;
+  const std::size_t bytes = take * align;
   const std::size_t missedBytes = session->missedFrames_ * align;
   if (input == nullptr || session->ring_.WriteAvailable() < missedBytes + bytes) {
-    session->missedFrames_ += frames;
+    session->missedFrames_ += take;
   } else {
     session->WriteSilence(missedBytes);
     session->ring_.Write(input, bytes);
-    session->captured_.fetch_add(session->missedFrames_ + frames, std::memory_order_relaxed);
+    session->captured_.fetch_add(session->missedFrames_ + take, std::memory_order_relaxed);
     session->missedFrames_ = 0;
+  }
+  if (take == wanted) {
+    session->complete_.store(true, std::memory_order_release);
+    return paComplete;
   }
   return paContinue;
 }

@@ -4,11 +4,16 @@
 // replacing them with the sound of a plugged-in source (the sequencer) when there is one. The
 // ring holds two seconds; should the writer ever fall that far behind, the frames that did not
 // fit are written as silence, so the recording keeps the length of the time it ran.
+//
+// A session may be given an end (at Start or by EndAfter): the callback then takes frames up to
+// exactly that count, completes the input stream by itself, and Stop leaves exactly that many
+// frames of this session in the spool (not one buffer more or less).
 #include <portaudio.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,10 +29,11 @@ namespace orvane {
 
 class RecordingSession {
  public:
-  // Opens the default input in `format` and starts appending to the spool. kNoAudioInput when
-  // there is no input, kAudioFailure when the audio system refuses the stream.
+  // Opens the default input in `format` and starts appending to the spool; the session ends
+  // by itself after `endFrames` frames (the maximum: no end). kNoAudioInput when there is no
+  // input, kAudioFailure when the audio system refuses the stream.
   static MediaResult Start(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot,
-                           std::unique_ptr<RecordingSession>* session);
+                           std::uint64_t endFrames, std::unique_ptr<RecordingSession>* session);
   ~RecordingSession();
 
   RecordingSession(const RecordingSession&) = delete;
@@ -40,6 +46,15 @@ class RecordingSession {
   // Frames captured so far (any thread).
   std::uint64_t CapturedFrames() const { return captured_.load(std::memory_order_relaxed); }
 
+  // Moves the end: the session ends by itself once it holds `frames` frames (fewer than it
+  // holds already: at its next input buffer, cut back to `frames` by Stop). Only before Stop.
+  void EndAfter(std::uint64_t frames) { endFrames_.store(frames, std::memory_order_release); }
+  // True once the input stream has completed at the end set by EndAfter (any thread).
+  bool Complete() const { return complete_.load(std::memory_order_acquire); }
+  // False once the input stream no longer runs: completed, or stopped by a failure of the audio
+  // system. Read it before Complete to tell the two apart.
+  bool StreamActive() const;
+
  private:
   RecordingSession(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot);
 
@@ -47,11 +62,14 @@ class RecordingSession {
                      const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
                      void* self);
   bool WriteSilence(std::size_t bytes);
+  // After the writer has gone: makes a complete session exactly its end long.
+  void CutToEnd();
   void WriterLoop();
   void Drain();
 
   PcmFormat format_;
   SpoolFile* spool_;
+  std::uint64_t startBytes_;  // the spool's size when the session began
   SourceSlot* slot_;
   SampleRing ring_;
   std::vector<std::uint8_t> silence_;  // a block of silence for the callback, never resized
@@ -64,6 +82,8 @@ class RecordingSession {
   bool stopped_ = false;
   MediaResult stopResult_ = MediaResult::kOk;
   std::atomic<std::uint64_t> captured_{0};
+  std::atomic<std::uint64_t> endFrames_{std::numeric_limits<std::uint64_t>::max()};
+  std::atomic<bool> complete_{false};
   std::uint64_t missedFrames_ = 0;  // callback thread only
   std::atomic<bool> spoolFailed_{false};
 };

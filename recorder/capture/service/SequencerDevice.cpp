@@ -1,9 +1,11 @@
 #include "capture/service/SequencerDevice.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "capture/service/MidiFileTiming.h"
 #include "capture/service/SoundFontLocator.h"
 
 namespace orvane {
@@ -38,6 +40,8 @@ MediaResult SequencerDevice::Open(const std::string& path, int sampleRate,
   if (const MediaResult r = ReadMidiFile(path, &created->midiFile_); r != MediaResult::kOk) {
     return r;
   }
+  // A file the player takes although its tracks cannot be timed has no known length (0).
+  MidiFileMilliseconds(created->midiFile_, &created->lengthMilliseconds_);
   created->soundFont_ = FindGeneralMidiSoundFont();
   if (created->soundFont_.empty()) return MediaResult::kNoSoundFont;
   if (const MediaResult r = MidiRenderer::Create(created->midiFile_, sampleRate,
@@ -91,6 +95,52 @@ MediaResult SequencerDevice::Stop() {
 
 void SequencerDevice::ReleaseCapture(const CaptureDevice* capture) {
   if (capture_ != nullptr && capture_ == capture) Stop();
+}
+
+bool SequencerDevice::Stalled() { return Playing() && capture_ != nullptr && !capture_->Recording(); }
+
+MediaResult SequencerDevice::Status(StatusItem item, std::string* reply) const {
+  switch (item) {
+    case StatusItem::kMode:
+      *reply = Playing() ? "playing" : "stopped";
+      return MediaResult::kOk;
+    case StatusItem::kLength:
+      *reply = std::to_string(lengthMilliseconds_);
+      return MediaResult::kOk;
+    case StatusItem::kPosition: {
+      std::int64_t position = lengthMilliseconds_;
+      if (!renderer_->PastEnd()) {
+        const std::uint64_t frames = renderer_->RenderedFrames();
+        const auto rate = static_cast<std::uint64_t>(renderer_->SampleRate());
+        // Frames and milliseconds of a file stay far below the products' limits.
+        position = std::min(position, static_cast<std::int64_t>(frames / rate * 1000 +
+                                                                frames % rate * 1000 / rate));
+      }
+      *reply = std::to_string(position);
+      return MediaResult::kOk;
+    }
+    case StatusItem::kReady:
+      *reply = "true";
+      return MediaResult::kOk;
+    default:
+      return MediaResult::kUnsupportedByDevice;
+  }
+}
+
+MediaResult SequencerDevice::Poll(bool* running, std::uint64_t* progress) {
+  // Whether the output still runs is read before whether the file still plays: an output that
+  // has stopped after the file's end did not fail.
+  const bool outputActive = output_ != nullptr && output_->Active();
+  *running = false;
+  *progress = renderer_->RenderedFrames();
+  if (!Playing()) return MediaResult::kOk;
+  if (Stalled()) return MediaResult::kWaitWithoutEnd;
+  if (capture_ == nullptr && !outputActive) {
+    Stop();
+    return MediaResult::kAudioFailure;
+  }
+  *running = true;
+  return MediaResult::kOk;
 }
 
 }  // namespace orvane

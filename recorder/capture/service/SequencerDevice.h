@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capture/service/CaptureDevice.h"
+#include "capture/service/MediaCommand.h"
 #include "capture/service/MediaResult.h"
 #include "capture/service/MidiRenderer.h"
 #include "capture/service/SynthOutputStream.h"
@@ -33,8 +34,20 @@ class SequencerDevice {
   MediaResult Play(CaptureDevice* capture);
   MediaResult Stop();
   bool Playing() const { return renderer_->Playing(); }
+  // Playing into a capture that does not record: nothing renders the file, so it stands still.
+  bool Stalled();
+  // "mode" ("playing" or "stopped", which includes paused), "length" (the file's playing time,
+  // MidiFileTiming), "position" (both in milliseconds; the length once the file has ended) and
+  // "ready"; kUnsupportedByDevice for the rest.
+  MediaResult Status(StatusItem item, std::string* reply) const;
   // `capture` is about to close: stop playing into it.
   void ReleaseCapture(const CaptureDevice* capture);
+
+  // Whether the file plays on towards its end (*running) and how many frames have been
+  // rendered (*progress), so that a caller can tell a stream that no longer moves. Returns kOk,
+  // or why the file cannot play on: kWaitWithoutEnd while Stalled, kAudioFailure when the
+  // output stream failed (the sequencer is then stopped).
+  MediaResult Poll(bool* running, std::uint64_t* progress);
 
  private:
   SequencerDevice() = default;
@@ -42,6 +55,7 @@ class SequencerDevice {
   void Unplug();
 
   std::vector<std::uint8_t> midiFile_;
+  std::int64_t lengthMilliseconds_ = 0;
   std::string soundFont_;
   std::unique_ptr<MidiRenderer> renderer_;
   std::unique_ptr<SynthOutputStream> output_;

@@ -21,6 +21,9 @@ class SynthOutputStream {
   SynthOutputStream(const SynthOutputStream&) = delete;
   SynthOutputStream& operator=(const SynthOutputStream&) = delete;
 
+  // False once the stream no longer runs: the source finished, or the audio system failed.
+  bool Active() const { return Pa_IsStreamActive(stream_) == 1; }
+
  private:
   explicit SynthOutputStream(FrameSource* source) : source_(source) {}
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orvane {
@@ -61,6 +63,73 @@ TEST(CommandParser, ReadsTimeFormatsSeekPlayStatusAndSave) {
   EXPECT_FALSE(ParseAs<CloseCommand>("close \"all\"").all);
 }
 
+struct PlayCase {
+  const char* command;
+  std::optional<std::int64_t> from;
+  std::optional<std::int64_t> to;
+  bool wait;
+};
+
+class CommandParserPlays : public testing::TestWithParam<PlayCase> {};
+
+TEST_P(CommandParserPlays, ReadsFromToAndWait) {
+  const auto play = ParseAs<PlayCommand>(GetParam().command);
+  EXPECT_EQ(play.alias, "capture");
+  EXPECT_EQ(play.from, GetParam().from);
+  EXPECT_EQ(play.to, GetParam().to);
+  EXPECT_EQ(play.wait, GetParam().wait);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandParserPlays,
+    testing::Values(PlayCase{"play capture", std::nullopt, std::nullopt, false},
+                    PlayCase{"play capture from 10 to 20", 10, 20, false},
+                    PlayCase{"play capture to 20 from 10", 10, 20, false},
+                    PlayCase{"play capture to 0", std::nullopt, 0, false},
+                    PlayCase{"play capture from 0 to 500 wait", 0, 500, true},
+                    PlayCase{"PLAY capture TO 5 Wait", std::nullopt, 5, true},
+                    PlayCase{"play capture notify", std::nullopt, std::nullopt, false},
+                    PlayCase{"play capture from 3 wait NOTIFY", 3, std::nullopt, true},
+                    PlayCase{"play capture notify wait", std::nullopt, std::nullopt, true}));
+
+TEST(CommandParser, RecordReadsToAndWait) {
+  const auto plain = ParseAs<RecordCommand>("record capture");
+  EXPECT_FALSE(plain.to.has_value());
+  EXPECT_FALSE(plain.wait);
+  const auto to = ParseAs<RecordCommand>("record capture to 1000");
+  EXPECT_EQ(to.to, 1000);
+  EXPECT_FALSE(to.wait);
+  const auto waiting = ParseAs<RecordCommand>("record capture to 1000 notify WAIT");
+  EXPECT_EQ(waiting.to, 1000);
+  EXPECT_TRUE(waiting.wait);
+  EXPECT_FALSE(ParseAs<RecordCommand>("record capture notify").wait);
+}
+
+TEST(CommandParser, FlagsMayEndEveryCommand) {
+  EXPECT_TRUE(ParseAs<CloseCommand>("close all wait").all);
+  EXPECT_EQ(ParseAs<OpenCommand>("open new type waveaudio alias capture notify wait").alias,
+            "capture");
+  EXPECT_EQ(ParseAs<SetTimeFormatCommand>("set capture time format bytes wait").format,
+            TimeFormat::kBytes);
+  EXPECT_EQ(ParseAs<SetWaveFormatCommand>("set capture channels 2 notify").channels, 2);
+  EXPECT_EQ(ParseAs<SeekCommand>("seek capture to end wait").target, SeekCommand::Target::kEnd);
+  EXPECT_EQ(ParseAs<StatusCommand>("status capture time format notify").item,
+            StatusItem::kTimeFormat);
+  EXPECT_EQ(ParseAs<StatusCommand>("status capture ready").item, StatusItem::kReady);
+  EXPECT_EQ(ParseAs<StopCommand>("stop midi wait").alias, "midi");
+  EXPECT_EQ(ParseAs<SaveCommand>("save capture \"a b.wav\" wait").path, "a b.wav");
+}
+
+// Commands that worked before the flags keep their meaning: a flag is read only when the words
+// before it make a command.
+TEST(CommandParser, WordsThatMakeACommandAreNotTakenForFlags) {
+  EXPECT_EQ(ParseAs<SaveCommand>("save capture wait").path, "wait");
+  EXPECT_EQ(ParseAs<OpenCommand>("open new type waveaudio alias notify").alias, "notify");
+  EXPECT_EQ(ParseAs<OpenCommand>("open new type waveaudio alias wait notify").alias, "wait");
+  EXPECT_EQ(ParseAs<CloseCommand>("close wait").alias, "wait");
+  EXPECT_FALSE(ParseAs<RecordCommand>("record wait").wait);
+}
+
 struct RejectCase {
   const char* command;
   MediaResult result;
@@ -96,7 +165,26 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"play capture from \"10\"", MediaResult::kBadNumber},
         RejectCase{"play capture from 99999999999999999999", MediaResult::kBadNumber},
         RejectCase{"seek capture to middle", MediaResult::kBadNumber},
-        RejectCase{"set capture channels two", MediaResult::kBadNumber}));
+        RejectCase{"set capture channels two", MediaResult::kBadNumber},
+        RejectCase{"record capture wait", MediaResult::kWaitWithoutEnd},
+        RejectCase{"record capture notify wait", MediaResult::kWaitWithoutEnd},
+        RejectCase{"record capture to", MediaResult::kUnrecognizedCommand},
+        RejectCase{"record capture from 5", MediaResult::kUnrecognizedCommand},
+        RejectCase{"record capture to 5 to 6", MediaResult::kUnrecognizedCommand},
+        RejectCase{"record capture to -5 wait", MediaResult::kBadNumber},
+        RejectCase{"play capture to", MediaResult::kUnrecognizedCommand},
+        RejectCase{"play capture from 5 to", MediaResult::kUnrecognizedCommand},
+        RejectCase{"play capture from 5 to wait", MediaResult::kUnrecognizedCommand},
+        RejectCase{"play capture to 5 to 6", MediaResult::kUnrecognizedCommand},
+        RejectCase{"play capture at 5", MediaResult::kUnrecognizedCommand},
+        RejectCase{"play capture to five", MediaResult::kBadNumber},
+        RejectCase{"play capture soon", MediaResult::kUnrecognizedCommand},
+        RejectCase{"play capture from 0 soon wait", MediaResult::kUnrecognizedCommand},
+        RejectCase{"play capture wait wait", MediaResult::kUnrecognizedCommand},
+        RejectCase{"play capture \"wait\"", MediaResult::kUnrecognizedCommand},
+        RejectCase{"status capture mode wait please", MediaResult::kUnrecognizedCommand},
+        RejectCase{"wait", MediaResult::kUnrecognizedCommand},
+        RejectCase{"notify wait", MediaResult::kUnrecognizedCommand}));
 
 }  // namespace
 }  // namespace orvane

@@ -72,6 +72,29 @@ TEST_F(QuenloProgram, MciConsoleRunsCommandsFromAHereDocument) {
                         "\n0\n" + std::to_string(ToCode(MediaResult::kUnknownDevice)) + "\n");
 }
 
+// Each line is answered only when what it waits for has ended, so the status lines that follow
+// see it stopped at its "to" position.
+TEST_F(QuenloProgram, MciConsoleWaitsForPlayAndRecord) {
+  std::string output;
+  const int status = RunShell("'" + program_ + "' --mci <<'EOF'\n"
+                              "open new type waveaudio alias capture\n"
+                              "set capture time format ms\n"
+                              "record capture to 400 WAIT\n"
+                              "status capture mode\n"
+                              "status capture length\n"
+                              "play capture from 0 to 200 wait notify\n"
+                              "status capture mode\n"
+                              "status capture position\n"
+                              "record capture wait\n"
+                              "status capture ready notify\n"
+                              "close capture wait\n"
+                              "EOF\n",
+                              &output);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "0\n0\n0\n0 stopped\n0 400\n0\n0 stopped\n0 200\n" +
+                        std::to_string(ToCode(MediaResult::kWaitWithoutEnd)) + "\n0 true\n0\n");
+}
+
 TEST_F(QuenloProgram, RecordFailsWhenNoSoundInputCanBeOpened) {
   std::string output;
   const int status = RunShell("PULSE_SERVER=unix:/nonexistent/socket '" + program_ +

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -191,6 +193,71 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
   std::error_code error;
   std::filesystem::remove_all(path_, error);
+}
+
+PrivateSoundServer::PrivateSoundServer() {
+  const std::string server = "unix:" + (folder_ / "native").string();
+  const std::string socketModule =
+      "--load=module-native-protocol-unix socket=" + (folder_ / "native").string();
+  const std::string log = "--log-target=file:" + (folder_ / "log").string();
+  const char* argv[] = {"pulseaudio",
+                        "--daemonize=no",
+                        "--exit-idle-time=-1",
+                        "--disallow-exit",
+                        "--use-pid-file=no",
+                        "-n",
+                        "--load=module-null-sink sink_name=private",
+                        socketModule.c_str(),
+                        log.c_str(),
+                        nullptr};
+  // Its own runtime folder, so that it does not meet the test sound server's files.
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::strncmp(*variable, "XDG_RUNTIME_DIR=", 16) != 0) variables.emplace_back(*variable);
+  }
+  variables.push_back("XDG_RUNTIME_DIR=" + folder_.Path().string());
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char* const*>(argv),
+                   envp.data()) != 0) {
+    pid_ = -1;
+    return;
+  }
+  const std::string probe = "pactl -s '" + server + "' info >/dev/null 2>&1";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!ready_ && std::chrono::steady_clock::now() < deadline) {
+    ready_ = std::system(probe.c_str()) == 0;
+    if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const char* saved = std::getenv("PULSE_SERVER");
+  hadServer_ = saved != nullptr;
+  if (hadServer_) savedServer_ = saved;
+  setenv("PULSE_SERVER", server.c_str(), 1);
+}
+
+PrivateSoundServer::~PrivateSoundServer() {
+  Kill();
+  if (hadServer_) {
+    setenv("PULSE_SERVER", savedServer_.c_str(), 1);
+  } else {
+    unsetenv("PULSE_SERVER");
+  }
+}
+
+void PrivateSoundServer::Pause() {
+  if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void PrivateSoundServer::Resume() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
+void PrivateSoundServer::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 std::string Send(MediaService& service, const std::string& command) {

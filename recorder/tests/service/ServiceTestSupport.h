@@ -74,6 +74,29 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// A sound server of the test's own, started beside the test sound server so that a test can make
+// it hang or die: a null sink whose monitor is the default source. While it lives, PULSE_SERVER
+// names it, so that streams opened meanwhile play and record there.
+class PrivateSoundServer {
+ public:
+  PrivateSoundServer();
+  ~PrivateSoundServer();
+  PrivateSoundServer(const PrivateSoundServer&) = delete;
+  PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+  // The server answers; false when it did not start within a few seconds.
+  bool Ready() const { return ready_; }
+  void Pause();   // SIGSTOP: the server hangs
+  void Resume();  // SIGCONT
+  void Kill();    // the server dies and is reaped
+
+ private:
+  ScratchFolder folder_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+  bool hadServer_ = false;
+  std::string savedServer_;
+};
+
 // Sends a command that must succeed and returns its reply; a failure is reported with the
 // command's text.
 std::string Send(MediaService& service, const std::string& command);

@@ -18,8 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kStereo44100 =
-    "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400";
 
 class ServiceRecordingTest : public testing::Test {
  protected:

@@ -26,8 +26,7 @@ class ServiceSaveTest : public testing::Test {
  protected:
   void SetUp() override {
     Send(service_, "open new type waveaudio alias capture");
-    Send(service_, "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 "
-                   "bytespersec 176400");
+    Send(service_, kStereo44100);
     Send(service_, "record capture");
     std::this_thread::sleep_for(300ms);
     Send(service_, "stop capture");

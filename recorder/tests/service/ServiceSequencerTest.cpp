@@ -127,12 +127,10 @@ TEST_F(ServiceSequencerTest, FormatStaysWhileTheSequencerPlaysIntoTheCapture) {
   OpenCapture();
   Send(service_, "open " + midi + " type sequencer alias midi");
   Send(service_, "play midi");
-  const std::string other =
-      "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400";
-  EXPECT_EQ(Code(service_, other), ToCode(MediaResult::kBusy));
+  EXPECT_EQ(Code(service_, kStereo44100), ToCode(MediaResult::kBusy));
   EXPECT_EQ(Send(service_, "status capture samplespersec"), "22050");
   Send(service_, "stop midi");
-  Send(service_, other);
+  Send(service_, kStereo44100);
 }
 
 TEST_F(ServiceSequencerTest, WithoutACapturePlaysOnTheDefaultOutputUntilTheFilesEnd) {

@@ -13,6 +13,10 @@
 
 namespace orvane::test {
 
+// The format command of a 44100 Hz stereo 16-bit recording.
+inline constexpr const char* kStereo44100 =
+    "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400";
+
 // One segment of a test tone: `seconds` of a sine at `hertz` (0: silence).
 struct ToneSegment {
   double hertz;

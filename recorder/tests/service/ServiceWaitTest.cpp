@@ -19,8 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kStereo44100 =
-    "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400";
 constexpr int kChurchOrgan = 19;  // sounds for as long as the key is held
 constexpr int kTicksPerSecond = 960;
 // How long an input buffer, the writer's period and a busy machine may delay the end of a wait.

@@ -5,11 +5,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "music suite: piano-roll step composer and sound recorder")
+# Debian shows the description as written: lines of at most 79 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Orvane Tarnello draws songs of eight tracks on a piano-roll board, plays them through a\n"
-    "General MIDI synthesizer or a MIDI port and exports them as Standard MIDI Files.\n"
-    "Orvane Quenlo records sound, plays it back, saves WAV files and runs programmed\n"
-    "recordings that can turn a MIDI file into a wave file.")
+    "Orvane Tarnello draws songs of eight tracks on a piano-roll board, plays\n"
+    "them through a General MIDI synthesizer or a MIDI port and exports them as\n"
+    "Standard MIDI Files. Orvane Quenlo records sound, plays it back, saves WAV\n"
+    "files and runs programmed recordings that can turn a MIDI file into a wave\n"
+    "file.")
 list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

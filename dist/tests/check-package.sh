@@ -27,6 +27,8 @@ for needed in 'fluid-soundfont-gm | timgm6mb-soundfont' 'libc6 (>=' 'libstdc++6 
               'libportaudio2 (>=' 'libsndfile1 (>=' 'libfluidsynth3 (>='; do
   grep -qF -- "$needed" <<<"$depends" || fail "Depends lacks '$needed': $depends"
 done
+long=$(dpkg-deb -f "$deb" Description | awk 'length > 80')
+[ -z "$long" ] || fail "Description lines longer than 80 characters: $long"
 # The package is stripped: debug sections would multiply its size.
 dpkg-deb -x "$deb" "$work/root"
 for program in "$work"/root/usr/bin/*; do

@@ -32,7 +32,8 @@ class SettingsFile {
 
   // Start-up: sets UseAlphaBlending from the file, true when its number is not 0. Without a file,
   // or with one holding no number, the option is off. A file that cannot be read (not a regular
-  // file, no permission, larger than 4 KiB) leaves it off and names the file and the reason.
+  // file, no permission) leaves it off and names the file and the reason. Only the first 4 KiB
+  // are read.
   FileResult Load(EditState& state) const;
 
   // The menu item: turns the option over and writes the file. The new state holds for the run

@@ -87,6 +87,9 @@ class Composer : public Song,
   // Pointer moved with no button held: true when InstLabel must show label (may be "").
   bool HoverOverBoard(double x, std::string& label);
   bool PressTopBar(double x);          // x from the board's left edge; true: RedrawBoard
+  // Ends a gesture whose release will not come (the mouse was taken away): its notes end,
+  // nothing is written. Returns what the board must draw (kRedrawBoard after a drag).
+  BoardUpdate CancelGesture();
   // The other visible tracks' notes in board column AuditionColumn: sound / end them.
   void AuditionColumnOn();
   void AuditionColumnOff();

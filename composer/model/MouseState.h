@@ -49,7 +49,7 @@ struct MouseState {
 
 // Board pixel (logical pixels from the board's left or top edge, fractions allowed) to board
 // cell: rounded to the nearest pixel, halves to the even one, then divided by 16 toward zero,
-// so -15..15 give 0. Values beyond +-1e6 pixels are taken as +-1e6.
+// so -15..15 give 0. Values beyond +-100000 pixels (and NaN, as 0) are taken as +-100000.
 int BoardCellAt(double pixel);
 
 }  // namespace orvane

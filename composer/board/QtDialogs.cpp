@@ -1,0 +1,40 @@
+#include "board/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "board/WindowTexts.h"
+
+namespace orvane {
+
+void QtDialogs::ShowMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, Parent);
+  box.exec();
+}
+
+bool QtDialogs::AskOkCancel(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok | QMessageBox::Cancel, Parent);
+  return box.exec() == QMessageBox::Ok;
+}
+
+QString QtDialogs::OpenFileName(const QString& title, const QString& fileName, const QString& filter) {
+  QFileDialog dialog(Parent, title, QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!fileName.contains('*')) dialog.selectFile(fileName);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                 : QString();
+}
+
+QString QtDialogs::SaveFileName(const QString& title, const QString& fileName, const QString& filter) {
+  QFileDialog dialog(Parent, title, QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The program asks no overwrite question of its own, and the files it replaces are written
+  // whole through a temporary file, so the dialog's own question stays on as the one safeguard.
+  if (!fileName.contains('*')) dialog.selectFile(fileName);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                 : QString();
+}
+
+}  // namespace orvane

@@ -1,0 +1,23 @@
+#pragma once
+// Dialogs as Qt's message boxes and file dialogs, modal over the main window.
+#include <QPointer>
+#include <QWidget>
+
+#include "board/Dialogs.h"
+
+namespace orvane {
+
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QWidget* parent) : Parent(parent) {}
+
+  void ShowMessage(const QString& text) override;
+  bool AskOkCancel(const QString& text) override;
+  QString OpenFileName(const QString& title, const QString& fileName, const QString& filter) override;
+  QString SaveFileName(const QString& title, const QString& fileName, const QString& filter) override;
+
+ private:
+  QPointer<QWidget> Parent;
+};
+
+}  // namespace orvane

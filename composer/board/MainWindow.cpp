@@ -27,6 +27,9 @@
 #include "midi/MidiOutput.h"
 #include "model/Tables.h"
 
+// The icons live in this static library, so the program must register them itself.
+static void InitBoardResources() { Q_INIT_RESOURCE(board); }
+
 namespace orvane {
 
 namespace {
@@ -98,6 +101,7 @@ QString Unquoted(const QString& argument) {
 }  // namespace
 
 MainWindow::MainWindow(const WindowSetup& setup) : Core(setup.Output) {
+  InitBoardResources();
   setWindowTitle(kProgramTitle);
   setFont(WindowFont());
   if (setup.DialogSeam) {

@@ -57,10 +57,10 @@ void Composer::Rewind() {
 
 bool Composer::ShowPageAt(int column) {
   if (column >= ScrollColumn && column <= ScrollColumn + LastViewColumn) return false;
-  const int last = kLastViewableColumn - LastViewColumn;
-  ScrollColumn = static_cast<int16_t>(std::clamp(column, 0, last));
+  const int16_t before = ScrollColumn;
+  ScrollColumn = static_cast<int16_t>(std::clamp(column, 0, kLastViewableColumn - LastViewColumn));
   ViewEndColumn = static_cast<int16_t>(ScrollColumn + LastViewColumn);
-  return true;
+  return ScrollColumn != before;
 }
 
 PageTurn Composer::TurnPageFor(int playPosition) {

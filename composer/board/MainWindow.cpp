@@ -21,6 +21,7 @@
 #include "board/TrackPanel.h"
 #include "board/WindowFonts.h"
 #include "board/WindowTexts.h"
+#include "board/recovery/RecoveryKeeper.h"
 #include "files/FileNames.h"
 #include "files/MidiExport.h"
 #include "files/SongOpening.h"
@@ -119,6 +120,9 @@ MainWindow::MainWindow(const WindowSetup& setup) : Core(setup.Output) {
                                  : setup.UserFolder;
   Settings = std::make_unique<SettingsFile>(QFile::encodeName(programFolder).toStdString(),
                                             QFile::encodeName(userFolder).toStdString());
+  Recovery = std::make_unique<RecoveryKeeper>(
+      Core, setup.DataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                       : setup.DataFolder);
   BuildControls();
   BuildMenus();
   ConnectHandlers();
@@ -255,6 +259,7 @@ void MainWindow::BuildMenus() {
   mExtra = menuBar()->addMenu(QStringLiteral("Extra"));
   mReverseNotes = mExtra->addAction(QStringLiteral("Reverse Notes"));
   mFlipNotes = mExtra->addAction(QStringLiteral("Flip Notes"));
+  BuildUndoItems();
 }
 
 void MainWindow::ConnectHandlers() {
@@ -325,16 +330,22 @@ void MainWindow::StartUp(const QString& songArgument) {
   }
   InstrumentChosen(0);
   TempoChanged(HScroll2->value());
+  Tracks->Show(Core.EditTrack, Core.TrackVisible);
+  ShowTool();
   if (const FileResult loaded = Settings->Load(Core); !loaded.Ok) ShowFailure(loaded);
   mUseAlphaBlending->setChecked(Core.UseAlphaBlending);
   DrawSideBar();
   DrawTopBar();
   RedrawBoard();
 
+  OfferLeftOverSongs();
   const QString path = Unquoted(songArgument);
   if (!path.isEmpty() && SongFileExists(QFile::encodeName(path).toStdString())) {
     Core.FilePath = QFile::encodeName(path).toStdString();
+    const bool hadUnsavedChanges = Core.History.IsModified();
     if (const FileResult opened = Core.OpenSong(Core.FilePath); !opened.Ok) ShowFailure(opened);
+    RecordSongEdit();
+    Recovery->SongReplaced(hadUnsavedChanges);
     ShowSongControls();
     SetScrollBars();
     RedrawBoard();
@@ -482,12 +493,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (Core.IsPlaying) Playback->Stop();
   Core.IsPlaying = false;
   if (Core.Output) Core.Output->Close();
+  Recovery->Flush();
   event->accept();
 }
 
 void MainWindow::FocusBoard() { MusicBox->setFocus(Qt::OtherFocusReason); }
 
-void MainWindow::SongEdited() { emit songEdited(); }
+void MainWindow::SongEdited() {
+  RecordSongEdit();
+  emit songEdited();
+}
 
 void MainWindow::ShowFailure(const FileResult& result) {
   Ask->ShowMessage(QString::fromStdString(result.Message));
@@ -612,6 +627,7 @@ void MainWindow::NewSongClicked() {
     FocusBoard();
     return;
   }
+  const bool hadUnsavedChanges = Core.History.IsModified();
   Core.NewSong();
   Core.IsLoading = true;
   {
@@ -626,6 +642,7 @@ void MainWindow::NewSongClicked() {
   SetScrollBars();
   DrawTopBar();
   SongEdited();
+  Recovery->SongReplaced(hadUnsavedChanges);
   RedrawBoard();
   FocusBoard();
   Core.IsLoading = false;
@@ -636,6 +653,7 @@ void MainWindow::OpenClicked() {
   const std::string path = QFile::encodeName(chosen).toStdString();
   if (IsDialogCancelled(path, kSongPattern.toStdString()) || !SongFileExists(path)) return;
   Core.FilePath = path;
+  const bool hadUnsavedChanges = Core.History.IsModified();
   if (const FileResult opened = Core.OpenSong(path); !opened.Ok) {
     ShowFailure(opened);
     return;
@@ -644,6 +662,7 @@ void MainWindow::OpenClicked() {
   SetScrollBars();
   DrawTopBar();
   SongEdited();
+  Recovery->SongReplaced(hadUnsavedChanges);
   RedrawBoard();
 }
 
@@ -653,7 +672,10 @@ void MainWindow::SaveClicked() {
     return;
   }
   Core.FilePath = Core.SongFileName;
-  if (const FileResult saved = Core.SaveSong(Core.FilePath); !saved.Ok) ShowFailure(saved);
+  if (const FileResult saved = Core.SaveSong(Core.FilePath); !saved.Ok)
+    ShowFailure(saved);
+  else
+    SongSaved();
   setWindowTitle(QString::fromStdString(Core.WindowCaption()));
   RedrawBoard();
 }
@@ -663,7 +685,10 @@ void MainWindow::SaveAsClicked() {
   const std::string path = QFile::encodeName(chosen).toStdString();
   if (IsDialogCancelled(path, kSongPattern.toStdString())) return;
   Core.FilePath = SongSaveName(path);
-  if (const FileResult saved = Core.SaveSong(Core.FilePath); !saved.Ok) ShowFailure(saved);
+  if (const FileResult saved = Core.SaveSong(Core.FilePath); !saved.Ok)
+    ShowFailure(saved);
+  else
+    SongSaved();
   setWindowTitle(QString::fromStdString(Core.WindowCaption()));
   RedrawBoard();
 }
@@ -709,6 +734,8 @@ void MainWindow::LockControls() {
                            static_cast<QWidget*>(Combo1), static_cast<QWidget*>(RewindBut)})
     control->setEnabled(false);
   for (QAction* item : {mNew, mOpen, mSave, mSaveAs, mExporttoMidi, mFlipNotes}) item->setEnabled(false);
+  UndoLocked = true;
+  ShowUndoItems();
 }
 
 void MainWindow::UnlockControls() {
@@ -717,6 +744,8 @@ void MainWindow::UnlockControls() {
                            static_cast<QWidget*>(Combo1), static_cast<QWidget*>(RewindBut)})
     control->setEnabled(true);
   for (QAction* item : {mNew, mOpen, mSave, mSaveAs, mExporttoMidi, mFlipNotes}) item->setEnabled(true);
+  UndoLocked = false;
+  ShowUndoItems();
 }
 
 void MainWindow::PlayClicked() {

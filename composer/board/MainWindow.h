@@ -23,6 +23,7 @@
 namespace orvane {
 
 class BoardWidget;
+class RecoveryKeeper;
 class SideBar;
 class TrackPanel;
 
@@ -32,6 +33,7 @@ struct WindowSetup {
   QString SongArgument;             // the command line's song path, possibly in double quotes
   QString ProgramFolder;            // empty: the executable's folder
   QString UserFolder;               // empty: the per-user configuration folder
+  QString DataFolder;               // empty: the per-user data folder (recovery files)
 };
 
 class MainWindow : public QMainWindow {
@@ -112,6 +114,11 @@ class MainWindow : public QMainWindow {
   QMenu* mExtra = nullptr;
   QAction* mReverseNotes = nullptr;
   QAction* mFlipNotes = nullptr;
+  QAction* mUndo = nullptr;
+  QAction* mRedo = nullptr;
+
+  // Keeps unsaved changes in this process's recovery file (board/recovery/).
+  std::unique_ptr<RecoveryKeeper> Recovery;
 
  signals:
   void songEdited();
@@ -156,6 +163,15 @@ class MainWindow : public QMainWindow {
   void SetScrollBars();
   void ShowFailure(const FileResult& result);
   void FocusBoard();
+
+  // Undo, redo and recovery (board/recovery/MainWindowHistory.cpp).
+  void BuildUndoItems();
+  void ShowUndoItems();
+  void RecordSongEdit();
+  void RestoreEdit(bool (Composer::*step)());
+  void SongSaved();
+  void OfferLeftOverSongs();
+  bool UndoLocked = false;  // playback runs: no undo or redo
 
   std::unique_ptr<Dialogs> OwnDialogs;
   Dialogs* Ask = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "board/WindowTexts.h"
 
@@ -15,6 +16,18 @@ void QtDialogs::ShowMessage(const QString& text) {
 bool QtDialogs::AskOkCancel(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok | QMessageBox::Cancel, Parent);
   return box.exec() == QMessageBox::Ok;
+}
+
+int QtDialogs::AskChoice(const QString& text, const QStringList& buttons, int defaultButton,
+                         int escapeButton) {
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::NoButton, Parent);
+  QList<QPushButton*> added;
+  for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::ActionRole);
+  if (defaultButton >= 0 && defaultButton < added.size()) box.setDefaultButton(added[defaultButton]);
+  if (escapeButton >= 0 && escapeButton < added.size()) box.setEscapeButton(added[escapeButton]);
+  box.exec();
+  const int chosen = static_cast<int>(added.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+  return chosen >= 0 ? chosen : escapeButton;
 }
 
 QString QtDialogs::OpenFileName(const QString& title, const QString& fileName, const QString& filter) {

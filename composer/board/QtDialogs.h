@@ -15,6 +15,7 @@ class QtDialogs : public Dialogs {
   bool AskOkCancel(const QString& text) override;
   QString OpenFileName(const QString& title, const QString& fileName, const QString& filter) override;
   QString SaveFileName(const QString& title, const QString& fileName, const QString& filter) override;
+  int AskChoice(const QString& text, const QStringList& buttons, int defaultButton, int escapeButton) override;
 
  private:
   QPointer<QWidget> Parent;

@@ -35,7 +35,19 @@ class ScriptedDialogs : public Dialogs {
     return Answer({"save", title, fileName, filter});
   }
 
+  int AskChoice(const QString& text, const QStringList& buttons, int, int escapeButton) override {
+    Choices << text;
+    ChoiceButtons = buttons;
+    if (ChoiceAnswers.empty()) return escapeButton;
+    const int answer = ChoiceAnswers.front();
+    ChoiceAnswers.pop_front();
+    return answer;
+  }
+
   std::deque<bool> OkCancelAnswers;
+  std::deque<int> ChoiceAnswers;  // unscripted: as if the box was closed
+  QStringList Choices;
+  QStringList ChoiceButtons;
   std::deque<QString> FileAnswers;
   QStringList Messages;
   QStringList Questions;

@@ -18,6 +18,7 @@ void WindowFixture::Recreate(const QString& songArgument) {
   setup.SongArgument = songArgument;
   setup.ProgramFolder = ProgramFolder.path();
   setup.UserFolder = UserFolder.path();
+  setup.DataFolder = DataFolder.path();
   Main = std::make_unique<MainWindow>(setup);
   Main->show();
   Resize(ClientWidth, ClientHeight);

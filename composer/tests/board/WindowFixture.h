@@ -34,6 +34,7 @@ class WindowFixture {
 
   QTemporaryDir ProgramFolder;
   QTemporaryDir UserFolder;
+  QTemporaryDir DataFolder;  // recovery files
   QTemporaryDir Files;  // for songs and exports
   RecordingMidiOutput Output;
   ScriptedDialogs Dialogs;

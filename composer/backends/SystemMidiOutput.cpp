@@ -18,9 +18,11 @@ int SystemMidiOutput::Open(int deviceId) {
   int result = kOpenFailed;
   std::unique_ptr<MidiSink> opened;
   std::string driver;
+  EmbeddedSynth* openedSynth = nullptr;
   if (deviceId == -1) {
     auto synth = EmbeddedSynth::Create(SoundFontPath.empty() ? FindSoundFont() : SoundFontPath, result);
     if (synth) driver = synth->AudioDriver();
+    openedSynth = synth.get();
     opened = std::move(synth);
   } else {
     opened = SystemMidiPort::Open(deviceId, result);
@@ -30,6 +32,7 @@ int SystemMidiOutput::Open(int deviceId) {
     std::lock_guard sendLock(SendMutex);
     previous = std::move(Sink);
     Sink = std::move(opened);
+    OpenSynth = openedSynth;
     DriverName = driver;
   }
   // Stopping an audio driver waits for its thread; Send need not wait with it.
@@ -48,9 +51,23 @@ void SystemMidiOutput::Close() {
   {
     std::lock_guard sendLock(SendMutex);
     previous = std::move(Sink);
+    OpenSynth = nullptr;
     DriverName.clear();
   }
   previous.reset();
+}
+
+bool SystemMidiOutput::WaitUntilReady() {
+  // Holding OpenMutex keeps the synthesizer from being closed while it is waited for; Send
+  // does not need that lock.
+  std::lock_guard openLock(OpenMutex);
+  EmbeddedSynth* synth = nullptr;
+  {
+    std::lock_guard sendLock(SendMutex);
+    if (!Sink) return false;
+    synth = OpenSynth;
+  }
+  return synth == nullptr || synth->WaitUntilLoaded();
 }
 
 std::string SystemMidiOutput::AudioDriver() {

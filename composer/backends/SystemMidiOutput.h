@@ -15,6 +15,8 @@
 
 namespace orvane {
 
+class EmbeddedSynth;
+
 class SystemMidiOutput : public MidiOutput {
  public:
   // soundFontPath: the synthesizer's soundfont; empty means FindSoundFont().
@@ -28,12 +30,16 @@ class SystemMidiOutput : public MidiOutput {
 
   // Audio driver of the open synthesizer, empty when another device (or none) is open.
   std::string AudioDriver();
+  // Blocks until the open synthesizer's soundfont has loaded (at once for other devices); true
+  // when something is open that can sound.
+  bool WaitUntilReady();
 
  private:
   std::string SoundFontPath;
   std::mutex OpenMutex;  // one Open or Close at a time
   std::mutex SendMutex;  // held only to use or swap Sink
   std::unique_ptr<MidiSink> Sink;
+  EmbeddedSynth* OpenSynth = nullptr;  // Sink, when it is the synthesizer
   std::string DriverName;
 };
 

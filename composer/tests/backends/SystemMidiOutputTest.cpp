@@ -57,6 +57,7 @@ TEST(SystemMidiOutput, SynthesizerWithoutASoundFontFailsToOpen) {
   SystemMidiOutput output(bad);
   EXPECT_EQ(output.Open(-1), kOpenNoSoundFont);
   EXPECT_TRUE(output.AudioDriver().empty());
+  EXPECT_FALSE(output.WaitUntilReady());
   output.Send(0x7F3C90u);
 }
 

@@ -45,6 +45,7 @@ class RealSound : public ::testing::Test {
     ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run under scripts/test's sound server";
     ASSERT_EQ(output.Open(-1), 0);
     EXPECT_EQ(output.AudioDriver(), "pulseaudio");
+    ASSERT_TRUE(output.WaitUntilReady());
   }
   test::TempFolder folder;
   SystemMidiOutput output;

@@ -19,6 +19,8 @@ class AutosaveSchedule {
   // The song was saved, or replaced by one with nothing unsaved: nothing is pending and the
   // next change counts as a first one.
   void Saved();
+  // The pending change needs no write after all (undone back to the saved song).
+  void Cancel() { PendingSince.reset(); }
 
   bool IsPending() const { return PendingSince.has_value(); }
   // When the pending change is due to be written; empty when nothing is pending.

@@ -1,4 +1,5 @@
 // The main window's undo and redo items and its recovery of unsaved songs.
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>

@@ -28,6 +28,8 @@ class HistoryTest : public SongTest {
   }
 };
 
+void SelectColumns(Composer& s, int first, int last);
+
 struct EditCase {
   const char* Name;
   std::function<void(Composer&)> Edit;
@@ -194,6 +196,22 @@ TEST_F(HistoryTest, UndoFindsTheSongEndForTheVisibleTracks) {
   EXPECT_EQ(song.FindSongEnd(), 400);
   ASSERT_TRUE(song.UndoEdit());
   EXPECT_EQ(song.SongEnd, 19);
+}
+
+TEST_F(HistoryTest, TheInstrumentBoxFollowsTheRestoredTrackInstrument) {
+  song.EditTrack = 3;
+  song.InstrumentBoxIndex = 174;
+  SelectColumns(song, 7, 8);
+  song.ChooseInstrument(20);
+  song.InstrumentBoxIndex = 20;
+  song.RecordEdit();
+  ASSERT_TRUE(song.UndoEdit());
+  EXPECT_EQ(song.InstrumentBoxIndex, 174);
+  EXPECT_EQ(song.CurrentChannel, 3);
+  EXPECT_EQ(NotesOn(song, 3), (Notes{{7, 2, 0, 174}})) << "the selected cells keep their instrument";
+  ASSERT_TRUE(song.RedoEdit());
+  EXPECT_EQ(song.InstrumentBoxIndex, 20);
+  EXPECT_EQ(NotesOn(song, 3), (Notes{{7, 2, 0, 20}}));
 }
 
 TEST_F(HistoryTest, SavingKeepsTheHistoryAndUndoingToTheSavedSongMakesItUnmodified) {

@@ -167,7 +167,7 @@ class StartUpTest : public QObject {
     QCOMPARE(file, (QStringList{"New", "Open", "Save", "Save as...", "Export to Midi", "Exit"}));
     QStringList extra;
     for (QAction* a : w.mExtra->actions()) extra << a->text();
-    QCOMPARE(extra, (QStringList{"Reverse Notes", "Flip Notes"}));
+    QCOMPARE(extra, (QStringList{"Reverse Notes", "Flip Notes", "Undo", "Redo"}));
     QVERIFY(!w.mUseAlphaBlending->isChecked());
 
     // Without devices the device menu shows only the mapper, ticked.

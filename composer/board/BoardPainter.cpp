@@ -15,6 +15,7 @@ const QColor kSharpRowShade(224, 224, 224);
 const QColor kBeatLine(68, 204, 255);
 const QColor kSelectionTint(0, 0, 255);
 const QColor kStartTint(255, 0, 0);
+const QColor kPlayCursorColour(0, 255, 0);
 constexpr int kTintAlpha = 100;  // of 255
 
 QColor ToColor(Rgb rgb) { return QColor(rgb.Red, rgb.Green, rgb.Blue); }
@@ -109,6 +110,20 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
       painter.setBrush(Qt::NoBrush);
     }
   }
+}
+
+QRect BoardPainter::DrawPlayCursor(int boardColumn, bool blend) {
+  QPainter painter(&Board);
+  const int x = kCellSize * boardColumn;
+  if (blend) {
+    QColor tint = kPlayCursorColour;
+    tint.setAlpha(kTintAlpha);
+    FillCorners(painter, x, 0, x + 15, BoardH - 1, tint);
+  } else {
+    painter.setBrush(QBrush(kPlayCursorColour, Qt::DiagCrossPattern));
+    OutlineCorners(painter, x, 0, x + 16, BoardH - 1, kPlayCursorColour);
+  }
+  return ColumnRect(boardColumn);
 }
 
 void BoardPainter::CopyRect(const QImage& from, QRect source, QImage& to, QPoint target) {

@@ -40,6 +40,9 @@ class BoardPainter {
   QRect DrawNoteFrame(int anchorColumn, int dragColumn, int boardRow, Rgb editTrackColor);
   // The selection rubber band from anchorColumn to dragColumn, full height, in blue.
   QRect DrawSelectionBand(int anchorColumn, int dragColumn);
+  // The play cursor over board column 0..LastViewColumn, full height, in green: blended at
+  // 100 of 255, or a hatched outline.
+  QRect DrawPlayCursor(int boardColumn, bool blend);
 
   // Rectangles the strip copies cover, for a partial repaint.
   QRect RowRect(int boardRow) const;

@@ -490,7 +490,8 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (Core.IsPlaying) Playback->Stop();
+  // Also after Stop: the last step, final wait and note-offs may still be running.
+  Playback->EndNow();
   Core.IsPlaying = false;
   if (Core.Output) Core.Output->Close();
   Recovery->Flush();

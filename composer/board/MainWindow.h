@@ -53,6 +53,7 @@ class MainWindow : public QMainWindow {
 
   // Playback's side of the window.
   void SetPlaybackControls(PlaybackControls* controls);  // not owned; null: nothing plays
+  Dialogs& DialogSeam() { return *Ask; }  // the boxes every handler of the window uses
   void LockControls();
   void UnlockControls();
   void PlaybackFinished();   // the song ended or stopped: Stop pressed, controls back

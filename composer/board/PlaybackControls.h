@@ -16,6 +16,9 @@ class PlaybackControls {
   virtual void Stop() = 0;
   // An instrument box choice made while not loading: the 250 ms preview of the edit track.
   virtual void PreviewInstrument() = 0;
+  // The window closes: playback ends at once with its note-offs; on return nothing more is
+  // sent, so the output may be closed.
+  virtual void EndNow() {}
 };
 
 }  // namespace orvane

@@ -39,6 +39,7 @@ void PlaybackEngine::Run(PlaybackRequests& requests, PlaybackObserver* observer)
   }
   if (!endedAtOnce) WaitOneInterval(requests);
   Finish();
+  if (observer) observer->PlaybackEnded();
 }
 
 void PlaybackEngine::SetTempo(int tempo) {

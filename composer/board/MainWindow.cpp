@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -57,11 +59,27 @@ QFrame* Frame(QWidget* parent, QRect place) {
   return frame;
 }
 
+// Rendered here rather than through the SVG icon plugin, whose lookup costs the start-up time.
+QIcon SvgIcon(const QString& path) {
+  QSvgRenderer renderer(path);
+  QIcon icon;
+  for (int scale : {1, 2}) {
+    QPixmap pixmap(16 * scale, 16 * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(scale);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
 QToolButton* PictureButton(QWidget* parent, const QString& icon, const QString& tip, QRect place,
                            const char* name) {
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
-  button->setIcon(QIcon(QStringLiteral(":/board/icons/%1.svg").arg(icon)));
+  button->setIcon(SvgIcon(QStringLiteral(":/board/icons/%1.svg").arg(icon)));
   button->setIconSize(QSize(16, 16));
   button->setToolTip(tip);
   button->setGeometry(place);
@@ -70,16 +88,20 @@ QToolButton* PictureButton(QWidget* parent, const QString& icon, const QString& 
 }
 
 QWidget* BlackShape(QWidget* parent, bool filled) {
-  auto* shape = new QWidget(parent);
+  auto* shape = new QFrame(parent);
+  if (!filled) {
+    shape->setFrameShape(QFrame::Box);
+    shape->setLineWidth(1);
+    QPalette palette = shape->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    shape->setPalette(palette);
+  }
   shape->setAttribute(Qt::WA_TransparentForMouseEvents);
   if (filled) {
     shape->setAutoFillBackground(true);
     QPalette palette = shape->palette();
     palette.setColor(QPalette::Window, Qt::black);
     shape->setPalette(palette);
-  } else {
-    shape->setStyleSheet(QStringLiteral("border: 1px solid black; background: transparent;"));
-    shape->setAttribute(Qt::WA_StyledBackground);
   }
   return shape;
 }
@@ -401,7 +423,8 @@ void MainWindow::DrawTopBar() {
 }
 
 void MainWindow::RunLayout() {
-  if (isMinimized()) return;
+  // A hidden window has no size of its own yet; showing it lays it out.
+  if (isMinimized() || !isVisible()) return;
   Resizing = true;
   const QSize client = centralWidget()->size();
   Core.LayOutView(client.width(), client.height());

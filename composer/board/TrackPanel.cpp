@@ -8,13 +8,14 @@ namespace orvane {
 
 namespace {
 
-QString ButtonStyle(Rgb colour) {
-  const QString fill = QStringLiteral("rgb(%1,%2,%3)").arg(colour.Red).arg(colour.Green).arg(colour.Blue);
-  return QStringLiteral(
-             "QPushButton { background-color: %1; color: black; border: 2px outset %1; padding: 0; }"
-             "QPushButton:checked { border: 2px inset black; }"
-             "QPushButton:disabled { color: rgb(128,128,128); }")
-      .arg(fill);
+// A palette rather than a style sheet: sheets on sixteen buttons cost the window's start.
+QPalette ButtonPalette(QPalette palette, Rgb colour) {
+  const QColor fill(colour.Red, colour.Green, colour.Blue);
+  palette.setColor(QPalette::Button, fill);
+  palette.setColor(QPalette::Window, fill);
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+  return palette;
 }
 
 QPushButton* MakeButton(QFrame* frame, int track, const QFont& font) {
@@ -22,7 +23,8 @@ QPushButton* MakeButton(QFrame* frame, int track, const QFont& font) {
   button->setGeometry(24 * track, 0, 25, 25);
   button->setFont(font);
   button->setCheckable(true);
-  button->setStyleSheet(ButtonStyle(TrackColor(track)));
+  button->setPalette(ButtonPalette(button->palette(), TrackColor(track)));
+  button->setAutoFillBackground(true);
   return button;
 }
 

@@ -29,7 +29,8 @@ void MainWindow::BuildUndoItems() {
 }
 
 void MainWindow::ShowUndoItems() {
-  const bool editing = !Core.IsPlaying && !UndoLocked;
+  // Stop unlocks the controls before playback has cleared IsPlaying: the lock alone decides.
+  const bool editing = !UndoLocked;
   mUndo->setEnabled(editing && Core.History.CanUndo());
   mRedo->setEnabled(editing && Core.History.CanRedo());
 }

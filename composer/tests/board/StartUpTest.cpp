@@ -1,5 +1,6 @@
 // The window as start-up leaves it: caption, control table, menus, fonts, the settings file,
 // a song named on the command line; and the layout's sizes when the window is resized.
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QMenuBar>
@@ -232,6 +233,18 @@ class StartUpTest : public QObject {
     QCOMPARE(fixture.Core().NoteGrid[0][0], int16_t(60));
     for (uint32_t m : fixture.Output.Messages()) QVERIFY((m & 0xF0) != 0x90);  // no preview
     QVERIFY(fixture.Dialogs.Messages.isEmpty());
+  }
+
+  void ExampleSongsOpen() {
+    const QDir examples(QStringLiteral(ORVANE_EXAMPLES_DIR));
+    const QStringList songs = examples.entryList({"*.mia"}, QDir::Files);
+    QVERIFY(songs.size() >= 3);
+    for (const QString& name : songs) {
+      WindowFixture fixture(examples.filePath(name));
+      QVERIFY2(fixture.Dialogs.Messages.isEmpty(), qPrintable(name));
+      QCOMPARE(fixture.Window().windowTitle(), "Orvane Tarnello - " + examples.filePath(name));
+      QVERIFY(fixture.Core().FindSongEnd() > 0);
+    }
   }
 
   void MissingOrBadSongOnTheCommandLine() {

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QStandardPaths>
 #include <QWindow>
@@ -149,6 +150,13 @@ MainWindow::MainWindow(const WindowSetup& setup) : Core(setup.Output) {
   BuildMenus();
   ConnectHandlers();
   StartUp(setup.SongArgument);
+  // Restored, the window shows the board of the start values (40 x 25 cells) in the middle of
+  // the screen; the program opens it maximized.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    resize(sizeHint().expandedTo(QSize(BoardWidth(39) + kClientWidthAroundBoard,
+                                       BoardHeight(24) + kClientHeightAroundBoard + menuBar()->sizeHint().height())));
+    move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 MainWindow::~MainWindow() = default;

@@ -241,7 +241,7 @@ class CommandsTest : public QObject {
     w.mUseAlphaBlending->trigger();
     QVERIFY(w.mUseAlphaBlending->isChecked());
     QCOMPARE(ReadAll(file), QByteArray(" 1 \r\n"));
-    const QColor blended = w.Painter.Image().pixelColor(16 * 2 + 8, 16 * 5 + 8);  // row 60, not a sharp row
+    const QColor blended = fixture.BoardPixel(16 * 2 + 8, 16 * 5 + 8);  // row 60, not a sharp row
     QVERIFY(std::abs(blended.green() - 155) <= 2 && blended.red() == 255);
     w.mUseAlphaBlending->trigger();
     QVERIFY(!w.mUseAlphaBlending->isChecked());

@@ -45,12 +45,12 @@ class MouseEditingTest : public QObject {
                    {PackNoteOn(3, 127, 127)}}));
     // Only the outline of the cell shows; the song is unchanged until the release.
     const QColor red(255, 0, 0);
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 5 + 2, 16 * 3 + 2), red);
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 5 + 8, 16 * 3 + 8), QColor(Qt::white));
+    QCOMPARE(fixture.BoardPixel(16 * 5 + 2, 16 * 3 + 2), red);
+    QCOMPARE(fixture.BoardPixel(16 * 5 + 8, 16 * 3 + 8), QColor(Qt::white));
     QCOMPARE(core.NoteGrid[0][5], kEmptyCell);
 
     fixture.Move(Qt::LeftButton, WindowFixture::Cell(8, 6));
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 8 + 14, 16 * 3 + 8), red);
+    QCOMPARE(fixture.BoardPixel(16 * 8 + 14, 16 * 3 + 8), red);
     QCOMPARE(core.NoteGrid[0][6], kEmptyCell);
     fixture.Output.Sent.clear();
     fixture.Release(Qt::LeftButton, WindowFixture::Cell(8, 6));
@@ -62,7 +62,7 @@ class MouseEditingTest : public QObject {
     QCOMPARE(core.NoteGrid[0][9], kEmptyCell);
     QCOMPARE(edited.count(), 1);
     // The note is on the board in the edit track's colour.
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 7, 16 * 3 + 8), red);
+    QCOMPARE(fixture.BoardPixel(16 * 7, 16 * 3 + 8), red);
   }
 
   void DrawLengths_data() {
@@ -133,8 +133,8 @@ class MouseEditingTest : public QObject {
     fixture.Press(Qt::LeftButton, WindowFixture::Cell(10, 4));
     fixture.Move(Qt::LeftButton, WindowFixture::Cell(15, 4));
     // The rubber band: blue outline from the anchor's left to the drag column's right.
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(160, 100), QColor(0, 0, 255));
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 15 + 16, 100), QColor(0, 0, 255));
+    QCOMPARE(fixture.BoardPixel(160, 100), QColor(0, 0, 255));
+    QCOMPARE(fixture.BoardPixel(16 * 15 + 16, 100), QColor(0, 0, 255));
     fixture.Release(Qt::LeftButton, WindowFixture::Cell(15, 4));
     QCOMPARE(int(core.SelStart), 10);
     QCOMPARE(int(core.SelEnd), 15);
@@ -165,7 +165,7 @@ class MouseEditingTest : public QObject {
       fixture.Press(button, WindowFixture::Cell(column, 1));
       fixture.Release(button, WindowFixture::Cell(column, 1));
       QCOMPARE(int(core.StartColumn), column);
-      QCOMPARE(w.Painter.Image().pixelColor(16 * column, 50), QColor(255, 0, 0));
+      QCOMPARE(fixture.BoardPixel(16 * column, 50), QColor(255, 0, 0));
     }
     // The top bar works in any tool.
     w.FunctionBut[0]->click();

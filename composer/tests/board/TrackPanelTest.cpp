@@ -73,11 +73,11 @@ class TrackPanelTest : public QObject {
     fixture.Window().RedrawBoard();
     const QPoint inside(16 * 6 + 8, 16 * 3 + 8);
     const QColor pale(TrackLightColor(5).Red, TrackLightColor(5).Green, TrackLightColor(5).Blue);
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(inside), pale);
+    QCOMPARE(fixture.BoardPixel(inside), pale);
     fixture.Window().Tracks->TrackHide[5]->click();
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(inside), QColor(Qt::white));
+    QCOMPARE(fixture.BoardPixel(inside), QColor(Qt::white));
     fixture.Window().Tracks->TrackHide[5]->click();
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(inside), pale);
+    QCOMPARE(fixture.BoardPixel(inside), pale);
   }
 
   void ButtonsHandTheFocusBackToTheBoard() {

@@ -29,6 +29,12 @@ class WindowFixture {
   void Press(Qt::MouseButton button, QPointF at, Qt::MouseButtons alsoHeld = Qt::NoButton);
   void Move(Qt::MouseButtons held, QPointF at);
   void Release(Qt::MouseButton button, QPointF at, Qt::MouseButtons stillHeld = Qt::NoButton);
+  // The board image's colour at a logical board pixel, whatever the device pixel ratio.
+  QColor BoardPixel(int x, int y) {
+    const qreal ratio = Main->Painter.Image().devicePixelRatio();
+    return Main->Painter.Image().pixelColor(qRound(x * ratio), qRound(y * ratio));
+  }
+  QColor BoardPixel(QPoint at) { return BoardPixel(at.x(), at.y()); }
   // The centre of board cell (column, row).
   static QPointF Cell(int column, int row) { return QPointF(16 * column + 8, 16 * row + 8); }
 

@@ -71,6 +71,8 @@ TEST_P(DrawTest, TheReleaseWritesTheNoteOnTheEditTrack) {
 
   EXPECT_EQ(song.PressBoard(kLeft, c.PressX, c.PressY), BoardUpdate::kStartNoteFrame);
   EXPECT_EQ(song.DragOnBoard(c.ReleaseX), BoardUpdate::kMoveNoteFrame);
+  EXPECT_EQ(song.ScrollColumn + song.DragColumn, c.Written.First + c.Written.Length - 1)
+      << "the frame ends where the note will";
   EXPECT_EQ(song.NoteGrid, Composer().NoteGrid) << "the song changes only at the release";
   EXPECT_EQ(song.ReleaseBoard(kLeft, c.ReleaseX, c.PressY), BoardUpdate::kRedrawBoard);
 

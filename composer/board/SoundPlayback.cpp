@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "backends/ThreadPriority.h"
 #include "board/BoardWidget.h"
 #include "board/MainWindow.h"
 #include "midi/PlaybackObserver.h"
@@ -25,7 +26,7 @@ class SoundPlayback::RunObserver : public PlaybackObserver {
 };
 
 SoundPlayback::SoundPlayback(MainWindow& window)
-    : Window(window), Engine(window.Core, Clock), Thread(Engine) {
+    : Window(window), Engine(window.Core, Clock), Thread(Engine, [] { RaiseThreadPriority(); }) {
   connect(this, &SoundPlayback::columnPlayed, this, &SoundPlayback::DrawPlayCursor, Qt::QueuedConnection);
   connect(this, &SoundPlayback::endReached, this, &SoundPlayback::EndReached, Qt::QueuedConnection);
   connect(this, &SoundPlayback::playbackEnded, this, &SoundPlayback::PlaybackEnded, Qt::QueuedConnection);

@@ -16,6 +16,7 @@ void PlaybackThread::Play(PlaybackObserver* observer) {
   // The engine runs one playback at a time; the previous one returns within milliseconds
   // after EndNow, and joining it here keeps the window's thread free.
   Current = std::thread([this, previous = std::move(Current), requests, observer]() mutable {
+    if (ThreadStart) ThreadStart();
     if (previous.joinable()) previous.join();
     Engine.Run(*requests, observer);
   });

@@ -3,6 +3,7 @@
 // the window. None of its calls blocks for longer than it takes to start or end a thread:
 // a new Play ends the previous playback at once (its note-offs first) on the new thread before
 // the new playback begins, instead of waiting for its final wait here.
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -15,7 +16,9 @@ class PlaybackObserver;
 
 class PlaybackThread {
  public:
-  explicit PlaybackThread(PlaybackEngine& engine) : Engine(engine) {}
+  // threadStart, when given, runs first on every playback thread (e.g. to raise its priority).
+  explicit PlaybackThread(PlaybackEngine& engine, std::function<void()> threadStart = {})
+      : Engine(engine), ThreadStart(std::move(threadStart)) {}
   PlaybackThread(const PlaybackThread&) = delete;
   PlaybackThread& operator=(const PlaybackThread&) = delete;
   ~PlaybackThread();  // EndNow, then Join
@@ -33,6 +36,7 @@ class PlaybackThread {
 
  private:
   PlaybackEngine& Engine;
+  std::function<void()> ThreadStart;
   std::shared_ptr<PlaybackRequests> Requests;  // of the latest playback
   std::thread Current;
 };

@@ -54,12 +54,17 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
   const int scroll = song.ScrollColumn;
   const int viewEnd = std::min<int>(song.ViewEndColumn, kLastViewableColumn);
 
-  Board.fill(kWhite);
+  // White, with the sharp rows shaded: each scanline is written once, straight into the image.
+  const qreal ratio = Board.devicePixelRatio();
+  const QRgb white = kWhite.rgb(), shade = kSharpRowShade.rgb();
+  for (int y = 0; y < Board.height(); ++y) {
+    const int row = static_cast<int>(y / ratio) / kCellSize;
+    const bool sharp = row <= lastViewRow && row < static_cast<int>(sharpRow.size()) && sharpRow[row];
+    auto* line = reinterpret_cast<QRgb*>(Board.scanLine(y));
+    std::fill_n(line, Board.width(), sharp ? shade : white);
+  }
   QPainter painter(&Board);
   painter.setRenderHint(QPainter::Antialiasing, false);
-
-  for (int r = 0; r <= lastViewRow && r < static_cast<int>(sharpRow.size()); ++r)
-    if (sharpRow[r]) FillCorners(painter, 0, kCellSize * r, BoardW - 1, kCellSize * r + 15, kSharpRowShade);
 
   for (int b = 0; b <= lastViewColumn + 1; ++b)
     if ((b + scroll) % 4 == 0) painter.fillRect(QRect(kCellSize * b, 0, 1, BoardH), kBeatLine);

@@ -188,6 +188,33 @@ class UndoRecoveryTest : public QObject {
     QCOMPARE(read->NoteGrid, fixture.Core().NoteGrid);
   }
 
+  void AFailedWriteIsReportedOnceAndTriedAgain() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    // A plain file where the data folder should be: no recovery file can be written.
+    const QString folder = fixture.DataFolder.path();
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    DrawNote(fixture, 4, 6, 2);
+    w.Recovery->Flush();
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+    QVERIFY(fixture.Dialogs.Messages[0].contains(w.Recovery->FilePath()));
+    QVERIFY(w.Recovery->Schedule().IsPending());  // the change is still to be written
+    DrawNote(fixture, 8, 8, 2);
+    w.Recovery->Flush();
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    DrawNote(fixture, 10, 10, 2);
+    w.Recovery->Flush();
+    QCOMPARE(FilesIn(fixture.DataFolder).size(), 2);
+    QVERIFY(!w.Recovery->Schedule().IsPending());
+  }
+
   void NewAfterASaveRemovesTheFileAndNewWithUnsavedChangesKeepsIt() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();

@@ -53,7 +53,6 @@ std::unique_ptr<EmbeddedSynth> EmbeddedSynth::Create(const std::string& soundFon
   fluid_settings_setnum(fluid.Settings, "synth.sample-rate", kSampleRate);
   fluid_settings_setint(fluid.Settings, "audio.period-size", kPeriodFrames);
   fluid_settings_setint(fluid.Settings, "audio.periods", kPeriodCount);
-  fluid_settings_setint(fluid.Settings, "audio.realtime-prio", 0);
   fluid_settings_setstr(fluid.Settings, "audio.pulseaudio.media-role", "music");
   fluid.Synth = new_fluid_synth(fluid.Settings);
   if (!fluid.Synth) {

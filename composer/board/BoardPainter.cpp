@@ -32,6 +32,23 @@ void OutlineCorners(QPainter& painter, int x1, int y1, int x2, int y2, const QCo
   painter.drawRect(QRect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)));
 }
 
+// Diagonal cross-hatch over the rectangle through both corners (logical pixels): lines where
+// x - y and x + y + 1 are multiples of 8 in device pixels, anchored at the image's corner. Written
+// straight into the scanlines, which costs a fraction of a pattern brush on a large board.
+void CrossHatch(QImage& image, int x1, int y1, int x2, int y2, const QColor& colour) {
+  const qreal ratio = image.devicePixelRatio();
+  const int left = std::max(0, qRound(x1 * ratio)), right = std::min(image.width() - 1, qRound((x2 + 1) * ratio) - 1);
+  const int top = std::max(0, qRound(y1 * ratio)), bottom = std::min(image.height() - 1, qRound((y2 + 1) * ratio) - 1);
+  const QRgb rgb = colour.rgb();
+  for (int y = top; y <= bottom; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int first : {y % 8, (7 - y % 8)}) {
+      int x = left + ((first - left) % 8 + 8) % 8;
+      for (; x <= right; x += 8) line[x] = rgb;
+    }
+  }
+}
+
 }  // namespace
 
 BoardPainter::BoardPainter() { Resize(39, 24); }
@@ -98,9 +115,8 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
       tint.setAlpha(kTintAlpha);
       FillCorners(painter, left, 0, right, BoardH - 1, tint);
     } else {
-      painter.setBrush(QBrush(kSelectionTint, Qt::DiagCrossPattern));
+      CrossHatch(Board, left, 0, right, BoardH - 1, kSelectionTint);
       OutlineCorners(painter, left, 0, right, BoardH - 1, kSelectionTint);
-      painter.setBrush(Qt::NoBrush);
     }
   }
   if (song.StartColumn >= scroll && song.StartColumn <= scroll + lastViewColumn) {
@@ -110,9 +126,8 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
       tint.setAlpha(kTintAlpha);
       FillCorners(painter, x, 0, x + 15, BoardH - 1, tint);
     } else {
-      painter.setBrush(QBrush(kStartTint, Qt::DiagCrossPattern));
+      CrossHatch(Board, x, 0, x + 16, BoardH - 1, kStartTint);
       OutlineCorners(painter, x, 0, x + 16, BoardH - 1, kStartTint);
-      painter.setBrush(Qt::NoBrush);
     }
   }
 }

@@ -114,6 +114,7 @@ TEST_F(MouseTest, ADrawSoundsTheNewPitchAndTheVisibleTracksInTheColumnUntilTheRe
   Note(3, 50, 5, 1, 40);    // hidden
   Note(4, 70, 5, 1, 130);   // percussion: key 37 on channel 9
   Note(0, 80, 6, 1, 7);     // another column
+  Note(1, 90, 4, 3, 11);    // the edit track's own note in the column is drawn over, not sounded
   song.SetTrackHidden(3, true);
 
   song.PressBoard(kLeft, Mid(5), Mid(7));
@@ -127,7 +128,7 @@ TEST_F(MouseTest, ADrawSoundsTheNewPitchAndTheVisibleTracksInTheColumnUntilTheRe
   song.ReleaseBoard(kLeft, Mid(9), Mid(7));
   EXPECT_EQ(MessageTexts(output), (Texts{"off 1 60", "control 2 0 0", "control 2 32 0",
                                          "program 2 24", "off 2 127", "off 9 37"}));
-  EXPECT_EQ(NotesOn(song, 1), (Notes{{5, 5, 67, 0}}));
+  EXPECT_EQ(NotesOn(song, 1), (Notes{{4, 1, 90, 11}, {5, 5, 67, 0}}));
 }
 
 // ---- One gesture at a time -------------------------------------------------------------------
@@ -279,6 +280,8 @@ TEST_F(MouseTest, TheStartPositionToolAndTheTopBarMoveTheStartColumn) {
   }
   EXPECT_TRUE(song.PressTopBar(639));
   EXPECT_EQ(song.StartColumn, 139) << "the top bar's last pixel is the last visible column";
+  EXPECT_TRUE(song.PressTopBar(5000));
+  EXPECT_EQ(song.StartColumn, 139);
   EXPECT_EQ(song.NoteGrid, Composer().NoteGrid);
 }
 
@@ -301,6 +304,9 @@ TEST_F(MouseTest, SelectPressDragAndRelease) {
   EXPECT_EQ(selection(), (std::vector<int>{10, 15}));
   release(kLeft, 20);
   EXPECT_EQ(selection(), (std::vector<int>{10, 20}));
+  press(kLeft, 18);
+  release(kLeft, 14);  // left of the press: the end stays at the press column
+  EXPECT_EQ(selection(), (std::vector<int>{10, 18}));
 
   press(kLeft, 5);  // left of the start: a new selection
   EXPECT_EQ(selection(), (std::vector<int>{5, -1}));

@@ -8,6 +8,7 @@
 
 #include "backends/EmbeddedSynth.h"
 #include "backends/SystemMidiOutput.h"
+#include "backends/ThreadPriority.h"
 #include "backends/WaveReader.h"
 #include "files/TempFolder.h"
 #include "midi/PlaybackObserver.h"
@@ -89,7 +90,7 @@ TEST_F(RealSound, ASongPlayedToTheEndIsHeardForItsLength) {
   test::MonitorRecording recording(path);
   ASSERT_TRUE(recording.Started());
   {
-    PlaybackThread thread(engine);
+    PlaybackThread thread(engine, [] { RaiseThreadPriority(); });  // as the window runs it
     thread.Play(&watch);
     std::this_thread::sleep_for(milliseconds(1500));
     thread.Join();

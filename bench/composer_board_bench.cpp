@@ -1,7 +1,8 @@
 // The board's drawing and the window's start beside their baselines, in one run:
 //   full RedrawBoard of a 3841 x 2081 board, every cell of every track holding a note, beside
 //   a plain copy of the same frame; one drag step of a note being drawn. The window's start is
-//   measured per process by bench_composer_window_start.
+//   measured per process by bench_composer_window_start. CPU times are of the whole process,
+//   so that work Qt hands to its own threads is counted.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -48,7 +49,7 @@ void BM_RedrawBoardFull(benchmark::State& state) {
   }
   state.SetLabel(board.Song.UseAlphaBlending ? "blended tints" : "hatched tints");
 }
-BENCHMARK(BM_RedrawBoardFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawBoardFull)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlainCopyOfTheFrame(benchmark::State& state) {
   FullBoard board;
@@ -59,7 +60,7 @@ void BM_PlainCopyOfTheFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(target.constBits());
   }
 }
-BENCHMARK(BM_PlainCopyOfTheFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopyOfTheFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_DragStepOfANoteBeingDrawn(benchmark::State& state) {
   FullBoard board;
@@ -72,7 +73,7 @@ void BM_DragStepOfANoteBeingDrawn(benchmark::State& state) {
     drag = drag == kLastColumn ? 10 : drag + 1;
   }
 }
-BENCHMARK(BM_DragStepOfANoteBeingDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepOfANoteBeingDrawn)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -32,20 +32,49 @@ void OutlineCorners(QPainter& painter, int x1, int y1, int x2, int y2, const QCo
   painter.drawRect(QRect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)));
 }
 
+// The image's pixels, taken once per drawing: QImage::scanLine checks for sharing on every call,
+// which costs more than the pixels of a small note bar.
+struct Raster {
+  explicit Raster(QImage& image)
+      : Bits(image.bits()), Stride(image.bytesPerLine()), Ratio(image.devicePixelRatio()),
+        Width(image.width()), Height(image.height()) {}
+  QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(Bits + y * Stride); }
+  uchar* Bits;
+  qsizetype Stride;
+  qreal Ratio;
+  int Width, Height;
+};
+
+// The device pixels of the rectangle through both corners (logical pixels), cut to the image.
+struct DeviceSpan {
+  int Left, Right, Top, Bottom;  // inclusive; empty when Left > Right or Top > Bottom
+};
+DeviceSpan DeviceRect(const Raster& raster, int x1, int y1, int x2, int y2) {
+  const qreal ratio = raster.Ratio;
+  return {std::max(0, qRound(x1 * ratio)), std::min(raster.Width - 1, qRound((x2 + 1) * ratio) - 1),
+          std::max(0, qRound(y1 * ratio)), std::min(raster.Height - 1, qRound((y2 + 1) * ratio) - 1)};
+}
+
+// Opaque fills go straight into the scanlines: a full board holds thousands of note bars, and
+// a painter's per-call cost would outweigh the pixels.
+void SolidFill(const Raster& raster, int x1, int y1, int x2, int y2, const QColor& colour) {
+  const DeviceSpan span = DeviceRect(raster, x1, y1, x2, y2);
+  if (span.Left > span.Right) return;
+  const QRgb rgb = colour.rgb();
+  for (int y = span.Top; y <= span.Bottom; ++y)
+    std::fill_n(raster.Line(y) + span.Left, span.Right - span.Left + 1, rgb);
+}
+
 // Diagonal cross-hatch over the rectangle through both corners (logical pixels): lines where
 // x - y and x + y + 1 are multiples of 8 in device pixels, anchored at the image's corner. Written
 // straight into the scanlines, which costs a fraction of a pattern brush on a large board.
-void CrossHatch(QImage& image, int x1, int y1, int x2, int y2, const QColor& colour) {
-  const qreal ratio = image.devicePixelRatio();
-  const int left = std::max(0, qRound(x1 * ratio)), right = std::min(image.width() - 1, qRound((x2 + 1) * ratio) - 1);
-  const int top = std::max(0, qRound(y1 * ratio)), bottom = std::min(image.height() - 1, qRound((y2 + 1) * ratio) - 1);
+void CrossHatch(const Raster& raster, int x1, int y1, int x2, int y2, const QColor& colour) {
+  const DeviceSpan span = DeviceRect(raster, x1, y1, x2, y2);
   const QRgb rgb = colour.rgb();
-  for (int y = top; y <= bottom; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int first : {y % 8, (7 - y % 8)}) {
-      int x = left + ((first - left) % 8 + 8) % 8;
-      for (; x <= right; x += 8) line[x] = rgb;
-    }
+  for (int y = span.Top; y <= span.Bottom; ++y) {
+    QRgb* line = raster.Line(y);
+    for (int first : {y % 8, 7 - y % 8})
+      for (int x = span.Left + ((first - span.Left) % 8 + 8) % 8; x <= span.Right; x += 8) line[x] = rgb;
   }
 }
 
@@ -72,19 +101,15 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
   const int viewEnd = std::min<int>(song.ViewEndColumn, kLastViewableColumn);
 
   // White, with the sharp rows shaded: each scanline is written once, straight into the image.
-  const qreal ratio = Board.devicePixelRatio();
+  const Raster raster(Board);
   const QRgb white = kWhite.rgb(), shade = kSharpRowShade.rgb();
-  for (int y = 0; y < Board.height(); ++y) {
-    const int row = static_cast<int>(y / ratio) / kCellSize;
+  for (int y = 0; y < raster.Height; ++y) {
+    const int row = static_cast<int>(y / raster.Ratio) / kCellSize;
     const bool sharp = row <= lastViewRow && row < static_cast<int>(sharpRow.size()) && sharpRow[row];
-    auto* line = reinterpret_cast<QRgb*>(Board.scanLine(y));
-    std::fill_n(line, Board.width(), sharp ? shade : white);
+    std::fill_n(raster.Line(y), raster.Width, sharp ? shade : white);
   }
-  QPainter painter(&Board);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-
   for (int b = 0; b <= lastViewColumn + 1; ++b)
-    if ((b + scroll) % 4 == 0) painter.fillRect(QRect(kCellSize * b, 0, 1, BoardH), kBeatLine);
+    if ((b + scroll) % 4 == 0) SolidFill(raster, kCellSize * b, 0, kCellSize * b, BoardH - 1, kBeatLine);
 
   // The edit track goes last so that its notes lie on top.
   std::vector<int> order;
@@ -100,12 +125,14 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
       int c2 = c;
       while (c2 < viewEnd && IsHeldCell(cells[c2 + 1])) ++c2;
       const int row = RowOfCell(cells[c]);
-      FillCorners(painter, kCellSize * (c - scroll) + 2, kCellSize * (row - song.TopRow) + 2,
-                  kCellSize * (c2 - scroll) + 14, kCellSize * (row - song.TopRow) + 14, colour);
+      SolidFill(raster, kCellSize * (c - scroll) + 2, kCellSize * (row - song.TopRow) + 2,
+                kCellSize * (c2 - scroll) + 14, kCellSize * (row - song.TopRow) + 14, colour);
       c = c2;
     }
   }
 
+  QPainter painter(&Board);
+  painter.setRenderHint(QPainter::Antialiasing, false);
   const bool blend = song.UseAlphaBlending;
   if (song.SelStart >= 0 && song.SelStart <= viewEnd && song.SelEnd >= scroll) {
     const int left = song.SelStart < scroll ? 0 : kCellSize * (song.SelStart - scroll);
@@ -115,7 +142,7 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
       tint.setAlpha(kTintAlpha);
       FillCorners(painter, left, 0, right, BoardH - 1, tint);
     } else {
-      CrossHatch(Board, left, 0, right, BoardH - 1, kSelectionTint);
+      CrossHatch(raster, left, 0, right, BoardH - 1, kSelectionTint);
       OutlineCorners(painter, left, 0, right, BoardH - 1, kSelectionTint);
     }
   }
@@ -126,7 +153,7 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
       tint.setAlpha(kTintAlpha);
       FillCorners(painter, x, 0, x + 15, BoardH - 1, tint);
     } else {
-      CrossHatch(Board, x, 0, x + 16, BoardH - 1, kStartTint);
+      CrossHatch(raster, x, 0, x + 16, BoardH - 1, kStartTint);
       OutlineCorners(painter, x, 0, x + 16, BoardH - 1, kStartTint);
     }
   }
@@ -157,8 +184,10 @@ void BoardPainter::CopyRect(const QImage& from, QRect source, QImage& to, QPoint
   width = std::min({width, from.width() - sx, to.width() - tx});
   height = std::min({height, from.height() - sy, to.height() - ty});
   if (width <= 0 || height <= 0 || tx < 0 || ty < 0) return;
+  const uchar* fromPixels = from.constBits() + sy * from.bytesPerLine() + 4 * sx;
+  uchar* toPixels = to.bits() + ty * to.bytesPerLine() + 4 * tx;
   for (int y = 0; y < height; ++y)
-    std::memcpy(to.scanLine(ty + y) + 4 * tx, from.constScanLine(sy + y) + 4 * sx, 4 * size_t(width));
+    std::memcpy(toPixels + y * to.bytesPerLine(), fromPixels + y * from.bytesPerLine(), 4 * size_t(width));
 }
 
 QRect BoardPainter::RowRect(int boardRow) const { return QRect(0, kCellSize * boardRow, BoardW, 15); }

@@ -22,14 +22,21 @@ CommandLine UsageError(std::string problem) {
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
-int ExportMidi(const CommandLine& line, std::ostream& err) {
+int ExportSong(const CommandLine& line, std::ostream& err, const WaveWriter& writeWave) {
   auto song = std::make_unique<Song>();
   if (const FileResult read = ReadSongFile(line.SongPath, *song); !read.Ok) {
     err << "orvane-tarnello: " << read.Message << "\n";
     return kExitFailed;
   }
   const TrackFlags allVisible{true, true, true, true, true, true, true, true};
-  if (const FileResult written = WriteMidiFile(*song, allVisible, line.OutPath); !written.Ok) {
+  FileResult written;
+  if (line.Request == CommandLine::Action::ExportMidi)
+    written = WriteMidiFile(*song, allVisible, line.OutPath);
+  else if (writeWave)
+    written = writeWave(*song, allVisible, line.OutPath);
+  else
+    written = FileResult::Failure("this build has no synthesizer to render \"" + line.OutPath + "\"");
+  if (!written.Ok) {
     err << "orvane-tarnello: " << written.Message << "\n";
     return kExitFailed;
   }
@@ -54,6 +61,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.OutPath = args[2];
     return line;
   }
+  if (first == "--export-wav") {
+    if (args.size() != 3) return UsageError("--export-wav needs a song file and a WAV file");
+    line.Request = CommandLine::Action::ExportWave;
+    line.SongPath = args[1];
+    line.OutPath = args[2];
+    return line;
+  }
   if (IsOption(first)) return UsageError("unknown option " + first);
   if (args.size() > 1) return UsageError("only one song file can be opened");
   line.SongPath = first;
@@ -63,14 +77,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string CommandLineUsage() {
   return "Usage: orvane-tarnello [SONG.mia]\n"
          "       orvane-tarnello --export-midi SONG.mia OUT.mid\n"
+         "       orvane-tarnello --export-wav SONG.mia OUT.wav\n"
          "       orvane-tarnello --help\n"
          "\n"
          "  SONG.mia                        open the composer with this song\n"
          "  --export-midi SONG.mia OUT.mid  write the song as a Standard MIDI File and exit\n"
+         "  --export-wav SONG.mia OUT.wav   render the song to a WAV file (44100 Hz, 16-bit\n"
+         "                                  stereo) with the General MIDI soundfont and exit\n"
          "  -h, --help                      show this text and exit\n";
 }
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const WaveWriter& writeWave) {
   const CommandLine line = ParseCommandLine(args);
   switch (line.Request) {
     case CommandLine::Action::Help:
@@ -80,7 +98,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
       err << "orvane-tarnello: " << line.Problem << "\n" << CommandLineUsage();
       return kExitUsage;
     case CommandLine::Action::ExportMidi:
-      return ExportMidi(line, err);
+    case CommandLine::Action::ExportWave:
+      return ExportSong(line, err, writeWave);
     case CommandLine::Action::OpenBoard:
       break;
   }

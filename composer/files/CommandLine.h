@@ -2,18 +2,23 @@
 // The composer's command line:
 //   orvane-tarnello [SONG.mia]                      open the board window, with the song if named
 //   orvane-tarnello --export-midi SONG.mia OUT.mid  write the song's MIDI file, no window
+//   orvane-tarnello --export-wav SONG.mia OUT.wav   render the song to a WAV file, no window
 //   orvane-tarnello --help | -h
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "files/FileResult.h"
+#include "model/SongModel.h"
+
 namespace orvane {
 
 struct CommandLine {
-  enum class Action { OpenBoard, ExportMidi, Help, UsageError };
+  enum class Action { OpenBoard, ExportMidi, ExportWave, Help, UsageError };
   Action Request = Action::OpenBoard;
-  std::string SongPath;  // OpenBoard: the song to open, empty for none; ExportMidi: the song
-  std::string OutPath;   // ExportMidi: the MIDI file, written exactly as given
+  std::string SongPath;  // OpenBoard: the song to open, empty for none; exports: the song
+  std::string OutPath;   // exports: the MIDI or WAV file, written exactly as given
   std::string Problem;   // UsageError: what was wrong
 };
 
@@ -23,9 +28,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The usage text, ending in a newline.
 std::string CommandLineUsage();
 
+// Renders a song's visible tracks to a WAV file at path; the synthesizer lives outside the core.
+using WaveWriter = std::function<FileResult(const Song& song, const TrackFlags& visible, const std::string& path)>;
+
 // Carries out what needs no window and returns the exit code: 0 done, 1 failed (message on err),
-// 2 bad arguments (usage on err). The board window is not part of this build, so OpenBoard says
-// so and fails.
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// 2 bad arguments (usage on err). OpenBoard is left to the caller and fails here. Without a
+// writeWave, --export-wav fails.
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const WaveWriter& writeWave = {});
 
 }  // namespace orvane

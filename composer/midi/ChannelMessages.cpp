@@ -54,6 +54,7 @@ bool Composer::ChooseInstrument(int index) {
       if (HoldsNote(NoteGrid[EditTrack][c])) InstrumentGrid[EditTrack][c] = static_cast<int16_t>(index);
   }
   TrackInstrument[EditTrack] = static_cast<int16_t>(index);
+  InstrumentBoxIndex = static_cast<int16_t>(index);
   CurrentChannel = EditTrack;
   SelectInstrument(index);
   return !IsLoading;

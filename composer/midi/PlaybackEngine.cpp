@@ -19,11 +19,15 @@ uint32_t ReadColumnInterval(Composer& composer) {
 
 }  // namespace
 
-void PlaybackEngine::Run(const std::atomic<bool>& stopRequested, PlaybackObserver* observer) {
+void PlaybackEngine::Run(PlaybackRequests& requests, PlaybackObserver* observer) {
   Begin();
   Mark = PlayClock.Ticks();
-  while (!stopRequested.load()) {
-    WaitOneInterval();
+  bool endedAtOnce = false;
+  while (!requests.Stop.load()) {
+    if (!WaitOneInterval(requests)) {
+      endedAtOnce = true;
+      break;
+    }
     Mark = PlayClock.Ticks();
     const int column = Position;
     PlayColumn();
@@ -33,9 +37,17 @@ void PlaybackEngine::Run(const std::atomic<bool>& stopRequested, PlaybackObserve
       break;
     }
   }
-  WaitOneInterval();
+  if (!endedAtOnce) WaitOneInterval(requests);
   Finish();
+  if (observer) observer->PlaybackEnded();
 }
+
+void PlaybackEngine::SetTempo(int tempo) {
+  State.SetTempo(tempo);
+  Wake();
+}
+
+void PlaybackEngine::Wake() { PlayClock.Wake(); }
 
 void PlaybackEngine::Begin() {
   LastInstrument.fill(-1);
@@ -45,11 +57,12 @@ void PlaybackEngine::Begin() {
   State.FindSongEnd();
 }
 
-void PlaybackEngine::WaitOneInterval() {
+bool PlaybackEngine::WaitOneInterval(const PlaybackRequests& requests) {
   // Lateness is not made up: every interval counts from the moment the previous wait ended.
   for (;;) {
+    if (requests.EndNow.load()) return false;
     const uint32_t interval = ReadColumnInterval(State);
-    if (PlayClock.Ticks() - Mark >= interval) return;
+    if (PlayClock.Ticks() - Mark >= interval) return true;
     PlayClock.WaitUntil(Mark, interval);
   }
 }

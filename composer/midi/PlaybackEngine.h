@@ -4,20 +4,20 @@
 // editing. Knows nothing of windows: Run can be called on a thread of its own, and the play
 // cursor follows through a PlaybackObserver.
 //
-// Run performs the whole playback and returns only after the final wait and the note-offs of
-// every note still sounding. A new playback must therefore not start before the previous Run
-// has returned (join its thread first); then no note-off can be lost, even when the window
-// re-enables Play as soon as the end is reached.
+// Run performs the whole playback and returns only after the note-offs of every note still
+// sounding. One Run at a time: a new playback starts once the previous Run has returned, which
+// EndNow makes immediate (PlaybackThread does both without blocking its caller).
 //
 // Locking: the grids, TrackVisible, StartColumn and SongEnd are read under Composer::SongLock,
-// one short hold per column. ColumnInterval is read atomically at every check of a wait, so a
-// tempo change takes effect at the latest at the next wait. The MIDI channel state
+// one short hold per column. ColumnInterval is read atomically at every check of a wait;
+// SetTempo and the requests wake the wait in progress, so a new tempo applies to it at once. The MIDI channel state
 // (CurrentChannel, DrumChannel, DrumNote) belongs to the engine while Run runs; the window
 // keeps the controls that would use it disabled.
 #include <array>
 #include <atomic>
 #include <cstdint>
 
+#include "midi/PlaybackRequests.h"
 #include "model/Composer.h"
 
 namespace orvane {
@@ -33,9 +33,16 @@ class PlaybackEngine {
 
   // Plays the song: Begin; then, until a stop is requested or the end is passed, one wait of
   // ColumnInterval milliseconds, PlayColumn and Advance; then one more wait and Finish.
-  // stopRequested is tested only before each wait, so after a request one more column
-  // sounds and the sound ends one interval after it.
-  void Run(const std::atomic<bool>& stopRequested, PlaybackObserver* observer = nullptr);
+  // Stop is tested only before each wait, so after it one more column sounds and the sound
+  // ends one interval after it. EndNow is tested at every check of a wait: Run skips the
+  // rest, sends the note-offs and returns.
+  void Run(PlaybackRequests& requests, PlaybackObserver* observer = nullptr);
+
+  // Tempo 20..300 for the song (Composer::SetTempo), also in the wait in progress.
+  void SetTempo(int tempo);
+  // Ends the wait in progress so that it re-reads ColumnInterval and the requests. Call it
+  // after setting a request.
+  void Wake();
 
   // The steps of Run, for callers that time the columns themselves.
   void Begin();        // PlayPosition = StartColumn, forgets every track, FindSongEnd; no sound
@@ -47,7 +54,7 @@ class PlaybackEngine {
   uint32_t TickMark() const { return Mark; }     // tick count at which the last wait began
 
  private:
-  void WaitOneInterval();
+  bool WaitOneInterval(const PlaybackRequests& requests);  // false when ended by EndNow
   void PlayTrack(int track, int16_t cell, int16_t instrument);
 
   Composer& State;

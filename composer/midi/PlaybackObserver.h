@@ -12,6 +12,8 @@ class PlaybackObserver {
   // The column just played was past or at SongEnd: playback stops as if Stop had been chosen,
   // after one more wait and the note-offs. Called right after the last ColumnPlayed.
   virtual void EndReached() {}
+  // Run is about to return: every note has ended. Nothing of this run follows.
+  virtual void PlaybackEnded() {}
 };
 
 }  // namespace orvane

@@ -11,21 +11,27 @@ uint32_t SteadyClock::Ticks() {
 
 void SteadyClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
   std::unique_lock lock(WaitMutex);
-  const uint64_t wakeCountAtStart = WakeCount;
   for (;;) {
+    if (WakePending) {
+      WakePending = false;
+      return;
+    }
     const uint32_t elapsed = Ticks() - start;
     if (elapsed >= milliseconds) return;
     // Ticks count whole milliseconds, so sleeping the remainder from now reaches a tick count
     // at least start + milliseconds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds - elapsed);
-    if (WakeSignal.wait_until(lock, deadline, [&] { return WakeCount != wakeCountAtStart; })) return;
+    if (WakeSignal.wait_until(lock, deadline, [&] { return WakePending; })) {
+      WakePending = false;
+      return;
+    }
   }
 }
 
 void SteadyClock::Wake() {
   {
     std::lock_guard lock(WaitMutex);
-    ++WakeCount;
+    WakePending = true;
   }
   WakeSignal.notify_all();
 }

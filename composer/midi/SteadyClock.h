@@ -14,14 +14,14 @@ class SteadyClock : public Clock {
   uint32_t Ticks() override;
   // Sleeps until the deadline start + milliseconds, or until Wake is called from another thread.
   void WaitUntil(uint32_t start, uint32_t milliseconds) override;
-  // Ends every wait in progress at once; callers re-check what they wait for (a new tempo,
-  // the program closing).
-  void Wake();
+  // Ends the waits in progress at once, or the next wait when none is in progress; callers
+  // re-check what they wait for (a new tempo, the program closing).
+  void Wake() override;
 
  private:
   std::mutex WaitMutex;
   std::condition_variable WakeSignal;
-  uint64_t WakeCount = 0;
+  bool WakePending = false;
 };
 
 }  // namespace orvane

@@ -8,8 +8,14 @@
 #include <mutex>
 #include <string>
 
+#include "files/FileResult.h"
+#include "history/EditHistory.h"
 #include "model/EditorState.h"
+#include "model/MouseState.h"
+#include "model/ScrollBarSetting.h"
+#include "model/SoundingNote.h"
 #include "model/SongModel.h"
+#include "model/TrackChoice.h"
 
 namespace orvane {
 
@@ -23,18 +29,12 @@ struct MidiChannelState {
   std::array<int16_t, kTrackCount> DrumNote{};     // its key 35..81
 };
 
-// Where a note-on went, so that its note-off goes to the same place whatever changed since.
-struct SoundingNote {
-  int Channel = -1;  // 0..15, -1 when nothing sounds
-  int Key = 0;
-  bool Sounding() const { return Channel >= 0; }
-};
-
 class Composer : public Song,
                  public ViewState,
                  public EditState,
                  public Clipboard,
-                 public MidiChannelState {
+                 public MidiChannelState,
+                 public MouseState {
  public:
   explicit Composer(MidiOutput* output = nullptr) : Output(output) {}
   Composer(const Composer&) = delete;
@@ -76,6 +76,69 @@ class Composer : public Song,
   void EndPreview(const SoundingNote& note);
   int ChooseDevice(int entry);            // device menu entry 0..10; returns the open result
   void SetTempo(int tempo);               // Tempo and ColumnInterval
+
+  // Mouse editing on the board (edit/MouseEditing.cpp). x and y are board pixels, logical and
+  // measured from the board's top-left corner; a pointer outside the board gives values outside
+  // the board. Presses are refused while IsPlaying, and while another gesture is in progress.
+  // A press on the board's last pixel column or row counts as the last visible column or row.
+  BoardUpdate PressBoard(BoardButton button, double x, double y);
+  BoardUpdate DragOnBoard(double x);   // pointer moved with a button held
+  BoardUpdate ReleaseBoard(BoardButton button, double x, double y);
+  // Pointer moved with no button held: true when InstLabel must show label (may be "").
+  bool HoverOverBoard(double x, std::string& label);
+  bool PressTopBar(double x);          // x from the board's left edge; true: RedrawBoard
+  // Ends a gesture whose release will not come (the mouse was taken away): its notes end,
+  // nothing is written. Returns what the board must draw (kRedrawBoard after a drag).
+  BoardUpdate CancelGesture();
+  // The other visible tracks' notes in board column AuditionColumn: sound / end them.
+  void AuditionColumnOn();
+  void AuditionColumnOff();
+  // Writes a note of the edit track on row 0..127 over song columns first..last (0..1000,
+  // last < first means first) with TrackInstrument, then splits the held cell after it.
+  void DrawNote(int first, int last, int row);
+  // Erases the edit track's note holding song column 0..1000, including its part before and
+  // after; false when the column holds no note.
+  bool EraseNoteAt(int column);
+  // The instrument box text of the edit track's note in song column 0..1000, "" when none.
+  std::string NoteNameAt(int column) const;
+
+  // Track panel (edit/TrackPanel.cpp). Hidden tracks cannot be edited and the edit track
+  // cannot be hidden.
+  TrackChoice ChooseEditTrack(int track);
+  bool SetTrackHidden(int track, bool hidden);  // false when refused or nothing changed
+  bool CanHideTrack(int track) const { return track != EditTrack; }       // hide box enabled
+  bool CanChooseTrack(int track) const { return TrackVisible[track]; }    // edit button enabled
+
+  // View arithmetic (model/ViewArithmetic.cpp).
+  // Client area size in logical pixels: sets LastViewColumn/LastViewRow, the halves and the
+  // view ends, keeping ScrollColumn and TopRow unless the view would pass column 999 or row 127.
+  void LayOutView(int clientWidth, int clientHeight);
+  int BoardWidth() const { return 16 * LastViewColumn + 17; }   // pixels
+  int BoardHeight() const { return 16 * LastViewRow + 17; }     // pixels
+  ScrollBarSetting HorizontalScrollBar() const;
+  ScrollBarSetting VerticalScrollBar() const;
+  void ScrollColumnsTo(int value);     // horizontal scroll bar value -> ScrollColumn
+  void ScrollRowsTo(int value);        // vertical scroll bar value -> TopRow
+  void Rewind();                       // view and StartColumn back to column 0
+  // Shows the page that begins at song column 0..1000 unless that column is on screen
+  // (the last page near 999); true when the view moved.
+  bool ShowPageAt(int column);
+  // The play cursor's column for play position 0..1000, turning the page past the right edge.
+  PageTurn TurnPageFor(int playPosition);
+
+  // Song files as the window uses them (files/SongOpening.cpp). On failure nothing changes.
+  // OpenSong: reads the song, the tempo and track instruments, chooses the edit track's
+  // instrument without a preview, rewinds the view and makes path the song file in use.
+  FileResult OpenSong(const std::string& path);
+  FileResult SaveSong(const std::string& path);  // writes; then path is the song file in use
+  std::string WindowCaption() const;   // "Orvane Tarnello" or "Orvane Tarnello - " + file
+
+  // Undo and redo (history/HistoryCommands.cpp). Every handler that may have changed the song
+  // calls RecordEdit after its core call; a gesture or a tempo drag calls it once, at its end.
+  EditHistory History;
+  bool RecordEdit();  // true when the song changed since the last step
+  bool UndoEdit();    // false, changing nothing, while playing or with nothing to undo
+  bool RedoEdit();    // the same for redo; both keep SongFileName and everything of the view
 };
 
 // Milliseconds per column for a tempo: 1000 / round(tempo / 15).

@@ -29,6 +29,7 @@ struct EditState {
   bool IsPlaying = false;
   bool IsLoading = true;      // set while the program sets the instrument box: no preview
   bool UseAlphaBlending = false;
+  int16_t InstrumentBoxIndex = 0;  // the instrument box's entry, 0..174
   TrackFlags TrackVisible{true, true, true, true, true, true, true, true};  // the hide boxes, inverted
 
   bool HasSelection() const { return SelStart >= 0; }

@@ -54,6 +54,16 @@ TEST_F(InstrumentBoxTest, WithSelectionOnlyTheEditTracksNoteCellsInRangeChange) 
   EXPECT_EQ(MessageTexts(output), (Texts{"control 2 0 0", "control 2 32 0", "program 2 40"}));
 }
 
+TEST_F(InstrumentBoxTest, TheSelectionsFirstAndLastColumnsTakeTheInstrumentAndNothingBeyond) {
+  PutNote(2, 43, 7, 7, 5);    // one column before the selection
+  PutNote(2, 44, 16, 16, 5);  // one column after it
+  composer.SelStart = 8;      // the first cell of the note 8..12
+  composer.SelEnd = 15;       // a one-column note in the selection's last column
+  composer.ChooseInstrument(40);
+  EXPECT_EQ(std::vector<int>(composer.InstrumentGrid[2].begin() + 7, composer.InstrumentGrid[2].begin() + 17),
+            (std::vector<int>{5, 40, 40, 40, 40, 40, 0, 9, 40, 5}));
+}
+
 TEST_F(InstrumentBoxTest, WithoutSelectionOnlyTheTrackInstrumentAndChannelChange) {
   composer.CurrentChannel = 6;
   EXPECT_TRUE(composer.ChooseInstrument(130));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "midi/MessageText.h"
@@ -44,7 +45,7 @@ class PlaybackTest : public ::testing::Test {
     }
   }
 
-  void Play() { engine.Run(stop, &observer); }
+  void Play() { engine.Run(requests, &observer); }
   Texts Sent() const { return TimedMessageTexts(output, origin); }
   uint32_t Elapsed() const { return clock.Now - origin; }
 
@@ -52,7 +53,7 @@ class PlaybackTest : public ::testing::Test {
   RecordingMidiOutput output;
   Composer composer{&output};
   PlaybackEngine engine{composer, clock};
-  std::atomic<bool> stop{false};
+  PlaybackRequests requests;
   RecordingObserver observer;
   uint32_t origin = clock.Now;
 };
@@ -178,7 +179,7 @@ TEST_F(PlaybackTest, StopDuringAWaitPlaysOneMoreColumnThenEndsTheNotes) {
   PutNote(2, 60, 0, 19);
   // The 4th wait is the one before column 3.
   clock.OnWait = [this](int waitNumber) {
-    if (waitNumber == 4) stop = true;
+    if (waitNumber == 4) requests.Stop = true;
   };
   Play();
   EXPECT_EQ(observer.Columns, (std::vector<int>{0, 1, 2, 3}));
@@ -193,7 +194,7 @@ TEST_F(PlaybackTest, StopDuringAWaitPlaysOneMoreColumnThenEndsTheNotes) {
 
 TEST_F(PlaybackTest, StopRequestedBeforeTheFirstWaitPlaysNothing) {
   PutNote(0, 67, 0, 3);
-  stop = true;
+  requests.Stop = true;
   Play();
   EXPECT_TRUE(observer.Columns.empty());
   EXPECT_TRUE(output.Sent.empty());
@@ -235,6 +236,74 @@ TEST_F(PlaybackTest, ReadsTheGridAfreshAtEveryColumn) {
   const Texts sent = Sent();
   ASSERT_EQ(sent.size(), 7u);
   EXPECT_EQ(Texts(sent.begin() + 4, sent.end()), (Texts{"375 off 0 60", "375 on 0 57 127", "875 off 0 57"}));
+}
+
+TEST_F(PlaybackTest, TempoChangeWakesTheWaitInProgress) {
+  PutNote(0, 67, 0, 0);
+  composer.SetTempo(20);  // 1000 ms columns
+  clock.OnWait = [this](int waitNumber) {
+    if (waitNumber == 1) engine.SetTempo(300);  // 50 ms: the first column is already due
+  };
+  Play();
+  ASSERT_FALSE(output.Sent.empty());
+  EXPECT_EQ(Sent().front(), "50 control 0 0 0");
+  EXPECT_EQ(Sent().back(), "100 off 0 60");
+}
+
+TEST_F(PlaybackTest, ALateWakeIsNotMadeUpLater) {
+  for (int c = 0; c < 4; ++c) PutNote(0, 67, c, c);
+  clock.OnWait = [this](int waitNumber) {
+    if (waitNumber == 2) clock.Now += 165;  // the wait before column 1 ends 40 ms late
+  };
+  Play();
+  std::vector<uint32_t> noteOnTimes;
+  for (const auto& sent : output.Sent)
+    if ((sent.Message & 0xF0u) == 0x90u) noteOnTimes.push_back(sent.Time - origin);
+  EXPECT_EQ(noteOnTimes, (std::vector<uint32_t>{125, 290, 415, 540}));
+}
+
+TEST_F(PlaybackTest, ANoteOfATrackHiddenWhileItSoundsStillEnds) {
+  PutNote(0, 67, 0, 5);
+  PutNote(1, 60, 0, 7);
+  observer.AfterColumn = [this](int column) {
+    if (column != 1) return;
+    std::lock_guard lock(composer.SongLock);
+    composer.TrackVisible[0] = false;
+  };
+  Play();
+  const Texts sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "1125 off 0 60"), 1) << ::testing::PrintToString(sent);
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& t) { return t.find("off 0 ") != std::string::npos; }), 1);
+  EXPECT_EQ(composer.CurrentChannel, 7);
+}
+
+TEST_F(PlaybackTest, EndNowEndsTheNotesAtOnceWithoutAFinalWait) {
+  PutNote(0, 67, 0, 50);
+  PutNote(4, 60, 1, 50, 130);
+  composer.SetTempo(20);
+  clock.OnWait = [this](int waitNumber) {
+    if (waitNumber != 3) return;
+    requests.EndNow = true;  // Exit during the wait before column 2
+    engine.Wake();
+  };
+  Play();
+  EXPECT_EQ(observer.Columns, (std::vector<int>{0, 1}));
+  EXPECT_EQ(clock.WaitCount, 3);
+  EXPECT_EQ(Elapsed(), 2000u) << "no time passes after the request";
+  const Texts sent = Sent();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(Texts(sent.end() - 2, sent.end()), (Texts{"2000 off 0 60", "2000 off 9 37"}));
+}
+
+TEST_F(PlaybackTest, EndNowDuringTheFinalWaitSkipsItsRest) {
+  PutNote(0, 67, 0, 0);
+  clock.OnWait = [this](int waitNumber) {
+    if (waitNumber != 2) return;  // the final wait: the song has one column
+    requests.EndNow = true;
+    engine.Wake();
+  };
+  Play();
+  EXPECT_EQ(Sent().back(), "125 off 0 60");
 }
 
 class PlaybackWrapTest : public PlaybackTest {

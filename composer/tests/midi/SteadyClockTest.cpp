@@ -43,5 +43,16 @@ TEST(SteadyClock, WakeEndsAWaitInProgress) {
   EXPECT_LT(clock.Ticks() - start, 60000u);
 }
 
+TEST(SteadyClock, WakeBeforeTheWaitEndsThatWait) {
+  SteadyClock clock;
+  clock.Wake();  // e.g. a new tempo stored just before the playback thread began to wait
+  const uint32_t start = clock.Ticks();
+  clock.WaitUntil(start, 5000);
+  EXPECT_LT(clock.Ticks() - start, 1000u);
+  const uint32_t second = clock.Ticks();
+  clock.WaitUntil(second, 30);
+  EXPECT_GE(clock.Ticks() - second, 30u) << "one wake ends one wait";
+}
+
 }  // namespace
 }  // namespace orvane

@@ -15,10 +15,13 @@ class FakeClock : public Clock {
   uint32_t Ticks() override { return Now; }
   // Runs OnWait first (what the window would handle during the wait), then moves the time
   // to the deadline unless it has already passed.
+  // A Wake (from OnWait, or pending from before) ends the wait without moving the time.
   void WaitUntil(uint32_t start, uint32_t milliseconds) override;
+  void Wake() override { WakePending = true; }
 
   uint32_t Now;
   int WaitCount = 0;                         // WaitUntil calls so far
+  bool WakePending = false;
   std::function<void(int waitNumber)> OnWait;  // waitNumber counts from 1
 };
 

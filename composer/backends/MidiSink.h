@@ -1,0 +1,15 @@
+#pragma once
+// One open output of SystemMidiOutput: the embedded synthesizer or a system MIDI port. Closing
+// is destroying it.
+#include <cstdint>
+
+namespace orvane {
+
+class MidiSink {
+ public:
+  virtual ~MidiSink() = default;
+  // A packed short message: status in bits 0-7, data 1 in bits 8-15, data 2 in bits 16-23.
+  virtual void Send(uint32_t message) = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,78 @@
+#include "backends/SystemMidiOutput.h"
+
+#include "backends/EmbeddedSynth.h"
+#include "backends/OpenResult.h"
+#include "backends/SoundFontLocator.h"
+#include "backends/SystemMidiPort.h"
+
+namespace orvane {
+
+SystemMidiOutput::SystemMidiOutput(std::string soundFontPath) : SoundFontPath(std::move(soundFontPath)) {}
+
+SystemMidiOutput::~SystemMidiOutput() { Close(); }
+
+std::vector<std::string> SystemMidiOutput::ListDevices() { return SystemMidiPort::PortNames(); }
+
+int SystemMidiOutput::Open(int deviceId) {
+  std::lock_guard openLock(OpenMutex);
+  int result = kOpenFailed;
+  std::unique_ptr<MidiSink> opened;
+  std::string driver;
+  EmbeddedSynth* openedSynth = nullptr;
+  if (deviceId == -1) {
+    auto synth = EmbeddedSynth::Create(SoundFontPath.empty() ? FindSoundFont() : SoundFontPath, result);
+    if (synth) driver = synth->AudioDriver();
+    openedSynth = synth.get();
+    opened = std::move(synth);
+  } else {
+    opened = SystemMidiPort::Open(deviceId, result);
+  }
+  std::unique_ptr<MidiSink> previous;
+  {
+    std::lock_guard sendLock(SendMutex);
+    previous = std::move(Sink);
+    Sink = std::move(opened);
+    OpenSynth = openedSynth;
+    DriverName = driver;
+  }
+  // Stopping an audio driver waits for its thread; Send need not wait with it.
+  previous.reset();
+  return result;
+}
+
+void SystemMidiOutput::Send(uint32_t message) {
+  std::lock_guard sendLock(SendMutex);
+  if (Sink) Sink->Send(message);
+}
+
+void SystemMidiOutput::Close() {
+  std::lock_guard openLock(OpenMutex);
+  std::unique_ptr<MidiSink> previous;
+  {
+    std::lock_guard sendLock(SendMutex);
+    previous = std::move(Sink);
+    OpenSynth = nullptr;
+    DriverName.clear();
+  }
+  previous.reset();
+}
+
+bool SystemMidiOutput::WaitUntilReady() {
+  // Holding OpenMutex keeps the synthesizer from being closed while it is waited for; Send
+  // does not need that lock.
+  std::lock_guard openLock(OpenMutex);
+  EmbeddedSynth* synth = nullptr;
+  {
+    std::lock_guard sendLock(SendMutex);
+    if (!Sink) return false;
+    synth = OpenSynth;
+  }
+  return synth == nullptr || synth->WaitUntilLoaded();
+}
+
+std::string SystemMidiOutput::AudioDriver() {
+  std::lock_guard sendLock(SendMutex);
+  return DriverName;
+}
+
+}  // namespace orvane

@@ -1,0 +1,46 @@
+#pragma once
+// The composer's real MidiOutput. Device id -1 ("MIDI Mapper") is the embedded synthesizer,
+// ids 0.. are the system's MIDI ports.
+//
+// Open, Close and Send may come from different threads (the window, the playback thread, a
+// worker opening the synthesizer) and are serialised: a Send never reaches an output that is
+// being closed, and none goes out after Close has returned. The slow part of Open (loading the
+// soundfont) runs without blocking Send, which meanwhile reaches nothing.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "backends/MidiSink.h"
+#include "midi/MidiOutput.h"
+
+namespace orvane {
+
+class EmbeddedSynth;
+
+class SystemMidiOutput : public MidiOutput {
+ public:
+  // soundFontPath: the synthesizer's soundfont; empty means FindSoundFont().
+  explicit SystemMidiOutput(std::string soundFontPath = {});
+  ~SystemMidiOutput() override;
+
+  std::vector<std::string> ListDevices() override;  // the system's MIDI ports
+  int Open(int deviceId) override;                  // 0, or an OpenResult code
+  void Send(uint32_t message) override;
+  void Close() override;
+
+  // Audio driver of the open synthesizer, empty when another device (or none) is open.
+  std::string AudioDriver();
+  // Blocks until the open synthesizer's soundfont has loaded (at once for other devices); true
+  // when something is open that can sound.
+  bool WaitUntilReady();
+
+ private:
+  std::string SoundFontPath;
+  std::mutex OpenMutex;  // one Open or Close at a time
+  std::mutex SendMutex;  // held only to use or swap Sink
+  std::unique_ptr<MidiSink> Sink;
+  EmbeddedSynth* OpenSynth = nullptr;  // Sink, when it is the synthesizer
+  std::string DriverName;
+};
+
+}  // namespace orvane

@@ -1,0 +1,10 @@
+#pragma once
+// Column deadlines must hold while the window redraws and other programs keep every core busy,
+// so the playback thread asks the system for a real-time priority (as audio programs do), or
+// failing that for a better nice value. Without either it runs as before.
+namespace orvane {
+
+// For the calling thread. Returns true when the priority was raised. Never throws.
+bool RaiseThreadPriority();
+
+}  // namespace orvane

@@ -1,0 +1,24 @@
+#pragma once
+// What the window's playback controls and instrument preview ask of the sound side. The window
+// owns the buttons, the tempo bar and the device menu; it calls these after its own steps
+// (focus back to the board, the button states). The sound side plugs in its implementation
+// with MainWindow::SetPlaybackControls.
+namespace orvane {
+
+class PlaybackControls {
+ public:
+  virtual ~PlaybackControls() = default;
+  // "Play" chosen while stopped. The window has already set IsPlaying and locked its controls;
+  // when the song ends the implementation calls MainWindow::PlaybackFinished.
+  virtual void Play() = 0;
+  // "Stop" chosen while playing; the window has already unlocked its controls and cleared
+  // IsPlaying.
+  virtual void Stop() = 0;
+  // An instrument box choice made while not loading: the 250 ms preview of the edit track.
+  virtual void PreviewInstrument() = 0;
+  // The window closes: playback ends at once with its note-offs; on return nothing more is
+  // sent, so the output may be closed.
+  virtual void EndNow() {}
+};
+
+}  // namespace orvane

@@ -1,0 +1,24 @@
+#pragma once
+// Dialogs as Qt's message boxes and file dialogs, modal over the main window.
+#include <QPointer>
+#include <QWidget>
+
+#include "board/Dialogs.h"
+
+namespace orvane {
+
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QWidget* parent) : Parent(parent) {}
+
+  void ShowMessage(const QString& text) override;
+  bool AskOkCancel(const QString& text) override;
+  QString OpenFileName(const QString& title, const QString& fileName, const QString& filter) override;
+  QString SaveFileName(const QString& title, const QString& fileName, const QString& filter) override;
+  int AskChoice(const QString& text, const QStringList& buttons, int defaultButton, int escapeButton) override;
+
+ private:
+  QPointer<QWidget> Parent;
+};
+
+}  // namespace orvane

@@ -1,0 +1,44 @@
+#pragma once
+// File menu item "Export to Wave...": the song rendered to a WAV file through the embedded
+// synthesizer's soundfont, on a thread of its own, with a progress dialog when it takes longer
+// than half a second. The song is copied when the render starts, so editing and playback go on.
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <thread>
+
+class QAction;
+class QProgressDialog;
+
+namespace orvane {
+
+class MainWindow;
+
+class WaveExportMenu : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kProgressSteps = 1000;
+  static constexpr int kProgressDelayMs = 500;
+
+  // Adds the item to the window's File menu, right after "Export to Midi".
+  explicit WaveExportMenu(MainWindow& window);
+  ~WaveExportMenu() override;  // a render still running is cancelled and waited for
+
+  QAction* mExporttoWave = nullptr;
+  bool Rendering() const { return Worker.joinable(); }
+
+ signals:
+  void progressed(int step);                  // 0..kProgressSteps, from the render thread
+  void rendered(bool ok, const QString& message);
+
+ private:
+  void ExportClicked();
+  void Rendered(bool ok, const QString& message);
+
+  MainWindow& Window;
+  QProgressDialog* Progress = nullptr;
+  std::atomic<bool> Cancelled{false};
+  std::thread Worker;
+};
+
+}  // namespace orvane

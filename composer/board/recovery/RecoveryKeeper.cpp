@@ -1,0 +1,146 @@
+#include "board/recovery/RecoveryKeeper.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+#include <memory>
+
+#include "files/RecoveryFile.h"
+#include "model/Composer.h"
+
+namespace orvane {
+
+namespace {
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+RecoveryKeeper::RecoveryKeeper(Composer& core, const QString& folder, QObject* parent)
+    : QObject(parent), Core(core), FolderPath(folder) {
+  OwnPath = QDir(folder).filePath(QString::fromStdString(RecoveryFileName(
+      QCoreApplication::applicationPid(), QDateTime::currentMSecsSinceEpoch())));
+  Clock.start();
+  Writer.setMaxThreadCount(1);
+  Writer.setExpiryTimeout(-1);
+  DueTimer.setSingleShot(true);
+  connect(&DueTimer, &QTimer::timeout, this, &RecoveryKeeper::WriteDue);
+}
+
+RecoveryKeeper::~RecoveryKeeper() { Writer.waitForDone(); }
+
+bool RecoveryKeeper::HasUnwrittenChanges() const {
+  return Core.History.IsModified() && Core.History.Revision() != WrittenRevision;
+}
+
+void RecoveryKeeper::SongChanged() {
+  if (!HasUnwrittenChanges()) return;
+  Plan.Changed(Now());
+  Arm();
+}
+
+void RecoveryKeeper::Arm() {
+  const auto due = Plan.DueAt();
+  if (!due) {
+    DueTimer.stop();
+    return;
+  }
+  DueTimer.start(static_cast<int>(std::max<int64_t>(0, *due - Now())));
+}
+
+void RecoveryKeeper::WriteDue() {
+  if (!Plan.IsDue(Now())) {
+    Arm();
+    return;
+  }
+  if (!HasUnwrittenChanges()) {
+    Plan.Cancel();
+    return;
+  }
+  Write(QString());
+}
+
+void RecoveryKeeper::Write(const QString& thenRemove) {
+  // The copy is taken here, on the GUI thread that owns the song; the worker gets only the copy.
+  auto song = std::make_shared<const Song>(static_cast<const Song&>(Core));
+  const RecoveryOwner owner{QCoreApplication::applicationPid(), Core.SongFileName};
+  const uint64_t revision = Core.History.Revision();
+  WrittenRevision = revision;
+  Plan.Written(Now());
+  const std::string folder = Native(FolderPath);
+  const std::string path = Native(OwnPath);
+  const std::string leftOver = Native(thenRemove);
+  Writer.start([this, song, owner, revision, folder, path, leftOver] {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    FileResult result = WriteRecoveryFile(path, *song, owner);
+    if (result.Ok && !leftOver.empty()) result = RemoveRecoveryFile(leftOver);
+    const bool ok = result.Ok;
+    const QString message = QString::fromStdString(result.Message);
+    QMetaObject::invokeMethod(this, [this, ok, message, revision] { Finished(ok, message, revision); },
+                              Qt::QueuedConnection);
+  });
+}
+
+void RecoveryKeeper::Remove() {
+  const std::string path = Native(OwnPath);
+  Writer.start([this, path] {
+    const FileResult result = RemoveRecoveryFile(path);
+    const bool ok = result.Ok;
+    const QString message = QString::fromStdString(result.Message);
+    QMetaObject::invokeMethod(this, [this, ok, message] { Finished(ok, message, 0); },
+                              Qt::QueuedConnection);
+  });
+}
+
+void RecoveryKeeper::Finished(bool ok, const QString& message, uint64_t revision) {
+  if (ok) {
+    Failing = false;
+    return;
+  }
+  if (revision != 0 && revision == WrittenRevision) {
+    // Not in the file after all: tried again after the interval.
+    WrittenRevision = 0;
+    Plan.Changed(Now());
+    Arm();
+  }
+  if (!Failing) emit failed(message);
+  Failing = true;
+}
+
+void RecoveryKeeper::SongSaved() {
+  Plan.Saved();
+  DueTimer.stop();
+  WrittenRevision = 0;
+  Remove();
+}
+
+void RecoveryKeeper::SongReplaced(bool hadUnsavedChanges) {
+  Core.History.MarkSaved();
+  Plan.Saved();
+  DueTimer.stop();
+  if (!hadUnsavedChanges) {
+    WrittenRevision = 0;
+    Remove();
+  }
+}
+
+void RecoveryKeeper::SongRestored(const QString& leftOver) {
+  DueTimer.stop();
+  Write(leftOver);
+}
+
+void RecoveryKeeper::Flush() {
+  if (HasUnwrittenChanges()) Write(QString());
+  WaitForWrites();
+}
+
+void RecoveryKeeper::WaitForWrites() {
+  Writer.waitForDone();
+  // The results were posted to this thread; take them in now.
+  QCoreApplication::sendPostedEvents(this);
+}
+
+}  // namespace orvane

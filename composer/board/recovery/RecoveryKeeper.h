@@ -1,0 +1,68 @@
+#pragma once
+// Keeps the song of this composer in its recovery file while it has unsaved changes: written
+// off the GUI thread on the AutosaveSchedule, removed when the song is saved. Exit leaves the
+// file, so that the next start can offer it.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <cstdint>
+
+#include "history/AutosaveSchedule.h"
+
+namespace orvane {
+
+class Composer;
+
+class RecoveryKeeper : public QObject {
+  Q_OBJECT
+ public:
+  // folder: where the recovery files live (created on the first write).
+  RecoveryKeeper(Composer& core, const QString& folder, QObject* parent = nullptr);
+  ~RecoveryKeeper() override;  // waits for a write in progress
+
+  QString Folder() const { return FolderPath; }
+  QString FilePath() const { return OwnPath; }
+  const AutosaveSchedule& Schedule() const { return Plan; }
+
+  // After every change the history recorded, and after undo and redo.
+  void SongChanged();
+  // After a successful save: nothing is unsaved, the file goes.
+  void SongSaved();
+  // After New or Open. The file goes when nothing was unsaved before; otherwise it keeps the
+  // song that was replaced until the new one is changed.
+  void SongReplaced(bool hadUnsavedChanges);
+  // The song was restored from another composer's leftOver file: this composer's own file is
+  // written at once and leftOver removed once that succeeded.
+  void SongRestored(const QString& leftOver);
+  // Writes what is not in the file yet and waits for it (the program ends).
+  void Flush();
+  // Waits until the writes and removals asked for so far are done.
+  void WaitForWrites();
+
+ signals:
+  // A write or removal failed; once per run of failures.
+  void failed(const QString& message);
+
+ private:
+  bool HasUnwrittenChanges() const;
+  void Arm();
+  void WriteDue();
+  void Write(const QString& thenRemove);
+  void Remove();
+  void Finished(bool ok, const QString& message, uint64_t revision);
+  int64_t Now() const { return Clock.elapsed(); }
+
+  Composer& Core;
+  QString FolderPath;
+  QString OwnPath;
+  AutosaveSchedule Plan;
+  QTimer DueTimer;
+  QElapsedTimer Clock;
+  QThreadPool Writer;            // one thread: writes and removals keep their order
+  uint64_t WrittenRevision = 0;  // the history revision in the file, 0 when none
+  bool Failing = false;
+};
+
+}  // namespace orvane

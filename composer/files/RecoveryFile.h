@@ -1,0 +1,52 @@
+#pragma once
+// Recovery files: the song of one running composer, kept in the per-user data folder so that
+// no edit is lost when the program ends without saving. Each running process writes its own
+//   recovery-<pid>-<stamp>.mia    an ordinary song file, readable like any other
+//   recovery-<pid>-<stamp>.owner  what it belongs to, as text:
+//                                   Orvane Tarnello recovery
+//                                   pid <process id>
+//                                   song <song file path>     (only when the song has a file)
+// <stamp> (milliseconds of the owner's start) keeps the names of a later process that got the
+// same process id apart. The song path runs to the end of the file, less one line end, so that
+// any path the system allows survives.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "files/FileResult.h"
+#include "model/SongModel.h"
+
+namespace orvane {
+
+struct RecoveryOwner {
+  int64_t ProcessId = 0;     // 1.., 0 when unknown
+  std::string SongFileName;  // the song file the song belongs to, empty when none
+  bool operator==(const RecoveryOwner&) const = default;
+};
+
+// Owner files are tiny; anything larger is not one and is read no further.
+constexpr std::size_t kMaxOwnerFileBytes = 64 * 1024;
+
+// "recovery-<processId>-<stamp>.mia"; both numbers at least 0.
+std::string RecoveryFileName(int64_t processId, int64_t stamp);
+// The process id in a recovery file's name (a path's last part), 0 when it is not such a name.
+int64_t ProcessIdOfRecoveryName(std::string_view fileName);
+// The owner file beside a recovery file: ".mia" replaced by ".owner".
+std::string OwnerFilePath(const std::string& recoveryPath);
+
+std::string OwnerFileText(const RecoveryOwner& owner);
+// Reads what makes sense: a pid line with a number in 1..2^62 and a song line; the rest,
+// header included, is not required.
+RecoveryOwner ParseOwnerFile(std::string_view text);
+
+// Writes the song, then its owner file, each replacing the earlier one as a whole.
+FileResult WriteRecoveryFile(const std::string& path, const Song& song, const RecoveryOwner& owner);
+
+// The owner of the recovery file at path as its owner file says, the process id taken from the
+// file name where the owner file is missing, not a regular file or says none.
+RecoveryOwner ReadRecoveryOwner(const std::string& path);
+
+// Removes the recovery file and its owner file; files already gone are no failure.
+FileResult RemoveRecoveryFile(const std::string& path);
+
+}  // namespace orvane

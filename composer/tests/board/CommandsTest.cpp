@@ -1,0 +1,314 @@
+// Every button and menu item of the window on the engine, with scripted dialogs: the clipboard
+// buttons, transposes, Reverse and Flip, New, Open, Save, Save as..., Export to Midi, the
+// alpha-blending option, Rewind, the tempo bar, Play/Stop locking and Exit.
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "board/TrackPanel.h"
+#include "files/SongFile.h"
+#include "model/NoteWriter.h"
+#include "tests/board/RecordingPlayback.h"
+#include "tests/board/WindowFixture.h"
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  return file.readAll();
+}
+
+QString SavedSong(const QString& folder, int tempo) {
+  Song song;
+  song.Tempo = static_cast<int16_t>(tempo);
+  song.TrackInstrument[0] = 33;
+  WriteNote(song, 0, 50, 1, 2, 33);
+  const QString path = folder + "/saved.mia";
+  WriteSongFile(song, path.toStdString());
+  return path;
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void ClipboardButtons() {
+    WindowFixture fixture;
+    Composer& core = fixture.Core();
+    MainWindow& w = fixture.Window();
+    WriteNote(core, 0, 60, 2, 2, 0);  // columns 2..3
+    core.SelStart = 2;
+    core.SelEnd = 3;
+    w.CopyBut->click();
+    QVERIFY(w.FunctionBut[1]->isChecked());  // copying chooses the start-position tool
+    QCOMPARE(int(core.ToolMode), 1);
+    QCOMPARE(int(core.SelStart), -1);
+
+    core.StartColumn = 10;
+    w.PasteBut->click();
+    QCOMPARE(core.NoteGrid[0][10], int16_t(60));
+    QCOMPARE(core.NoteGrid[0][11], int16_t(1060));
+
+    core.StartColumn = 0;
+    w.InsertColumnBut->click();
+    QCOMPARE(core.NoteGrid[0][3], int16_t(60));
+    QCOMPARE(core.NoteGrid[0][11], int16_t(60));
+
+    w.PasteIntoBut->click();  // two columns opened at 0 and the clipboard written there
+    QCOMPARE(core.NoteGrid[0][0], int16_t(60));
+    QCOMPARE(core.NoteGrid[0][5], int16_t(60));
+
+    core.SelStart = 0;
+    core.SelEnd = 1;
+    w.CutBut->click();
+    QCOMPARE(core.NoteGrid[0][3], int16_t(60));  // everything moved two columns left
+    QCOMPARE(core.NoteGrid[0][0], kEmptyCell);
+  }
+
+  void TransposeReverseAndFlip() {
+    WindowFixture fixture;
+    Composer& core = fixture.Core();
+    MainWindow& w = fixture.Window();
+    WriteNote(core, 0, 60, 0, 1, 0);
+    w.TransposeBut[1]->click();  // "Move All Notes Up One": one row up
+    QCOMPARE(core.NoteGrid[0][0], int16_t(59));
+    w.TransposeBut[0]->click();
+    w.TransposeBut[0]->click();
+    QCOMPARE(core.NoteGrid[0][0], int16_t(61));
+    w.mFlipNotes->trigger();
+    QCOMPARE(core.NoteGrid[0][0], int16_t(127 - 61));
+    WriteNote(core, 0, 70, 3, 1, 0);
+    w.mReverseNotes->trigger();
+    QCOMPARE(core.NoteGrid[0][0], int16_t(70));
+    QCOMPARE(core.NoteGrid[0][3], int16_t(127 - 61));
+  }
+
+  void NewAsksFirst() {
+    WindowFixture fixture;
+    Composer& core = fixture.Core();
+    MainWindow& w = fixture.Window();
+    WriteNote(core, 2, 60, 0, 1, 0);
+    w.HScroll2->setValue(200);
+    w.Tracks->TrackHide[5]->click();
+    w.Tracks->TrackSel[3]->click();
+    w.Combo1->setCurrentIndex(50);
+    core.StartColumn = 30;
+    w.HScroll1->setValue(w.HScroll1->minimum() + 12);
+
+    fixture.Dialogs.OkCancelAnswers = {false};
+    w.mNew->trigger();
+    QCOMPARE(fixture.Dialogs.Questions.last(),
+             QString("Are you sure you want to clear the board and start a new song?"));
+    QCOMPARE(core.NoteGrid[2][0], int16_t(60));
+    QCOMPARE(int(core.EditTrack), 3);
+
+    fixture.Dialogs.OkCancelAnswers = {true};
+    w.mNew->trigger();
+    QCOMPARE(core.NoteGrid[2][0], kEmptyCell);
+    QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));
+    QCOMPARE(w.HScroll2->value(), 120);
+    QCOMPARE(w.TempoLabel->text(), QString("120"));
+    QCOMPARE(w.Combo1->currentIndex(), 0);
+    QCOMPARE(int(core.EditTrack), 0);
+    QVERIFY(w.Tracks->TrackSel[0]->isChecked());
+    QVERIFY(!w.Tracks->TrackHide[0]->isEnabled());
+    for (int t = 0; t < kTrackCount; ++t) QVERIFY(!w.Tracks->TrackHide[t]->isChecked());
+    QCOMPARE(int(core.StartColumn), 0);
+    QCOMPARE(int(core.ScrollColumn), 0);
+    QCOMPARE(w.HScroll1->value(), w.HScroll1->minimum());
+  }
+
+  void OpenThroughTheDialog() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    Composer& core = fixture.Core();
+    WriteNote(core, 0, 10, 0, 1, 0);
+    const QString path = SavedSong(fixture.Files.path(), 150);
+
+    // Cancelled (nothing, or the pattern handed back) and missing files change nothing, silently.
+    fixture.Dialogs.FileAnswers = {QString(), "*.mia", fixture.Files.path() + "/*.mia",
+                                   fixture.Files.path() + "/missing.mia"};
+    for (int i = 0; i < 4; ++i) w.mOpen->trigger();
+    QCOMPARE(core.NoteGrid[0][0], int16_t(10));
+    QVERIFY(fixture.Dialogs.Messages.isEmpty());
+    const FileDialogCall& call = fixture.Dialogs.FileCalls.front();
+    QCOMPARE(call.Kind, QString("open"));
+    QCOMPARE(call.Title, QString("Open Music File"));
+    QCOMPARE(call.Filter, QString("*.mia"));
+
+    w.HScroll1->setValue(w.HScroll1->minimum() + 9);
+    fixture.Dialogs.FileAnswers = {path};
+    w.mOpen->trigger();
+    QCOMPARE(core.NoteGrid[0][1], int16_t(50));
+    QCOMPARE(w.windowTitle(), "Orvane Tarnello - " + path);
+    QCOMPARE(w.HScroll2->value(), 150);
+    QCOMPARE(w.TempoLabel->text(), QString("150"));
+    QCOMPARE(w.Combo1->currentIndex(), 33);
+    QCOMPARE(int(core.ScrollColumn), 0);
+    QCOMPARE(int(core.StartColumn), 0);
+    QCOMPARE(w.HScroll1->value(), w.HScroll1->minimum());
+  }
+
+  void OpenFailureKeepsTheSong() {
+    WindowFixture fixture;
+    Composer& core = fixture.Core();
+    WriteNote(core, 0, 10, 0, 1, 0);
+    const QString bad = fixture.Files.path() + "/folder.mia";
+    QVERIFY(QDir().mkpath(bad));
+    fixture.Dialogs.FileAnswers = {bad};
+    fixture.Window().mOpen->trigger();
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+    QVERIFY(fixture.Dialogs.Messages[0].contains(bad));
+    QCOMPARE(core.NoteGrid[0][0], int16_t(10));
+    QCOMPARE(fixture.Window().windowTitle(), QString("Orvane Tarnello"));
+  }
+
+  void SaveAsThenSave() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    WriteNote(fixture.Core(), 0, 60, 0, 2, 0);
+    // Save without a file asks for one; a cancelled dialog writes nothing.
+    w.mSave->trigger();
+    QCOMPARE(fixture.Dialogs.FileCalls.size(), size_t(1));
+    QCOMPARE(fixture.Dialogs.FileCalls[0].Title, QString("Save Music File as"));
+    QCOMPARE(fixture.Dialogs.FileCalls[0].Kind, QString("save"));
+    QCOMPARE(QDir(fixture.Files.path()).entryList(QDir::Files).size(), 0);
+
+    const QString base = fixture.Files.path() + "/song";
+    fixture.Dialogs.FileAnswers = {base};
+    w.mSaveAs->trigger();
+    QCOMPARE(w.windowTitle(), "Orvane Tarnello - " + base + ".mia");
+    QCOMPARE(ReadAll(base + ".mia"), QByteArray::fromStdString(SongFileText(fixture.Core())));
+
+    WriteNote(fixture.Core(), 1, 70, 5, 1, 0);
+    w.mSave->trigger();  // no dialog this time
+    QCOMPARE(fixture.Dialogs.FileCalls.size(), size_t(2));
+    QCOMPARE(ReadAll(base + ".mia"), QByteArray::fromStdString(SongFileText(fixture.Core())));
+
+    // Upper-case extension: another ".mia" is added.
+    fixture.Dialogs.FileAnswers = {fixture.Files.path() + "/x.MIA"};
+    w.mSaveAs->trigger();
+    QVERIFY(QFile::exists(fixture.Files.path() + "/x.MIA.mia"));
+  }
+
+  void SaveFailureIsShownAndTheSongKept() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    WriteNote(fixture.Core(), 0, 60, 0, 2, 0);
+    const QString path = fixture.Files.path() + "/no/such/folder/song.mia";
+    fixture.Dialogs.FileAnswers = {path};
+    w.mSaveAs->trigger();
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+    QVERIFY(fixture.Dialogs.Messages[0].contains(path));
+    QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));
+    QCOMPARE(fixture.Core().NoteGrid[0][0], int16_t(60));
+    QVERIFY(fixture.Core().SongFileName.empty());
+  }
+
+  void ExportToMidi() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    WriteNote(fixture.Core(), 0, 60, 0, 2, 0);
+    w.mExporttoMidi->trigger();  // cancelled
+    QCOMPARE(fixture.Dialogs.FileCalls[0].Title, QString("Export to Midi File"));
+    QCOMPARE(fixture.Dialogs.FileCalls[0].Filter, QString("*.mid"));
+    QCOMPARE(QDir(fixture.Files.path()).entryList(QDir::Files).size(), 0);
+
+    fixture.Dialogs.FileAnswers = {fixture.Files.path() + "/tune"};
+    w.mExporttoMidi->trigger();
+    const QByteArray bytes = ReadAll(fixture.Files.path() + "/tune.mid");
+    QVERIFY(bytes.startsWith("MThd"));
+    QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));  // export does not change the song file
+
+    fixture.Dialogs.FileAnswers = {fixture.Files.path() + "/none/tune.mid"};
+    w.mExporttoMidi->trigger();
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+    QVERIFY(fixture.Dialogs.Messages[0].contains(fixture.Files.path() + "/none/tune.mid"));
+  }
+
+  void AlphaBlendingIsWrittenAndDrawn() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    fixture.Core().StartColumn = 2;
+    const QString file = fixture.ProgramFolder.path() + "/Orvane Tarnello.dat";
+    QVERIFY(!QFile::exists(file));
+    w.mUseAlphaBlending->trigger();
+    QVERIFY(w.mUseAlphaBlending->isChecked());
+    QCOMPARE(ReadAll(file), QByteArray(" 1 \r\n"));
+    const QColor blended = fixture.BoardPixel(16 * 2 + 8, 16 * 5 + 8);  // row 60, not a sharp row
+    QVERIFY(std::abs(blended.green() - 155) <= 2 && blended.red() == 255);
+    w.mUseAlphaBlending->trigger();
+    QVERIFY(!w.mUseAlphaBlending->isChecked());
+    QCOMPARE(ReadAll(file), QByteArray(" 0 \r\n"));
+  }
+
+  void AlphaBlendingHoldsWhenTheProgramFolderIsReadOnly() {
+    WindowFixture fixture;
+    QFile::setPermissions(fixture.ProgramFolder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    fixture.Window().mUseAlphaBlending->trigger();
+    QVERIFY(fixture.Core().UseAlphaBlending);
+    if (QFileInfo(fixture.ProgramFolder.path()).isWritable()) return;  // running as root
+    QCOMPARE(ReadAll(fixture.UserFolder.path() + "/Orvane Tarnello.dat"), QByteArray(" 1 \r\n"));
+    QFile::setPermissions(fixture.ProgramFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  void TempoBarAndRewind() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    w.HScroll2->setValue(200);
+    QCOMPARE(w.TempoLabel->text(), QString("200"));
+    QCOMPARE(int(fixture.Core().Tempo), 200);
+    QCOMPARE(int(fixture.Core().ColumnInterval), 1000 / 13);
+
+    w.HScroll1->setValue(w.HScroll1->minimum() + 100);
+    fixture.Core().StartColumn = 120;
+    w.RewindBut->click();
+    QCOMPARE(int(fixture.Core().ScrollColumn), 0);
+    QCOMPARE(int(fixture.Core().StartColumn), 0);
+    QCOMPARE(w.HScroll1->value(), w.HScroll1->minimum());
+  }
+
+  void PlayLocksTheEditingControls() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    RecordingPlayback playback;
+    w.SetPlaybackControls(&playback);
+    w.PlayAndStop[0]->click();
+    QCOMPARE(playback.Plays, 1);
+    QVERIFY(fixture.Core().IsPlaying);
+    const std::vector<QWidget*> locked = {w.FunctionsFrame, w.EditTrackFrame, w.MuteTrackFrame,
+                                          w.TransposeFrame, w.Combo1,         w.RewindBut};
+    for (QWidget* control : locked) QVERIFY(!control->isEnabled());
+    for (QAction* item : {w.mNew, w.mOpen, w.mSave, w.mSaveAs, w.mExporttoMidi, w.mFlipNotes})
+      QVERIFY(!item->isEnabled());
+    for (QWidget* control : std::vector<QWidget*>{w.PlayAndStop[0], w.PlayAndStop[1], w.HScroll2, w.HScroll1, w.VScroll1})
+      QVERIFY(control->isEnabled());
+    for (QAction* item : {w.mExit, w.mUseAlphaBlending, w.mReverseNotes, w.Device[0]}) QVERIFY(item->isEnabled());
+    w.PlayAndStop[0]->click();  // Play while playing does nothing
+    QCOMPARE(playback.Plays, 1);
+
+    w.PlayAndStop[1]->click();
+    QCOMPARE(playback.Stops, 1);
+    QVERIFY(!fixture.Core().IsPlaying);
+    for (QWidget* control : locked) QVERIFY(control->isEnabled());
+    for (QAction* item : {w.mNew, w.mOpen, w.mSave, w.mSaveAs, w.mExporttoMidi, w.mFlipNotes})
+      QVERIFY(item->isEnabled());
+  }
+
+  void ExitClosesTheOutput() {
+    WindowFixture fixture;
+    fixture.Output.DeviceCalls.clear();
+    fixture.Window().mExit->trigger();
+    QVERIFY(!fixture.Window().isVisible());
+    QCOMPARE(fixture.Output.DeviceCalls, std::vector<std::string>{"close"});
+  }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "CommandsTest.moc"

@@ -1,0 +1,349 @@
+// Undo, redo and recovery in the real window: the menu items and their states, undo of a drawn
+// note, autosave into the private data folder, and the start-up question about left-over songs.
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+
+#include "board/recovery/ProcessLiveness.h"
+#include "board/recovery/RecoveryKeeper.h"
+#include "files/RecoveryFile.h"
+#include "files/SongFile.h"
+#include "model/NoteWriter.h"
+#include "tests/board/RecordingPlayback.h"
+#include "tests/board/WindowFixture.h"
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+// No process has this id (above the system's largest), so its files are left over.
+constexpr int64_t kEndedProcess = 999999999;
+
+QStringList FilesIn(const QTemporaryDir& folder) {
+  return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// A left-over recovery file of an ended composer holding one note of track 2 at column 7.
+QString PlantLeftOver(const QTemporaryDir& folder, const std::string& songFile, int64_t stamp = 1) {
+  Song song;
+  WriteNote(song, 2, 44, 7, 3, 61);
+  song.Tempo = 180;
+  const QString path = folder.filePath(QString::fromStdString(RecoveryFileName(kEndedProcess, stamp)));
+  const FileResult written = WriteRecoveryFile(Native(path), song, {kEndedProcess, songFile});
+  if (!written.Ok) qFatal("%s", written.Message.c_str());
+  return path;
+}
+
+void DrawNote(WindowFixture& fixture, int firstColumn, int lastColumn, int boardRow) {
+  fixture.Press(Qt::LeftButton, WindowFixture::Cell(firstColumn, boardRow));
+  for (int c = firstColumn + 1; c <= lastColumn; ++c)
+    fixture.Move(Qt::LeftButton, WindowFixture::Cell(c, boardRow));
+  fixture.Release(Qt::LeftButton, WindowFixture::Cell(lastColumn, boardRow));
+}
+
+void Key(WindowFixture& fixture, QKeySequence keys) {
+  // Menu shortcuts reach only the active window.
+  fixture.Window().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&fixture.Window()));
+  QTest::keySequence(fixture.Board(), keys);
+}
+
+}  // namespace
+
+class UndoRecoveryTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void UndoAndRedoAreTheLastItemsOfExtraWithTheirShortcuts() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    const QList<QAction*> extra = w.mExtra->actions();
+    QCOMPARE(extra.size(), 4);
+    QCOMPARE(extra[2], w.mUndo);
+    QCOMPARE(extra[3], w.mRedo);
+    QCOMPARE(w.mUndo->text(), QString("Undo"));
+    QCOMPARE(w.mRedo->text(), QString("Redo"));
+    QCOMPARE(w.mUndo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
+    QCOMPARE(w.mRedo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+  }
+
+  void ItemsAreEnabledOnlyWithSomethingToUndoOrRedoAndNeverDuringPlayback() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    RecordingPlayback playback;
+    w.SetPlaybackControls(&playback);
+    auto states = [&w] { return std::pair{w.mUndo->isEnabled(), w.mRedo->isEnabled()}; };
+    QCOMPARE(states(), std::pair(false, false));
+
+    DrawNote(fixture, 2, 4, 3);
+    QCOMPARE(states(), std::pair(true, false));
+    w.PlayAndStop[0]->click();
+    QCOMPARE(states(), std::pair(false, false));
+    Key(fixture, QKeySequence("Ctrl+Z"));
+    QVERIFY(HoldsNote(fixture.Core().NoteGrid[0][2]));  // refused while playing
+    // Reverse Notes stays enabled during playback and is undone like any edit afterwards.
+    w.mReverseNotes->trigger();
+    QCOMPARE(states(), std::pair(false, false));
+    w.PlayAndStop[1]->click();
+    QCOMPARE(states(), std::pair(true, false));
+
+    w.mUndo->trigger();
+    QCOMPARE(states(), std::pair(true, true));
+    QVERIFY(HoldsNote(fixture.Core().NoteGrid[0][2]));
+    w.mUndo->trigger();
+    QCOMPARE(states(), std::pair(false, true));
+    QVERIFY(!HoldsNote(fixture.Core().NoteGrid[0][2]));
+    w.mRedo->trigger();
+    QCOMPARE(states(), std::pair(true, true));
+    w.PlayAndStop[0]->click();
+    QCOMPARE(states(), std::pair(false, false));
+    w.PlaybackFinished();
+    QCOMPARE(states(), std::pair(true, true));
+  }
+
+  void CtrlZAfterADragRemovesTheWholeNoteAndBothRedoKeysBringItBack() {
+    WindowFixture fixture;
+    Composer& core = fixture.Core();
+    const int row = core.TopRow + 3;
+    DrawNote(fixture, 2, 9, 3);
+    QCOMPARE(core.NoteGrid[0][2], int16_t(row));
+    QCOMPARE(core.NoteGrid[0][9], int16_t(row + kHeldOffset));
+    const QImage drawn = fixture.Window().Painter.Image();
+
+    Key(fixture, QKeySequence("Ctrl+Z"));
+    for (int c = 0; c <= kLastColumn; ++c) QCOMPARE(core.NoteGrid[0][c], kEmptyCell);
+    // The board shows it: the note's cells are white again.
+    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 5 + 8, 16 * 3 + 8), QColor(Qt::white));
+
+    Key(fixture, QKeySequence("Ctrl+Y"));
+    QCOMPARE(core.NoteGrid[0][9], int16_t(row + kHeldOffset));
+    QCOMPARE(fixture.Window().Painter.Image(), drawn);
+    Key(fixture, QKeySequence("Ctrl+Z"));
+    Key(fixture, QKeySequence("Ctrl+Shift+Z"));
+    QCOMPARE(core.NoteGrid[0][2], int16_t(row));
+  }
+
+  void UndoKeepsCaptionAndSongFileAndBringsTheTempoBarBack() {
+    WindowFixture fixture;
+    const QString song = fixture.Files.filePath("tune.mia");
+    Song stored;
+    stored.Tempo = 90;
+    QVERIFY(WriteSongFile(stored, Native(song)).Ok);
+    fixture.Recreate("\"" + song + "\"");
+    MainWindow& w = fixture.Window();
+    const QString caption = w.windowTitle();
+    QCOMPARE(caption, "Orvane Tarnello - " + song);
+
+    w.HScroll2->setValue(200);
+    QCOMPARE(fixture.Core().Tempo, 200);
+    w.mUndo->trigger();
+    QCOMPARE(fixture.Core().Tempo, 90);
+    QCOMPARE(w.HScroll2->value(), 90);
+    QCOMPARE(w.TempoLabel->text(), QString("90"));
+    QCOMPARE(fixture.Core().ColumnInterval, 166);
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(fixture.Core().SongFileName, Native(song));
+    QVERIFY(!fixture.Core().History.IsModified());
+    // Undo reaches back past the opened song, to the empty one it replaced.
+    w.mUndo->trigger();
+    QCOMPARE(w.windowTitle(), caption);
+    QVERIFY(!w.mUndo->isEnabled());
+  }
+
+  void AnEditIsWrittenToTheRecoveryFileWithinTenSecondsAndSavingRemovesIt() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    DrawNote(fixture, 4, 6, 2);
+    const QString recovery = w.Recovery->FilePath();
+    QCOMPARE(QFileInfo(recovery).absolutePath(), QFileInfo(fixture.DataFolder.path()).absoluteFilePath());
+    QVERIFY(!QFile::exists(recovery));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(QDir(w.Recovery->Folder()).filePath(
+                                          QFileInfo(recovery).completeBaseName() + ".owner")); },
+                            10000));
+    auto read = std::make_unique<Song>();
+    QVERIFY(ReadSongFile(Native(recovery), *read).Ok);
+    QCOMPARE(read->NoteGrid, fixture.Core().NoteGrid);
+    QCOMPARE(ReadRecoveryOwner(Native(recovery)).ProcessId, QCoreApplication::applicationPid());
+
+    fixture.Dialogs.FileAnswers.push_back(fixture.Files.filePath("kept.mia"));
+    w.mSave->trigger();
+    w.Recovery->WaitForWrites();
+    QVERIFY(FilesIn(fixture.DataFolder).isEmpty());
+    QVERIFY(w.mUndo->isEnabled());  // saving keeps the history
+    QVERIFY(!fixture.Core().History.IsModified());
+  }
+
+  void ExitLeavesTheRecoveryFileWithTheLastChange() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    DrawNote(fixture, 4, 6, 2);
+    w.mExit->trigger();  // before the autosave is due: the change is written on the way out
+    auto read = std::make_unique<Song>();
+    QVERIFY(ReadSongFile(Native(w.Recovery->FilePath()), *read).Ok);
+    QCOMPARE(read->NoteGrid, fixture.Core().NoteGrid);
+  }
+
+  void AFailedWriteIsReportedOnceAndTriedAgain() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    // A plain file where the data folder should be: no recovery file can be written.
+    const QString folder = fixture.DataFolder.path();
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    DrawNote(fixture, 4, 6, 2);
+    w.Recovery->Flush();
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+    QVERIFY(fixture.Dialogs.Messages[0].contains(w.Recovery->FilePath()));
+    QVERIFY(w.Recovery->Schedule().IsPending());  // the change is still to be written
+    DrawNote(fixture, 8, 8, 2);
+    w.Recovery->Flush();
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    DrawNote(fixture, 10, 10, 2);
+    w.Recovery->Flush();
+    QCOMPARE(FilesIn(fixture.DataFolder).size(), 2);
+    QVERIFY(!w.Recovery->Schedule().IsPending());
+  }
+
+  void NewAfterASaveRemovesTheFileAndNewWithUnsavedChangesKeepsIt() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    DrawNote(fixture, 4, 6, 2);
+    w.Recovery->Flush();
+    const QStringList written = FilesIn(fixture.DataFolder);
+    QCOMPARE(written.size(), 2);
+
+    fixture.Dialogs.OkCancelAnswers.push_back(true);
+    w.mNew->trigger();  // the unsaved song stays in the file
+    w.Recovery->Flush();
+    QCOMPARE(FilesIn(fixture.DataFolder), written);
+    auto read = std::make_unique<Song>();
+    QVERIFY(ReadSongFile(Native(w.Recovery->FilePath()), *read).Ok);
+    QVERIFY(HoldsNote(read->NoteGrid[0][4]));
+
+    DrawNote(fixture, 8, 8, 2);
+    fixture.Dialogs.FileAnswers.push_back(fixture.Files.filePath("saved.mia"));
+    w.mSaveAs->trigger();
+    DrawNote(fixture, 10, 10, 2);
+    w.Recovery->Flush();
+    QCOMPARE(FilesIn(fixture.DataFolder).size(), 2);
+    fixture.Dialogs.FileAnswers.push_back(fixture.Files.filePath("saved.mia"));
+    w.mSave->trigger();
+    fixture.Dialogs.OkCancelAnswers.push_back(true);
+    w.mNew->trigger();
+    w.Recovery->WaitForWrites();
+    QVERIFY(FilesIn(fixture.DataFolder).isEmpty());
+  }
+
+  void RestoreTakesTheLeftOverSongKeepsItsFileNameAndMarksItUnsaved() {
+    WindowFixture fixture;
+    const QString leftOver = PlantLeftOver(fixture.DataFolder, "/songs/lost tune.mia");
+    fixture.Dialogs.ChoiceAnswers.push_back(0);
+    fixture.Recreate();
+    MainWindow& w = fixture.Window();
+    Composer& core = fixture.Core();
+
+    QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+    QVERIFY(fixture.Dialogs.Choices[0].contains("\"/songs/lost tune.mia\""));
+    QCOMPARE(fixture.Dialogs.ChoiceButtons, (QStringList{"&Restore", "&Discard", "&Later"}));
+    QCOMPARE(core.NoteGrid[2][7], int16_t(44));
+    QCOMPARE(core.InstrumentGrid[2][9], int16_t(61));
+    QCOMPARE(core.Tempo, 180);
+    QCOMPARE(w.HScroll2->value(), 180);
+    QCOMPARE(core.SongFileName, std::string("/songs/lost tune.mia"));
+    QCOMPARE(w.windowTitle(), QString("Orvane Tarnello - /songs/lost tune.mia"));
+    QVERIFY(core.History.IsModified());
+    QVERIFY(w.mUndo->isEnabled());
+
+    // This composer's own file takes the song over before the left-over one goes.
+    w.Recovery->WaitForWrites();
+    QVERIFY(!QFile::exists(leftOver));
+    auto read = std::make_unique<Song>();
+    QVERIFY(ReadSongFile(Native(w.Recovery->FilePath()), *read).Ok);
+    QCOMPARE(read->NoteGrid, core.NoteGrid);
+    QCOMPARE(ReadRecoveryOwner(Native(w.Recovery->FilePath())).SongFileName, std::string("/songs/lost tune.mia"));
+  }
+
+  void DiscardRemovesTheFileAndLaterKeepsIt() {
+    WindowFixture fixture;
+    const QString leftOver = PlantLeftOver(fixture.DataFolder, "");
+    fixture.Dialogs.ChoiceAnswers.push_back(2);
+    fixture.Recreate();
+    QVERIFY(fixture.Dialogs.Choices[0].contains("a new song"));
+    QVERIFY(QFile::exists(leftOver));
+    QVERIFY(!HoldsNote(fixture.Core().NoteGrid[2][7]));
+    QVERIFY(!fixture.Window().mUndo->isEnabled());
+
+    fixture.Dialogs.Choices.clear();
+    fixture.Recreate();  // unscripted: the box closed, which is Later
+    QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+    QVERIFY(QFile::exists(leftOver));
+
+    fixture.Dialogs.ChoiceAnswers.push_back(1);
+    fixture.Recreate();
+    QVERIFY(FilesIn(fixture.DataFolder).isEmpty());
+    QVERIFY(!HoldsNote(fixture.Core().NoteGrid[2][7]));
+  }
+
+  void ASongOnTheCommandLineOpensAfterTheQuestionAndUndoGoesBackToTheRestoredOne() {
+    WindowFixture fixture;
+    PlantLeftOver(fixture.DataFolder, "");
+    const QString song = fixture.Files.filePath("other.mia");
+    Song stored;
+    WriteNote(stored, 5, 10, 0, 2, 3);
+    QVERIFY(WriteSongFile(stored, Native(song)).Ok);
+    fixture.Dialogs.ChoiceAnswers.push_back(0);
+    fixture.Recreate("\"" + song + "\"");
+    Composer& core = fixture.Core();
+    QVERIFY(HoldsNote(core.NoteGrid[5][0]));
+    QVERIFY(!HoldsNote(core.NoteGrid[2][7]));
+    QCOMPARE(fixture.Window().windowTitle(), "Orvane Tarnello - " + song);
+    fixture.Window().mUndo->trigger();
+    QVERIFY(HoldsNote(core.NoteGrid[2][7]));
+  }
+
+  void OnlyLeftOversOfEndedComposersAreOfferedAndAMalformedOneStillStarts() {
+    WindowFixture fixture;
+    // This process's own id on a file that is not its own: an earlier process had the id.
+    const QString earlier = fixture.DataFolder.filePath(
+        QString::fromStdString(RecoveryFileName(QCoreApplication::applicationPid(), 5)));
+    QVERIFY(WriteRecoveryFile(Native(earlier), Song(), {QCoreApplication::applicationPid(), ""}).Ok);
+    const QString broken = fixture.DataFolder.filePath(QString::fromStdString(RecoveryFileName(kEndedProcess, 2)));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("12,1012,-1\n\xff\xfe garbage\n-1\n");
+    file.close();
+    std::filesystem::last_write_time(Native(broken), std::filesystem::last_write_time(Native(earlier)) -
+                                                         std::chrono::seconds(60));
+    fixture.Dialogs.ChoiceAnswers = {2, 0};  // newest first: Later for the earlier id, then Restore
+    fixture.Recreate();
+    QCOMPARE(fixture.Dialogs.Choices.size(), 2);
+    QCOMPARE(fixture.Core().NoteGrid[0][0], int16_t(12));
+    QCOMPARE(fixture.Core().NoteGrid[0][1], int16_t(1012));
+    QCOMPARE(fixture.Core().NoteGrid[0][2], kEmptyCell);
+    QVERIFY(fixture.Core().History.IsModified());
+  }
+
+  void AComposerRunsWhileItsProcessRunsUnderThisProgramsName() {
+    QVERIFY(IsComposerRunning(QCoreApplication::applicationPid()));
+    QVERIFY(!IsComposerRunning(kEndedProcess));
+    QVERIFY(!IsComposerRunning(0));
+    QVERIFY(!IsComposerRunning(-4));
+    QVERIFY(!IsComposerRunning(int64_t{1} << 40));
+    // Process 1 runs, but it is no composer.
+    QVERIFY(!IsComposerRunning(1));
+  }
+};
+
+QTEST_MAIN(UndoRecoveryTest)
+#include "UndoRecoveryTest.moc"

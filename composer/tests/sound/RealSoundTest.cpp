@@ -1,0 +1,109 @@
+// The composer's sound on the test sound server: what the synthesizer plays is recorded from
+// the null sink's monitor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "backends/EmbeddedSynth.h"
+#include "backends/SystemMidiOutput.h"
+#include "backends/ThreadPriority.h"
+#include "backends/WaveReader.h"
+#include "files/TempFolder.h"
+#include "midi/PlaybackObserver.h"
+#include "midi/PlaybackThread.h"
+#include "midi/ShortMessages.h"
+#include "midi/SteadyClock.h"
+#include "model/Composer.h"
+#include "sound/MonitorRecording.h"
+
+namespace orvane {
+namespace {
+
+using std::chrono::milliseconds;
+constexpr double kHeard = 0.005;  // RMS of a 10 ms block that counts as sound
+constexpr size_t kBlock = 441;
+
+// Start and end (in seconds) of the span where the recording is louder than a quarter of its
+// loudest 10 ms, so that the reverb's faint tail does not count.
+std::pair<double, double> SoundingSpan(const std::vector<float>& mono) {
+  double loudest = 0;
+  for (size_t at = 0; at + kBlock <= mono.size(); at += kBlock) loudest = std::max(loudest, test::Loudness(mono, at, kBlock));
+  if (loudest < kHeard) return {-1, -1};
+  double first = -1, last = -1;
+  for (size_t at = 0; at + kBlock <= mono.size(); at += kBlock) {
+    if (test::Loudness(mono, at, kBlock) < loudest / 4) continue;
+    if (first < 0) first = at / 44100.0;
+    last = (at + kBlock) / 44100.0;
+  }
+  return {first, last};
+}
+
+class RealSound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run under scripts/test's sound server";
+    ASSERT_EQ(output.Open(-1), 0);
+    EXPECT_EQ(output.AudioDriver(), "pulseaudio");
+    ASSERT_TRUE(output.WaitUntilReady());
+  }
+  test::TempFolder folder;
+  SystemMidiOutput output;
+};
+
+TEST_F(RealSound, ANoteSentToTheSynthesizerIsHeard) {
+  const std::string path = folder.PathOf("note.wav");
+  test::MonitorRecording recording(path);
+  ASSERT_TRUE(recording.Started());
+  std::this_thread::sleep_for(milliseconds(300));
+  output.Send(PackProgramChange(0, 73));
+  output.Send(PackNoteOn(0, 69, 127));
+  std::this_thread::sleep_for(milliseconds(500));
+  output.Send(PackNoteOff(0, 69));
+  std::this_thread::sleep_for(milliseconds(500));
+  ASSERT_TRUE(recording.Stop());
+  const test::WaveContents wave = test::ReadWave(path);
+  ASSERT_TRUE(wave.Opened);
+  const auto [first, last] = SoundingSpan(wave.Mono);
+  ASSERT_GE(first, 0) << "nothing was heard";
+  // Half a second held, plus the release; the test's own sleeps time it, so loosely.
+  EXPECT_GT(last - first, 0.4);
+  EXPECT_LT(last - first, 0.9);
+}
+
+TEST_F(RealSound, ASongPlayedToTheEndIsHeardForItsLength) {
+  Composer composer(&output);
+  for (int c = 0; c < 8; ++c) {
+    composer.NoteGrid[2][c] = static_cast<int16_t>(c == 0 ? 58 : 1058);  // A4
+    composer.InstrumentGrid[2][c] = 73;
+  }
+  composer.SetTempo(120);  // 125 ms columns: the note sounds for 8 of them
+  SteadyClock clock;
+  PlaybackEngine engine(composer, clock);
+  struct EndWatch : PlaybackObserver {
+    void ColumnPlayed(int) override {}
+    void EndReached() override { Ended = true; }
+    std::atomic<bool> Ended{false};
+  } watch;
+  const std::string path = folder.PathOf("song.wav");
+  test::MonitorRecording recording(path);
+  ASSERT_TRUE(recording.Started());
+  {
+    PlaybackThread thread(engine, [] { RaiseThreadPriority(); });  // as the window runs it
+    thread.Play(&watch);
+    std::this_thread::sleep_for(milliseconds(1500));
+    thread.Join();
+  }
+  EXPECT_TRUE(watch.Ended);
+  std::this_thread::sleep_for(milliseconds(500));
+  ASSERT_TRUE(recording.Stop());
+  const test::WaveContents wave = test::ReadWave(path);
+  const auto [first, last] = SoundingSpan(wave.Mono);
+  ASSERT_GE(first, 0) << "nothing was heard";
+  // Eight columns of 125 ms and the release (about 0.1 s): one column fewer or more is outside.
+  EXPECT_NEAR(last - first, 1.1, 0.08);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -236,7 +236,10 @@ void FrmSettings::ProgrammedRecordingChosen() {
 
 QString FrmSettings::TimesLabelText() const { return lblTimes_->text(); }
 
-void FrmSettings::SetTimesLabelText(const QString& text) { lblTimes_->setText(text); }
+void FrmSettings::SetTimesLabelText(const QString& text) {
+  lblTimes_->setText(text);
+  ++timesLabelWrites_;
+}
 
 void FrmSettings::Message(const std::string& text) { dialogs_.ShowMessage(text); }
 

@@ -32,6 +32,8 @@ class FrmSettings : public QWidget {
 
   QString TimesLabelText() const;
   void SetTimesLabelText(const QString& text);
+  // How often lblTimes was written since the window was loaded.
+  int TimesLabelWrites() const { return timesLabelWrites_; }
 
   // The clicks of the three buttons that open dialogs.
   void StartTimeClick();
@@ -81,6 +83,7 @@ class FrmSettings : public QWidget {
   QRadioButton* Option11_ = nullptr;
   QLabel* lblTimes_ = nullptr;
   bool loading_ = false;
+  int timesLabelWrites_ = 0;
 };
 
 }  // namespace orvane

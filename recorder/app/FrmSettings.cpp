@@ -191,7 +191,7 @@ void FrmSettings::SelectRateOption() {
   }
 }
 
-void FrmSettings::ShowFormat() {
+void FrmSettings::ShowState() {
   // A rate outside the five leaves no rate option selected.
   for (QRadioButton* options : {optRate44100_, optStereo_, opt8bits_}) {
     for (QRadioButton* option : options->parentWidget()->findChildren<QRadioButton*>()) {
@@ -201,10 +201,7 @@ void FrmSettings::ShowFormat() {
       option->setAutoExclusive(true);
     }
   }
-  SelectRateOption();
-  Select(state_.ChannelCount == 1 ? optMono_ : state_.ChannelCount == 2 ? optStereo_ : nullptr);
-  Select(state_.SampleBits == 8 ? opt8bits_ : state_.SampleBits == 16 ? opt16bits_ : nullptr);
-  Select(state_.AutomaticSave ? Option11_ : Option10_);
+  Load();
 }
 
 void FrmSettings::SelectManualRecording() { Select(optRecordImmediate_); }

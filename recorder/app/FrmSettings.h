@@ -26,9 +26,9 @@ class FrmSettings : public QWidget {
 
   // Selects "Manual recording" (its action runs when it was not selected).
   void SelectManualRecording();
-  // Selects the format and saving options that match the recording state, so that a window
-  // loaded earlier shows the values in force; actions of newly selected options run.
-  void ShowFormat();
+  // Selects the options that match the recording state, as Load does, so that a window loaded
+  // earlier shows the values in force; actions of newly selected options run.
+  void ShowState();
 
   QString TimesLabelText() const;
   void SetTimesLabelText(const QString& text);

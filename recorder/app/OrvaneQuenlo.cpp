@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/BackgroundWork.h"
+#include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
 #include "app/QuitLabel.h"
 #include "app/RecordingNames.h"
@@ -231,7 +233,14 @@ void OrvaneQuenlo::SaveClick() {
   const Busy busy(busy_);
   const auto path = dialogs_.SaveFile(SaveDefaultName(state_), {"WAV file (*.wav*)", "*.wav"});
   if (!path || path->empty()) return;
-  capture_.SaveRecording(*path);
+  SaveInBackground(*path);
+}
+
+void OrvaneQuenlo::SaveInBackground(const std::string& path) {
+  DeferredMessages deferred;
+  Capture worker(service_, deferred, state_);
+  RunInBackground("Saving the recording...", [&] { worker.SaveRecording(path); });
+  deferred.ShowThrough(dialogs_);
 }
 
 void OrvaneQuenlo::ResetClick() {
@@ -242,7 +251,7 @@ void OrvaneQuenlo::ResetClick() {
   state_.MidiFileName.clear();
   capture_.ConfigureCapture();
   DoPendingRename();
-  if (settings_) settings_->ShowFormat();
+  if (settings_) settings_->ShowState();
 }
 
 void OrvaneQuenlo::SettingsClick() {
@@ -256,7 +265,7 @@ void OrvaneQuenlo::SettingsClick() {
   ReadSettingsAndReopen();
   capture_.ConfigureCapture();
   settings.SelectManualRecording();
-  settings.ShowFormat();
+  settings.ShowState();
 }
 
 void OrvaneQuenlo::QuitClick() {

@@ -88,6 +88,8 @@ class OrvaneQuenlo : public QWidget {
   void ReadSettingsAndReopen();
   void DoPendingRename();
   void CheckFreeSpace();
+  // SaveRecording off the GUI thread; its messages follow once it is done.
+  void SaveInBackground(const std::string& path);
   void ProgrammedStart();
   void ProgrammedStop();
 

@@ -56,7 +56,7 @@ void OrvaneQuenlo::ProgrammedStop() {
   state_.ProgrammedDone = true;
   if (state_.AutomaticSave) {
     state_.AutoSaveName = AutomaticFileName(state_);
-    capture_.SaveRecording(state_.AutoSaveName);
+    SaveInBackground(state_.AutoSaveName);
     dialogs_.ShowMessage("Recording has been saved\r\nFilename: " + state_.AutoSaveName);
   } else {
     dialogs_.ShowMessage("Recording is ready\r\nDon't forget to save recording...");

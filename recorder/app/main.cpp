@@ -1,10 +1,13 @@
 // orvane-quenlo: the Orvane Quenlo recorder. Without arguments it opens the recorder window;
 // --mci and --help work without a display.
 #include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <cstring>
 #include <iostream>
 
+#include "app/LeftOverRecordings.h"
 #include "app/OrvaneQuenlo.h"
 #include "app/QSettingsStore.h"
 #include "app/QtDialogs.h"
@@ -26,14 +29,20 @@ int RunWindow(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName("Orvane");
   QApplication::setApplicationName("Orvane Quenlo");
+  // Recordings are spooled where a crashed run's recording can be found at the next start.
+  const std::string spoolFolder =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
   orvane::AudioMediaService service;
+  service.SetSpoolFolder(spoolFolder);
   orvane::QtDialogs dialogs;
   orvane::QSettingsStore store;
   orvane::SystemClock clock;
   orvane::OrvaneQuenlo window(service, dialogs, store, clock);
   QObject::connect(&window, &orvane::OrvaneQuenlo::QuitRequested, &application,
                    [] { QApplication::exit(0); });
+  window.SetSpoolFolder(spoolFolder);
   window.show();
+  QTimer::singleShot(0, &window, [&] { orvane::OfferLeftOverRecordings(spoolFolder, dialogs); });
   return QApplication::exec();
 }
 

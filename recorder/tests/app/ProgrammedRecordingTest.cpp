@@ -213,14 +213,16 @@ class ProgrammedRecordingTest : public QObject {
     rig.State().StopTime = rig.State().StartTime + std::chrono::hours(24 * 365 * 100);
     rig.window->Settings()->findChild<QRadioButton*>("optRecordProgrammed")->click();
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
-    const std::string& warning = rig.dialogs.messages.front();
+    const std::string warning = rig.dialogs.messages.front();
     QVERIFY2(warning.rfind("There is not enough free space for the programmed recording in ", 0) == 0,
              warning.c_str());
     QVERIFY(warning.find(" MB free, ") != std::string::npos);
     QVERIFY(warning.find(" MB needed.") != std::string::npos);
     rig.TickAt(rig.State().StartTime + seconds(1));
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{2});
-    QCOMPARE(rig.dialogs.messages.back(), warning);
+    // The free figure moves with the other programs on the machine; the needed one does not.
+    const auto needed = [](const std::string& text) { return text.substr(text.rfind(", ")); };
+    QCOMPARE(needed(rig.dialogs.messages.back()), needed(warning));
   }
 
   void tickDuringAMessageOfATickDoesNothing() {

@@ -2,6 +2,7 @@
 // (scripts/test starts it). Dialogs are scripted; the window runs its own timer.
 #include <sndfile.h>
 
+#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "app/DateTimeText.h"
+#include "app/LeftOverRecordings.h"
 #include "app/SystemClock.h"
 #include "capture/service/AudioMediaService.h"
 #include "support/WindowRig.h"
@@ -59,6 +61,31 @@ bool ReadWav(const QString& path, WavFacts* facts) {
   }
   sf_close(file);
   return true;
+}
+
+// A media console in a child process that records 11025 Hz mono into spoolFolder for about a
+// second and is then killed, leaving its recording behind.
+bool LeaveRecordingBehind(const QString& spoolFolder) {
+  QProcess console;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", spoolFolder);
+  console.setProcessEnvironment(environment);
+  console.start(ORVANE_QUENLO, {"--mci"});
+  if (!console.waitForStarted(5000)) return false;
+  console.write("open new type waveaudio alias capture\n"
+                "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 "
+                "bytespersec 22050\n"
+                "record capture\n");
+  QByteArray answers;
+  while (answers.count('\n') < 3 && console.waitForReadyRead(10000)) answers += console.readAll();
+  if (answers != "0\n0\n0\n") return false;
+  QTest::qWait(1000);
+  console.kill();
+  return console.waitForFinished(5000);
+}
+
+std::size_t SpoolsIn(const QString& folder) {
+  return QDir(folder).entryList({"orvane-recording-*"}, QDir::Files).size();
 }
 
 struct SoundRig {
@@ -143,6 +170,42 @@ class SoundTest : public QObject {
     QCOMPARE(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
     QVERIFY2(wav.frames > 22050, std::to_string(wav.frames).c_str());
     window.close();
+  }
+
+  void recordingsOfAKilledRecorderAreOfferedAtStartUp() {
+    QTemporaryDir folder;
+    const QString spools = folder.filePath("spools");
+    QVERIFY(QDir().mkpath(spools));
+    QVERIFY(LeaveRecordingBehind(spools));
+    QVERIFY(LeaveRecordingBehind(spools));
+    QCOMPARE(SpoolsIn(spools), std::size_t{2});
+
+    ScriptedDialogs dialogs;
+    dialogs.recoveryAnswers = {AppDialogs::Recovery::kKeep, AppDialogs::Recovery::kDiscard};
+    OfferLeftOverRecordings(spools.toStdString(), dialogs);
+    QCOMPARE(dialogs.recoveryQuestions.size(), std::size_t{2});
+    QVERIFY2(dialogs.recoveryQuestions[0].find("Mono - 16 bits - 11025 samples per second") !=
+                 std::string::npos,
+             dialogs.recoveryQuestions[0].c_str());
+    QCOMPARE(SpoolsIn(spools), std::size_t{1});
+
+    // A cancelled save dialog keeps it too.
+    dialogs.recoveryAnswers = {AppDialogs::Recovery::kSave};
+    OfferLeftOverRecordings(spools.toStdString(), dialogs);
+    QCOMPARE(dialogs.saveDefaults.back(), std::string("Recovered recording.wav"));
+    QCOMPARE(SpoolsIn(spools), std::size_t{1});
+
+    const QString wav = folder.filePath("recovered take.wav");
+    dialogs.recoveryAnswers = {AppDialogs::Recovery::kSave};
+    dialogs.saveAnswers = {wav.toStdString()};
+    OfferLeftOverRecordings(spools.toStdString(), dialogs);
+    QCOMPARE(dialogs.messages, std::vector<std::string>{});
+    QCOMPARE(SpoolsIn(spools), std::size_t{0});
+    WavFacts facts;
+    QVERIFY(ReadWav(wav, &facts));
+    QCOMPARE(facts.rate, 11025);
+    QCOMPARE(facts.channels, 1);
+    QVERIFY2(facts.frames > 11025 / 2, std::to_string(facts.frames).c_str());
   }
 };
 

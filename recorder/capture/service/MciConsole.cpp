@@ -21,7 +21,8 @@ bool ReadCommandLine(std::istream& in, std::string* line, bool* tooLong) {
     const int c = buffer->sbumpc();
     if (c == std::char_traits<char>::eof()) {
       in.setstate(std::ios::eofbit);
-      return any;
+      if (!any) return false;
+      break;
     }
     any = true;
     if (c == '\n') break;

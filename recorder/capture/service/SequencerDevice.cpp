@@ -163,6 +163,12 @@ MediaResult SequencerDevice::Poll(bool* running, std::uint64_t* progress) {
   *progress = renderer_->RenderedFrames();
   if (const MediaResult r = SoundFontFailure(*synth_); r != MediaResult::kOk) return r;
   if (!Playing()) return MediaResult::kOk;
+  // A file waiting for its soundfont is not a stream that stands still.
+  if (synth_->Current() == SoundFontSynth::State::kLoading) {
+    *running = true;
+    *progress = ++loadingPolls_;
+    return MediaResult::kOk;
+  }
   if (Stalled()) return MediaResult::kWaitWithoutEnd;
   if (capture_ == nullptr && !outputActive) {
     Stop();

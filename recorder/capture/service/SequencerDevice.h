@@ -61,6 +61,7 @@ class SequencerDevice {
   std::unique_ptr<MidiRenderer> renderer_;
   std::unique_ptr<SynthOutputStream> output_;
   CaptureDevice* capture_ = nullptr;
+  std::uint64_t loadingPolls_ = 0;  // Poll's progress while the soundfont loads
 };
 
 }  // namespace orvane

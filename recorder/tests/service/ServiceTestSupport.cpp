@@ -115,6 +115,24 @@ double TonePower(const std::vector<float>& samples, int sampleRate, double hertz
   return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
 }
 
+double StrongestFrequency(const std::vector<float>& samples, int sampleRate, double low,
+                          double high, std::size_t first, std::size_t count) {
+  auto strongestIn = [&](double from, double to, double step) {
+    double best = from;
+    double bestPower = -1.0;
+    for (double hertz = from; hertz <= to; hertz += step) {
+      const double power = TonePower(samples, sampleRate, hertz, first, count);
+      if (power > bestPower) {
+        bestPower = power;
+        best = hertz;
+      }
+    }
+    return best;
+  };
+  const double coarse = strongestIn(low, high, 1.0);
+  return strongestIn(coarse - 1.0, coarse + 1.0, 0.1);
+}
+
 double Rms(const std::vector<float>& samples, std::size_t first, std::size_t count) {
   const std::size_t end = std::min(samples.size(), first + count);
   if (end <= first) return 0.0;

@@ -56,6 +56,9 @@ bool ReadWav(const std::filesystem::path& path, WavData* data);
 double TonePower(const std::vector<float>& samples, int sampleRate, double hertz,
                  std::size_t first = 0, std::size_t count = SIZE_MAX);
 double Rms(const std::vector<float>& samples, std::size_t first, std::size_t count);
+// The frequency of greatest TonePower in [low, high] hertz, to a tenth of a hertz.
+double StrongestFrequency(const std::vector<float>& samples, int sampleRate, double low,
+                          double high, std::size_t first = 0, std::size_t count = SIZE_MAX);
 
 // A Standard MIDI File, format 0, 480 ticks per quarter note at 120 beats per minute (a tick is
 // 1/960 s): program `program` on channel 0, middle C from tick 0, released at `releaseTick`

@@ -27,7 +27,7 @@ namespace {
 void WriteMiddleC(const QString& path) {
   const unsigned char bytes[] = {
       'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,  // format 0, 1 track, 480
-      'M', 'T', 'r', 'k', 0, 0, 0, 15,
+      'M', 'T', 'r', 'k', 0, 0, 0, 16,
       0x00, 0xC0, 0x00,               // program 0
       0x00, 0x90, 60, 110,            // note on
       0x8B, 0x20, 0x80, 60, 0,        // 1440 ticks later: note off
@@ -88,6 +88,12 @@ std::size_t SpoolsIn(const QString& folder) {
   return QDir(folder).entryList({"orvane-recording-*"}, QDir::Files).size();
 }
 
+std::string Joined(const std::vector<std::string>& messages) {
+  std::string text;
+  for (const std::string& message : messages) text += "[" + message + "] ";
+  return text;
+}
+
 struct SoundRig {
   AudioMediaService service;
   ScriptedDialogs dialogs;
@@ -125,12 +131,13 @@ class SoundTest : public QObject {
     settings->StartTimeClick();
     settings->StopTimeClick();
     QCOMPARE(window.State().StopTime - window.State().StartTime, seconds(2));
-    QCOMPARE(rig.dialogs.messages, std::vector<std::string>{});
+    QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
 
     QTRY_VERIFY_WITH_TIMEOUT(!rig.dialogs.messages.empty(), 20000);
     const std::string name = window.State().AutoSaveName;
-    QCOMPARE(rig.dialogs.messages,
-             std::vector<std::string>{"Recording has been saved\r\nFilename: " + name});
+    QVERIFY2(rig.dialogs.messages ==
+                 std::vector<std::string>{"Recording has been saved\r\nFilename: " + name},
+             Joined(rig.dialogs.messages).c_str());
     QCOMPARE(QString::fromStdString(name),
              "Radio_from_" + QString::fromStdString(DateTimeText(start)).replace(':', '.').replace(' ', '_').replace('/', '-') +
                  "_to_" + QString::fromStdString(DateTimeText(start + seconds(2))).replace(':', '.').replace(' ', '_').replace('/', '-') + ".wav");
@@ -140,7 +147,8 @@ class SoundTest : public QObject {
     QCOMPARE(wav.channels, 1);
     // From the first tick after the start to the first after the stop: about 2 s.
     QVERIFY2(std::abs(wav.frames - 2 * 22050) < 22050 / 2, std::to_string(wav.frames).c_str());
-    QVERIFY2(wav.peak > 0.05, std::to_string(wav.peak).c_str());
+    // The synthesizer's piano at its default gain peaks near 0.04; the silent input is 0.
+    QVERIFY2(wav.peak > 0.01, std::to_string(wav.peak).c_str());
     QVERIFY(window.State().ManualRecording);
     QDir::setCurrent(QDir::tempPath());
   }
@@ -162,7 +170,7 @@ class SoundTest : public QObject {
     const QString path = folder.filePath("manual take.wav");
     rig.dialogs.saveAnswers.push_back(path.toStdString());
     click("cmdSave");
-    QCOMPARE(rig.dialogs.messages, std::vector<std::string>{});
+    QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
     WavFacts wav;
     QVERIFY(ReadWav(path, &wav));
     QCOMPARE(wav.rate, 22050);

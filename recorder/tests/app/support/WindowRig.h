@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>

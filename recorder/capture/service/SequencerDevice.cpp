@@ -148,7 +148,8 @@ MediaResult SequencerDevice::Status(StatusItem item, std::string* reply) const {
       return MediaResult::kOk;
     }
     case StatusItem::kReady:
-      *reply = "true";
+      // Not while the soundfont loads: a file played then starts once it has loaded.
+      *reply = synth_->Current() == SoundFontSynth::State::kReady ? "true" : "false";
       return MediaResult::kOk;
     default:
       return MediaResult::kUnsupportedByDevice;

@@ -38,7 +38,7 @@ class SequencerDevice {
   bool Stalled();
   // "mode" ("playing" or "stopped", which includes paused), "length" (the file's playing time,
   // MidiFileTiming), "position" (both in milliseconds; the length once the file has ended) and
-  // "ready"; kUnsupportedByDevice for the rest. kNoSoundFont once the soundfont's load failed.
+  // "ready" ("false" while the soundfont loads); kUnsupportedByDevice for the rest. kNoSoundFont once the soundfont's load failed.
   MediaResult Status(StatusItem item, std::string* reply) const;
   // `capture` is about to close: stop playing into it.
   void ReleaseCapture(const CaptureDevice* capture);

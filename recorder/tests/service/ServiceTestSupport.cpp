@@ -291,3 +291,15 @@ int Code(MediaService& service, const std::string& command) {
 }
 
 }  // namespace orvane::test
+
+namespace orvane::test {
+
+void WaitUntilReady(MediaService& service, const std::string& alias) {
+  const auto start = std::chrono::steady_clock::now();
+  while (Send(service, "status " + alias + " ready") != "true") {
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "not ready";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace orvane::test

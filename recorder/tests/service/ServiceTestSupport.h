@@ -109,5 +109,8 @@ class PrivateSoundServer {
 std::string Send(MediaService& service, const std::string& command);
 // The result code alone.
 int Code(MediaService& service, const std::string& command);
+// Waits (a few seconds at most) until the sequencer `alias` says it is ready: its soundfont has
+// loaded, so that what it plays starts at once.
+void WaitUntilReady(MediaService& service, const std::string& alias);
 
 }  // namespace orvane::test

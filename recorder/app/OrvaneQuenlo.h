@@ -100,6 +100,12 @@ class OrvaneQuenlo : public QWidget {
   RecordingState state_;
   Capture capture_;
   std::string spoolFolder_;
+  // TimesText of the last tick, rebuilt only when the times change: formatting two
+  // date-times costs more than the tick's status commands.
+  std::string timesText_;
+  std::chrono::sys_seconds timesStart_{};
+  std::chrono::sys_seconds timesStop_{};
+  bool timesBuilt_ = false;
   int busy_ = 0;
   bool closed_ = false;
 

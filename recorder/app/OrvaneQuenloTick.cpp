@@ -15,7 +15,13 @@ namespace orvane {
 void OrvaneQuenlo::Timer2Tick() {
   if (busy_ > 0 || closed_) return;
   const Busy busy(busy_);
-  const std::string times = TimesText(state_);
+  if (!timesBuilt_ || timesStart_ != state_.StartTime || timesStop_ != state_.StopTime) {
+    timesText_ = TimesText(state_);
+    timesStart_ = state_.StartTime;
+    timesStop_ = state_.StopTime;
+    timesBuilt_ = true;
+  }
+  const std::string& times = timesText_;
   capture_.GetStatistics();
   if (!state_.ManualRecording) {
     state_.StatisticsText += "Programmed recording";

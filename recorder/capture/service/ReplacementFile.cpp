@@ -105,7 +105,7 @@ MediaResult ReplacementFile::Begin(const std::string& path, std::unique_ptr<Repl
   if (exists) {
     // Failing these leaves the file with the user's defaults, which is no reason to lose a save.
     if (geteuid() == 0) (void)fchown(created->fd_, existing.st_uid, existing.st_gid);
-    (void)fchmod(created->fd_, existing.st_mode & 07777);
+    (void)fchmod(created->fd_, existing.st_mode & 0777);
   }
   *file = std::move(created);
   return MediaResult::kOk;

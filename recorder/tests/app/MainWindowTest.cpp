@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -285,25 +286,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(rig.dialogs.messages, std::vector<std::string>{rig.store.flushProblem});
   }
 
-  void pendingRenameAtReset() {
-    const QString folder = QDir::tempPath() + "/orvane-rename-test";
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const std::string shortName = (folder + "/SHORT~1.WAV").toStdString();
-    const std::string longName = (folder + "/long name.wav").toStdString();
-    QFile file(QString::fromStdString(shortName));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    WindowRig rig;
-    OrvaneQuenlo& window = rig.Open();
-    window.State().PendingShortName = shortName;
-    window.State().PendingLongName = longName;
-    window.State().RenamePending = true;
-    window.ResetClick();
-    QVERIFY(QFile::exists(QString::fromStdString(longName)));
-    QVERIFY(!QFile::exists(QString::fromStdString(shortName)));
-    QVERIFY(!window.State().RenamePending);
-    QDir(folder).removeRecursively();
+  void pendingRenameAtResetNeverReplacesAFile() {
+    for (const bool longNameTaken : {false, true}) {
+      QTemporaryDir folder;
+      const QString shortName = folder.filePath("SHORT~1.WAV");
+      const QString longName = folder.filePath("long name.wav");
+      const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+      };
+      QVERIFY(write(shortName, "new"));
+      if (longNameTaken) QVERIFY(write(longName, "someone else's"));
+      WindowRig rig;
+      OrvaneQuenlo& window = rig.Open();
+      window.State().PendingShortName = shortName.toStdString();
+      window.State().PendingLongName = longName.toStdString();
+      window.State().RenamePending = true;
+      window.ResetClick();
+      QFile renamed(longName);
+      QVERIFY(renamed.open(QIODevice::ReadOnly));
+      QCOMPARE(renamed.readAll(), QByteArray(longNameTaken ? "someone else's" : "new"));
+      QCOMPARE(QFile::exists(shortName), longNameTaken);
+      QCOMPARE(rig.dialogs.messages.size(), std::size_t{longNameTaken ? 1u : 0u});
+      QVERIFY(!window.State().RenamePending);
+    }
   }
 
   void failedCommandsShowTheirMessagesAndGoOn() {

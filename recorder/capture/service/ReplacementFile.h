@@ -6,9 +6,9 @@
 // its target is replaced (in the target's folder, so the link stays a link); a device, pipe,
 // socket or folder at the path is refused, and so is a file the user may not write (also when
 // running as root: a file without any write permission bit). The new file keeps the replaced
-// file's read, write and execute permission bits (and, for root, its owner). The temporary name is made inside the
-// target's folder and is never longer than the folder allows, so any name that can be saved
-// directly can be saved this way.
+// file's read, write and execute permission bits (and, for root, its owner). The temporary name
+// is made inside the target's folder and is never longer than the folder allows, so any name
+// that can be saved directly can be saved this way.
 #include <memory>
 #include <string>
 

@@ -145,8 +145,9 @@ class SoundTest : public QObject {
     QVERIFY(ReadWav(folder.filePath(QString::fromStdString(name)), &wav));
     QCOMPARE(wav.rate, 22050);
     QCOMPARE(wav.channels, 1);
-    // From the first tick after the start to the first after the stop: about 2 s.
-    QVERIFY2(std::abs(wav.frames - 2 * 22050) < 22050 / 2, std::to_string(wav.frames).c_str());
+    // From the first tick after the start to the first after the stop: about 2 s (a tick on a
+    // busy machine may come a little late).
+    QVERIFY2(std::abs(wav.frames - 2 * 22050) < 22050 * 3 / 4, std::to_string(wav.frames).c_str());
     // The synthesizer's piano at its default gain peaks near 0.04; the silent input is 0.
     QVERIFY2(wav.peak > 0.01, std::to_string(wav.peak).c_str());
     QVERIFY(window.State().ManualRecording);

@@ -1,7 +1,17 @@
-// orvane-quenlo: the Orvane Quenlo recorder.
+// orvane-quenlo: the Orvane Quenlo recorder. Without arguments it opens the recorder window;
+// --mci and --help work without a display.
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
+
 #include <cstring>
 #include <iostream>
 
+#include "app/LeftOverRecordings.h"
+#include "app/OrvaneQuenlo.h"
+#include "app/QSettingsStore.h"
+#include "app/QtDialogs.h"
+#include "app/SystemClock.h"
 #include "capture/service/AudioMediaService.h"
 #include "capture/service/MciConsole.h"
 
@@ -9,9 +19,31 @@ namespace {
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: orvane-quenlo [--mci | --help]\n"
+         "  (none)  open the recorder window\n"
          "  --mci   read media commands from standard input, one a line, and answer each\n"
          "          with a line holding the result code (0 = success) and the reply, if any\n"
          "  --help  show this text\n";
+}
+
+int RunWindow(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setOrganizationName("Orvane");
+  QApplication::setApplicationName("Orvane Quenlo");
+  // Recordings are spooled where a crashed run's recording can be found at the next start.
+  const std::string spoolFolder =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+  orvane::AudioMediaService service;
+  service.SetSpoolFolder(spoolFolder);
+  orvane::QtDialogs dialogs;
+  orvane::QSettingsStore store;
+  orvane::SystemClock clock;
+  orvane::OrvaneQuenlo window(service, dialogs, store, clock);
+  QObject::connect(&window, &orvane::OrvaneQuenlo::QuitRequested, &application,
+                   [] { QApplication::exit(0); });
+  window.SetSpoolFolder(spoolFolder);
+  window.show();
+  QTimer::singleShot(0, &window, [&] { orvane::OfferLeftOverRecordings(spoolFolder, dialogs); });
+  return QApplication::exec();
 }
 
 }  // namespace
@@ -26,11 +58,7 @@ int main(int argc, char** argv) {
     PrintUsage(std::cout);
     return 0;
   }
-  if (argc == 1) {
-    std::cerr << "orvane-quenlo: the recorder window is not part of this build; "
-                 "use --mci for the media console (--help for more).\n";
-    return 1;
-  }
+  if (argc == 1) return RunWindow(argc, argv);
   PrintUsage(std::cerr);
   return 2;
 }

@@ -4,8 +4,13 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/MidiExport.h"
 #include "files/SongFile.h"
@@ -106,6 +111,89 @@ TEST_P(FileReplace, PathWithoutFileNameIsAnError) {
   EXPECT_FALSE(GetParam().Write(SongToWrite, path).Ok);
   EXPECT_FALSE(GetParam().Write(SongToWrite, "").Ok);
   EXPECT_TRUE(Folder.Names().empty());
+}
+
+// Only the user's own writable regular file is replaced; anything else stays as it was.
+TEST_P(FileReplace, RefusesWhatIsNotTheUsersRegularFile) {
+  struct Case {
+    const char* Name;
+    std::function<void(const std::string&)> Make;
+    const char* Reason;
+  };
+  const std::string fifo = Folder.PathOf("fifo");
+  const Case cases[] = {
+      {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"link to a pipe",
+       [&](const std::string& p) {
+         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+         fs::create_symlink("fifo", p);
+       },
+       "not a regular file"},
+      {"read-only file",
+       [](const std::string& p) {
+         test::WriteWholeFile(p, "earlier");
+         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       geteuid() == 0 ? "read-only" : "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = Folder.PathOf("out");
+    c.Make(path);
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+
+    ExpectFailureNaming(GetParam().Write(SongToWrite, path), path, c.Reason);
+
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    fs::remove(path);
+    fs::remove(fifo);
+    EXPECT_TRUE(Folder.Names().empty());
+  }
+}
+
+// A link stays a link: its target is replaced in the target's folder, with its permissions.
+TEST_P(FileReplace, ReplacesTheTargetOfALinkAndKeepsItsPermissions) {
+  fs::create_directory(Folder.PathOf("real"));
+  const std::string target = Folder.PathOf("real/song");
+  fs::create_symlink("real/song", Folder.PathOf("relative"));
+  fs::create_symlink(Folder.PathOf("relative"), Folder.PathOf("chain"));
+  const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  for (const char* link : {"relative", "chain"}) {
+    SCOPED_TRACE(link);
+    test::WriteWholeFile(target, "earlier");
+    fs::permissions(target, kept);
+
+    const FileResult result = GetParam().Write(SongToWrite, Folder.PathOf(link));
+
+    ASSERT_TRUE(result.Ok) << result.Message;
+    EXPECT_TRUE(fs::is_symlink(Folder.PathOf(link)));
+    EXPECT_NE(test::ReadWholeFile(target), "earlier");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, kept);
+    EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"chain", "real", "relative"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder.PathOf("real")), fs::directory_iterator()),
+              1);
+  }
+}
+
+// The temporary file beside the target must fit wherever the target's own name fits.
+TEST_P(FileReplace, WritesAndReplacesUnderTheLongestName) {
+  const long longest = pathconf(Folder.Path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 20);
+  for (const std::size_t length : {std::size_t{234}, static_cast<std::size_t>(longest)}) {
+    const std::string name(length, 'n');
+    const std::string path = Folder.PathOf(name);
+    for (const char* round : {"new", "replacing"}) {
+      const FileResult result = GetParam().Write(SongToWrite, path);
+      EXPECT_TRUE(result.Ok) << length << " " << round << ": " << result.Message;
+      EXPECT_EQ(Folder.Names(), std::vector<std::string>{name});
+    }
+    fs::remove(path);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FileReplace, ::testing::ValuesIn(kWriters),

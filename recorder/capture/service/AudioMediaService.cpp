@@ -9,7 +9,7 @@
 
 #include "capture/service/CommandParser.h"
 #include "capture/service/CommandTokenizer.h"
-#include "capture/service/QuietAudioLibraries.h"
+#include "capture/service/LibraryMessages.h"
 
 namespace orvane {
 
@@ -57,7 +57,7 @@ bool AudioSystemAccepts(const PcmFormat& format) {
 
 AudioMediaService::AudioMediaService(std::chrono::milliseconds stallLimit)
     : stallLimit_(stallLimit) {
-  QuietAudioLibraries();
+  RouteLibraryMessages();
 }
 
 AudioMediaService::~AudioMediaService() {
@@ -69,19 +69,21 @@ AudioMediaService::~AudioMediaService() {
 int AudioMediaService::SendString(const std::string& command, std::string* reply) {
   int code = 0;
   try {
+    if (command.size() > kMaxCommandBytes) {
+      if (reply != nullptr) reply->clear();
+      return ToCode(MediaResult::kCommandTooLong);
+    }
     std::unique_lock lock(mutex_);
     std::string text;
     wait_.reset();
+    ForgetLibraryErrors();
     MediaResult result = Execute(command, &text);
     // Another thread's command may set wait_ while this one waits.
     const std::optional<WaitTarget> wait = std::exchange(wait_, std::nullopt);
     if (result == MediaResult::kOk && wait) result = WaitUntilEnded(lock, *wait);
     if (reply != nullptr) {
-      if (result == MediaResult::kOk) {
-        *reply = std::move(text);
-      } else {
-        reply->clear();
-      }
+      // A failure's reply is what the libraries said about it, if anything.
+      *reply = result == MediaResult::kOk ? std::move(text) : LastLibraryError();
     }
     code = ToCode(result);
   } catch (const std::bad_alloc&) {
@@ -91,6 +93,12 @@ int AudioMediaService::SendString(const std::string& command, std::string* reply
   }
   commandDone_.notify_all();
   return code;
+}
+
+void AudioMediaService::SetSpoolFolder(const std::string& folder) {
+  std::lock_guard lock(mutex_);
+  spoolFolder_ = folder;
+  if (capture_) capture_->SetSpoolFolder(folder);
 }
 
 MediaResult AudioMediaService::WaitUntilEnded(std::unique_lock<std::mutex>& lock,
@@ -177,6 +185,7 @@ MediaResult AudioMediaService::Run(const OpenCommand& command, std::string*) {
     if (capture_) return MediaResult::kAliasInUse;
     RefreshAudioSystem();
     capture_ = std::make_unique<CaptureDevice>();
+    capture_->SetSpoolFolder(spoolFolder_);
     captureAlias_ = command.alias;
     captureOpening_ = ++openings_;
     return MediaResult::kOk;
@@ -184,9 +193,7 @@ MediaResult AudioMediaService::Run(const OpenCommand& command, std::string*) {
   if (command.newRecording) return MediaResult::kUnsupportedByDevice;
   if (sequencer_) return MediaResult::kAliasInUse;
   RefreshAudioSystem();
-  const int rate =
-      capture_ ? capture_->Format().samplesPerSecond : SequencerDevice::kOutputSampleRate;
-  const MediaResult result = SequencerDevice::Open(command.element, rate, &sequencer_);
+  const MediaResult result = SequencerDevice::Open(command.element, &synth_, &sequencer_);
   if (result == MediaResult::kOk) {
     sequencerAlias_ = command.alias;
     sequencerOpening_ = ++openings_;

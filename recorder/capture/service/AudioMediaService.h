@@ -2,7 +2,8 @@
 // The media service on real audio: text commands drive one waveaudio capture device (recording
 // from the default input through PortAudio, WAV files through libsndfile) and one sequencer
 // device (MIDI files through FluidSynth). SendString may be called from any thread; commands are
-// carried out one at a time. No exception leaves it.
+// carried out one at a time. No exception leaves it. A failed command's reply is the last error
+// message a sound library gave while it ran (often none); see LibraryMessages.
 //
 // A "play" or "record" with "wait" returns when what it started has ended: the playback at its
 // end or "to" position, the recording at its "to" length, the MIDI file at its end (with the
@@ -25,6 +26,7 @@
 #include "capture/service/MediaResult.h"
 #include "capture/service/PortAudioSession.h"
 #include "capture/service/SequencerDevice.h"
+#include "capture/service/SoundFontSynth.h"
 
 namespace orvane {
 
@@ -40,6 +42,11 @@ class AudioMediaService : public MediaService {
   AudioMediaService& operator=(const AudioMediaService&) = delete;
 
   int SendString(const std::string& command, std::string* reply) override;
+
+  // The folder for the spool files of recordings started from now on (made when missing; empty,
+  // the default: the system's temporary folder). A spool left there by a process that ended is
+  // found by FindLeftOverSpools (SpoolRecovery.h). Any thread.
+  void SetSpoolFolder(const std::string& folder);
 
  private:
   MediaResult Execute(const std::string& command, std::string* reply);
@@ -84,9 +91,11 @@ class AudioMediaService : public MediaService {
   std::uint64_t openings_ = 0;           // devices opened so far
   std::uint64_t captureOpening_ = 0;     // the number of the capture's opening
   std::uint64_t sequencerOpening_ = 0;
+  SoundFontSynth synth_;  // declared before the devices: the sequencer's renderer uses it
   std::unique_ptr<PortAudioSession> audio_;  // declared first: the devices go before it
   std::string captureAlias_;
   std::unique_ptr<CaptureDevice> capture_;
+  std::string spoolFolder_;
   std::string sequencerAlias_;
   std::unique_ptr<SequencerDevice> sequencer_;
 };

@@ -1,6 +1,7 @@
 #include "capture/service/CaptureDevice.h"
 
 #include <limits>
+#include <utility>
 
 #include "capture/service/WavExporter.h"
 
@@ -14,18 +15,39 @@ CaptureDevice::~CaptureDevice() {
   playback_.reset();
 }
 
-MediaResult CaptureDevice::Reap() {
-  if (playback_ && playback_->Finished()) {
-    position_ = playback_->Position();
-    playback_.reset();
+void CaptureDevice::Reap() {
+  MediaResult failure = MediaResult::kOk;
+  if (playback_) {
+    // Whether the stream still runs is read before whether the run has reached its end: a
+    // stream that has stopped after reaching it did not fail.
+    const bool active = playback_->StreamActive();
+    if (playback_->Finished() || !active) {
+      if (!playback_->Finished()) failure = MediaResult::kAudioFailure;
+      playback_->Stop();
+      position_ = playback_->Position();
+      playback_.reset();
+    }
   }
-  MediaResult result = MediaResult::kOk;
-  if (recording_ && recording_->Complete()) {
-    result = recording_->Stop();
-    recording_.reset();
-    position_ = LengthFrames();
+  if (recording_) {
+    const bool active = recording_->StreamActive();
+    const bool complete = recording_->Complete();
+    if (complete || !active || recording_->SpoolFailed()) {
+      const MediaResult stopped = recording_->Stop();
+      recording_.reset();
+      position_ = LengthFrames();
+      failure = stopped != MediaResult::kOk ? stopped
+                : complete                  ? MediaResult::kOk
+                                            : MediaResult::kAudioFailure;
+    }
   }
-  return result;
+  if (failure != MediaResult::kOk) {
+    statusFailure_ = failure;
+    stopFailure_ = failure;
+  }
+}
+
+MediaResult CaptureDevice::TakeFailure(MediaResult* pending) {
+  return std::exchange(*pending, MediaResult::kOk);
 }
 
 MediaResult CaptureDevice::SetFormat(const PcmFormat& format) {
@@ -59,6 +81,8 @@ MediaResult CaptureDevice::Seek(const SeekCommand& seek) {
 
 MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
   Reap();
+  // A new recording starts afresh; its predecessor's failure has been reported by a status.
+  statusFailure_ = stopFailure_ = MediaResult::kOk;
   std::uint64_t end = std::numeric_limits<std::uint64_t>::max();
   if (to && !UnitsToFrames(*to, &end)) return MediaResult::kBadNumber;
   if (recording_) {
@@ -73,11 +97,13 @@ MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
     playback_.reset();
   }
   if (!spool_) {
-    spool_ = SpoolFile::Create();
+    spool_ = SpoolFile::Create(spoolFolder_, format_);
     if (!spool_) return MediaResult::kSpoolFailed;
   }
   const std::uint64_t align = static_cast<std::uint64_t>(format_.BlockAlign());
   if (!spool_->Truncate(position_ * align)) return MediaResult::kSpoolFailed;
+  // The format may have changed since the spool was emptied.
+  if (spool_->Size() == 0 && !spool_->SetFormat(format_)) return MediaResult::kSpoolFailed;
   position_ = spool_->Size() / align;
   recordStart_ = position_;
   // The playback stopped above may have ended past `end`.
@@ -119,11 +145,16 @@ MediaResult CaptureDevice::Stop() {
     position_ = playback_->Position();
     playback_.reset();
   }
-  return result;
+  statusFailure_ = MediaResult::kOk;
+  const MediaResult earlier = TakeFailure(&stopFailure_);
+  return earlier != MediaResult::kOk ? earlier : result;
 }
 
 MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
   Reap();
+  if (const MediaResult failure = TakeFailure(&statusFailure_); failure != MediaResult::kOk) {
+    return failure;
+  }
   switch (item) {
     case StatusItem::kPosition:
       *reply = std::to_string(ToUnits(PositionFrame()));
@@ -176,32 +207,22 @@ MediaResult CaptureDevice::Poll(std::uint64_t run, bool* running, std::uint64_t*
   *running = false;
   *progress = 0;
   if (run != run_) return MediaResult::kOk;
-  // Whether the stream still runs is read before whether the run has reached its end: a stream
-  // that has stopped after reaching it did not fail.
-  if (recording_) {
-    const bool active = recording_->StreamActive();
-    if (recording_->Complete()) return Reap();
-    if (!active) {
-      Stop();
-      return MediaResult::kAudioFailure;
-    }
+  Reap();
+  if (recording_ || playback_) {
     *running = true;
-    *progress = LengthFrames();
-  } else if (playback_) {
-    const bool active = playback_->StreamActive();
-    if (playback_->Finished()) return Reap();
-    if (!active) {
-      Stop();
-      return MediaResult::kAudioFailure;
-    }
-    *running = true;
-    *progress = playback_->Position();
+    *progress = recording_ ? LengthFrames() : playback_->Position();
+    return MediaResult::kOk;
   }
-  return MediaResult::kOk;
+  // The waiting command reports the failure that ended its run.
+  statusFailure_ = MediaResult::kOk;
+  return TakeFailure(&stopFailure_);
 }
 
 std::uint64_t CaptureDevice::LengthFrames() const {
-  if (recording_) return recordStart_ + recording_->CapturedFrames();
+  // Once the spool fails, frames captured after it never reach the recording.
+  if (recording_ && !recording_->SpoolFailed()) {
+    return recordStart_ + recording_->CapturedFrames();
+  }
   if (!spool_) return 0;
   return spool_->Size() / static_cast<std::uint64_t>(format_.BlockAlign());
 }

@@ -34,6 +34,9 @@ class CaptureDevice {
   // caller.
   MediaResult SetFormat(const PcmFormat& format);
   void SetTimeFormat(TimeFormat timeFormat) { timeFormat_ = timeFormat; }
+  // Where the recording's spool file is made when it is first needed (empty: the system's
+  // temporary folder). A spool made already stays where it is.
+  void SetSpoolFolder(const std::string& folder) { spoolFolder_ = folder; }
 
   // Stops what runs, then moves the position. kBadNumber beyond the end.
   MediaResult Seek(const SeekCommand& seek);
@@ -47,8 +50,12 @@ class CaptureDevice {
   // position is at the end. Stops by itself at `to` (in the time format) or at the end.
   // kBadNumber for `from` or `to` beyond the end, or `to` before the first position played.
   MediaResult Play(std::optional<std::int64_t> from, std::optional<std::int64_t> to);
-  // Stops a recording or a playback; no-op when stopped.
+  // Stops a recording or a playback; no-op when stopped. Returns the failure that ended the
+  // last recording or playback by itself, if it has not been returned by Stop yet.
   MediaResult Stop();
+  // The first status after a recording or playback ended by a failure returns that failure
+  // (kAudioFailure: its stream died; kSpoolFailed: the spool could not take it); later ones
+  // answer again, the device then stopped and holding what was stored up to the failure.
   MediaResult Status(StatusItem item, std::string* reply);
   // kBusy while recording.
   MediaResult Save(const std::string& path);
@@ -69,9 +76,12 @@ class CaptureDevice {
   void DetachSource() { slot_.Detach(); }
 
  private:
-  // Ends a playback that has run out and a recording that has reached its end; returns what
-  // stopping that recording gave.
-  MediaResult Reap();
+  // Ends a playback that has run out and a recording that has reached its end, and stops one
+  // whose stream has failed or whose spool no longer takes its frames, keeping the failure for
+  // the next status and the next stop.
+  void Reap();
+  // Returns the failure kept for `*pending` and forgets it.
+  static MediaResult TakeFailure(MediaResult* pending);
   // Converts a number in the time format to frames, rounding milliseconds up; false when the
   // frames would not fit.
   bool UnitsToFrames(std::int64_t units, std::uint64_t* frames) const;
@@ -86,7 +96,10 @@ class CaptureDevice {
   std::uint64_t position_ = 0;     // frame, when stopped
   std::uint64_t recordStart_ = 0;  // frame where the running recording began
   std::uint64_t run_ = 0;
+  MediaResult statusFailure_ = MediaResult::kOk;  // for the next status
+  MediaResult stopFailure_ = MediaResult::kOk;    // for the next stop
   SourceSlot slot_;
+  std::string spoolFolder_;
   std::unique_ptr<SpoolFile> spool_;
   std::unique_ptr<RecordingSession> recording_;
   std::unique_ptr<PlaybackSession> playback_;

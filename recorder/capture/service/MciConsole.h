@@ -1,7 +1,8 @@
 #pragma once
 // A line console for the media service: each line read is one command, sent as soon as it
 // arrives; each command is answered with one line holding the result code and, after one blank,
-// the reply when there is one. Blank lines are skipped.
+// the reply when there is one. Blank lines are skipped. A line longer than kMaxCommandBytes is
+// answered with kCommandTooLong and neither sent nor kept.
 #include <iosfwd>
 
 #include "capture/MediaService.h"

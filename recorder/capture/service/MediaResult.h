@@ -2,7 +2,12 @@
 // Result codes of the media commands. 0 is success; every failure has its own non-zero code, so a
 // caller that only tests for zero and a reader of a console log both get what they need.
 
+#include <cstddef>
+
 namespace orvane {
+
+// The longest command the service and the console take, in bytes (without the line's end).
+inline constexpr std::size_t kMaxCommandBytes = 64 * 1024;
 
 enum class MediaResult : int {
   kOk = 0,
@@ -17,18 +22,23 @@ enum class MediaResult : int {
   kNoAudioInput = 8,         // no sound input can be opened
   kNoAudioOutput = 9,        // no sound output can be opened
   kAudioFailure = 10,        // the audio system refused to open or start a stream, or a stream
-                             // that was waited for failed or stalled before its end
+                             // failed (or, waited for, stalled) before its end; what a
+                             // recording held up to then is kept
   kFileUnreadable = 11,      // a file to open is missing or cannot be read
   kNotMidiFile = 12,         // the file is not a Standard MIDI File
   kNoSoundFont = 13,         // no General MIDI soundfont was found
   kSynthFailure = 14,        // the synthesizer could not be created
   kSaveFailed = 15,          // the WAV file could not be written; any earlier file is intact
   kBadFileName = 16,         // a file name that cannot be a path (empty, NUL inside)
-  kSpoolFailed = 17,         // the recording's temporary file could not be created or written
+  kSpoolFailed = 17,         // the recording's spool file could not be created or written (a
+                             // full disk); the recording stops, what was stored is kept
   kOutOfMemory = 18,
   kInternalError = 19,
   kWaitWithoutEnd = 20,      // "wait" for something that cannot end by itself: "record" without
                              // "to", or a sequencer playing into a capture that is not recording
+  kNotReplaceable = 21,      // a save's path names something other than the user's writable
+                             // regular file (a folder, device, pipe, a read-only file); left as is
+  kCommandTooLong = 22,      // a command line longer than kMaxCommandBytes; not carried out
 };
 
 inline int ToCode(MediaResult result) { return static_cast<int>(result); }

@@ -2,12 +2,12 @@
 
 #include <portaudio.h>
 
-#include "capture/service/QuietAudioLibraries.h"
+#include "capture/service/LibraryMessages.h"
 
 namespace orvane {
 
 PortAudioSession::PortAudioSession() {
-  QuietAudioLibraries();
+  RouteLibraryMessages();
   ok_ = Pa_Initialize() == paNoError;
 }
 

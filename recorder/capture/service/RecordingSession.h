@@ -54,6 +54,9 @@ class RecordingSession {
   // False once the input stream no longer runs: completed, or stopped by a failure of the audio
   // system. Read it before Complete to tell the two apart.
   bool StreamActive() const;
+  // True once the spool could not take what was recorded (a full disk); the session then
+  // stores nothing more (any thread).
+  bool SpoolFailed() const { return spoolFailed_.load(std::memory_order_acquire); }
 
  private:
   RecordingSession(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot);

@@ -1,10 +1,14 @@
 #include "capture/service/SequencerDevice.h"
 
-#include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "capture/service/LibraryMessages.h"
+#include "capture/service/MidiFileCheck.h"
 #include "capture/service/MidiFileTiming.h"
 #include "capture/service/SoundFontLocator.h"
 
@@ -12,40 +16,65 @@ namespace orvane {
 
 namespace {
 
-// Far beyond any real song; keeps a wrong file from filling the memory.
-constexpr std::streamoff kMaxMidiFileBytes = 64 * 1024 * 1024;
+// kNoSoundFont once the soundfont's load has failed, with what the libraries said about it for
+// the command's reply; kOk otherwise.
+MediaResult SoundFontFailure(const SoundFontSynth& synth) {
+  if (synth.Current() != SoundFontSynth::State::kFailed) return MediaResult::kOk;
+  RecallLibraryError(synth.FailureText());
+  return MediaResult::kNoSoundFont;
+}
 
+// Far beyond any real song; keeps a wrong file from filling the memory.
+constexpr std::size_t kMaxMidiFileBytes = 64 * 1024 * 1024;
+
+// Only a regular file is read: a pipe would block for ever and a device has no end. The pipe is
+// opened without waiting for a writer, and the cap counts the bytes actually read, whatever size
+// the file claims.
 MediaResult ReadMidiFile(const std::string& path, std::vector<std::uint8_t>* data) {
   if (path.empty() || path.find('\0') != std::string::npos) return MediaResult::kBadFileName;
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return MediaResult::kFileUnreadable;
-  const std::streamoff size = file.tellg();
-  if (size < 0) return MediaResult::kFileUnreadable;
-  if (size > kMaxMidiFileBytes) return MediaResult::kNotMidiFile;
-  file.seekg(0);
-  data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) return MediaResult::kFileUnreadable;
-  // The header chunk: "MThd", its length 6, format, track count, division.
-  if (data->size() < 14 || std::memcmp(data->data(), "MThd", 4) != 0) {
-    return MediaResult::kNotMidiFile;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return MediaResult::kFileUnreadable;
+  struct stat status {};
+  MediaResult result = MediaResult::kOk;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) result = MediaResult::kFileUnreadable;
+  data->clear();
+  std::vector<std::uint8_t> block(64 * 1024);
+  while (result == MediaResult::kOk) {
+    const ssize_t got = read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) result = MediaResult::kFileUnreadable;
+    if (got <= 0) break;
+    if (data->size() + static_cast<std::size_t>(got) > kMaxMidiFileBytes) {
+      result = MediaResult::kNotMidiFile;
+      break;
+    }
+    data->insert(data->end(), block.begin(), block.begin() + got);
   }
-  return MediaResult::kOk;
+  close(fd);
+  if (result != MediaResult::kOk) return result;
+  return IsPlayableMidiFile(*data) ? MediaResult::kOk : MediaResult::kNotMidiFile;
 }
 
 }  // namespace
 
-MediaResult SequencerDevice::Open(const std::string& path, int sampleRate,
+MediaResult SequencerDevice::Open(const std::string& path, SoundFontSynth* synth,
                                   std::unique_ptr<SequencerDevice>* device) {
   std::unique_ptr<SequencerDevice> created(new SequencerDevice());
   if (const MediaResult r = ReadMidiFile(path, &created->midiFile_); r != MediaResult::kOk) {
     return r;
   }
-  // A file the player takes although its tracks cannot be timed has no known length (0).
   MidiFileMilliseconds(created->midiFile_, &created->lengthMilliseconds_);
-  created->soundFont_ = FindGeneralMidiSoundFont();
-  if (created->soundFont_.empty()) return MediaResult::kNoSoundFont;
-  if (const MediaResult r = MidiRenderer::Create(created->midiFile_, sampleRate,
-                                                 created->soundFont_, &created->renderer_);
+  if (synth->Current() == SoundFontSynth::State::kIdle) {
+    const std::string soundFont = FindGeneralMidiSoundFont();
+    // Only the file's header is read here; the load itself goes on while the caller does.
+    if (soundFont.empty() || !fluid_is_soundfont(soundFont.c_str())) {
+      return MediaResult::kNoSoundFont;
+    }
+    synth->Load(soundFont);
+  }
+  if (const MediaResult r = SoundFontFailure(*synth); r != MediaResult::kOk) return r;
+  created->synth_ = synth;
+  if (const MediaResult r = MidiRenderer::Create(created->midiFile_, synth, &created->renderer_);
       r != MediaResult::kOk) {
     return r;
   }
@@ -64,17 +93,15 @@ void SequencerDevice::Unplug() {
 }
 
 MediaResult SequencerDevice::Play(CaptureDevice* capture) {
+  if (const MediaResult r = SoundFontFailure(*synth_); r != MediaResult::kOk) return r;
   if (Playing()) return MediaResult::kOk;
   Unplug();
+  // A recording's writer can wait for the soundfont; an output stream's callback cannot.
   const int rate = capture != nullptr ? capture->Format().samplesPerSecond
                                       : renderer_->SampleRate();
-  if (rate != renderer_->SampleRate()) {
-    std::unique_ptr<MidiRenderer> renderer;
-    if (const MediaResult r = MidiRenderer::Create(midiFile_, rate, soundFont_, &renderer);
-        r != MediaResult::kOk) {
-      return r;
-    }
-    renderer_ = std::move(renderer);
+  if (const MediaResult r = renderer_->SetOutput(rate, capture != nullptr);
+      r != MediaResult::kOk) {
+    return r;
   }
   if (const MediaResult r = renderer_->Play(); r != MediaResult::kOk) return r;
   if (capture != nullptr) {
@@ -100,6 +127,7 @@ void SequencerDevice::ReleaseCapture(const CaptureDevice* capture) {
 bool SequencerDevice::Stalled() { return Playing() && capture_ != nullptr && !capture_->Recording(); }
 
 MediaResult SequencerDevice::Status(StatusItem item, std::string* reply) const {
+  if (const MediaResult r = SoundFontFailure(*synth_); r != MediaResult::kOk) return r;
   switch (item) {
     case StatusItem::kMode:
       *reply = Playing() ? "playing" : "stopped";
@@ -120,7 +148,8 @@ MediaResult SequencerDevice::Status(StatusItem item, std::string* reply) const {
       return MediaResult::kOk;
     }
     case StatusItem::kReady:
-      *reply = "true";
+      // Not while the soundfont loads: a file played then starts once it has loaded.
+      *reply = synth_->Current() == SoundFontSynth::State::kReady ? "true" : "false";
       return MediaResult::kOk;
     default:
       return MediaResult::kUnsupportedByDevice;
@@ -133,7 +162,14 @@ MediaResult SequencerDevice::Poll(bool* running, std::uint64_t* progress) {
   const bool outputActive = output_ != nullptr && output_->Active();
   *running = false;
   *progress = renderer_->RenderedFrames();
+  if (const MediaResult r = SoundFontFailure(*synth_); r != MediaResult::kOk) return r;
   if (!Playing()) return MediaResult::kOk;
+  // A file waiting for its soundfont is not a stream that stands still.
+  if (synth_->Current() == SoundFontSynth::State::kLoading) {
+    *running = true;
+    *progress = ++loadingPolls_;
+    return MediaResult::kOk;
+  }
   if (Stalled()) return MediaResult::kWaitWithoutEnd;
   if (capture_ == nullptr && !outputActive) {
     Stop();

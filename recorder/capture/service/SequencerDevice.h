@@ -11,18 +11,18 @@
 #include "capture/service/MediaCommand.h"
 #include "capture/service/MediaResult.h"
 #include "capture/service/MidiRenderer.h"
+#include "capture/service/SoundFontSynth.h"
 #include "capture/service/SynthOutputStream.h"
 
 namespace orvane {
 
 class SequencerDevice {
  public:
-  // Frames per second of the synthesizer when no recording sets them.
-  static constexpr int kOutputSampleRate = 44100;
-
-  // Reads the file and prepares the synthesizer at `sampleRate` frames per second.
-  // kFileUnreadable, kNotMidiFile, kNoSoundFont or kSynthFailure on failure.
-  static MediaResult Open(const std::string& path, int sampleRate,
+  // Reads the whole file and checks that it can be played; starts loading the soundfont into
+  // `synth` (which must outlive the device) unless that has been done. kBadFileName,
+  // kFileUnreadable (also for anything but a regular file), kNotMidiFile or kNoSoundFont (none
+  // found, not a soundfont, or its load has failed before) on failure.
+  static MediaResult Open(const std::string& path, SoundFontSynth* synth,
                           std::unique_ptr<SequencerDevice>* device);
   ~SequencerDevice();
 
@@ -38,7 +38,7 @@ class SequencerDevice {
   bool Stalled();
   // "mode" ("playing" or "stopped", which includes paused), "length" (the file's playing time,
   // MidiFileTiming), "position" (both in milliseconds; the length once the file has ended) and
-  // "ready"; kUnsupportedByDevice for the rest.
+  // "ready" ("false" while the soundfont loads); kUnsupportedByDevice for the rest. kNoSoundFont once the soundfont's load failed.
   MediaResult Status(StatusItem item, std::string* reply) const;
   // `capture` is about to close: stop playing into it.
   void ReleaseCapture(const CaptureDevice* capture);
@@ -46,7 +46,8 @@ class SequencerDevice {
   // Whether the file plays on towards its end (*running) and how many frames have been
   // rendered (*progress), so that a caller can tell a stream that no longer moves. Returns kOk,
   // or why the file cannot play on: kWaitWithoutEnd while Stalled, kAudioFailure when the
-  // output stream failed (the sequencer is then stopped).
+  // output stream failed (the sequencer is then stopped), kNoSoundFont when the soundfont's
+  // load failed.
   MediaResult Poll(bool* running, std::uint64_t* progress);
 
  private:
@@ -56,10 +57,11 @@ class SequencerDevice {
 
   std::vector<std::uint8_t> midiFile_;
   std::int64_t lengthMilliseconds_ = 0;
-  std::string soundFont_;
+  SoundFontSynth* synth_ = nullptr;
   std::unique_ptr<MidiRenderer> renderer_;
   std::unique_ptr<SynthOutputStream> output_;
   CaptureDevice* capture_ = nullptr;
+  std::uint64_t loadingPolls_ = 0;  // Poll's progress while the soundfont loads
 };
 
 }  // namespace orvane

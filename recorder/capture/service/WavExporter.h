@@ -1,8 +1,8 @@
 #pragma once
-// Writes a recording as a RIFF WAV file (PCM, 8-bit unsigned or 16-bit signed, mono or stereo).
-// The file is written under a temporary name in the target's folder and renamed into place only
-// once it is complete, so a save that fails (full disk, no permission, missing folder, a folder
-// at that path) leaves whatever was at the path untouched and no stray file behind.
+// Writes a recording as a RIFF WAV file (PCM, 8-bit unsigned or 16-bit signed, mono or stereo)
+// through a ReplacementFile: a save that fails (full disk, no permission, missing folder, a
+// folder, device or read-only file at that path) leaves whatever was at the path untouched and no
+// stray file behind.
 #include <cstdint>
 #include <string>
 
@@ -13,7 +13,7 @@
 namespace orvane {
 
 // Saves the first `frames` frames of the spool (null: an empty recording) at `path`. kOk,
-// kBadFileName or kSaveFailed.
+// kBadFileName, kNotReplaceable or kSaveFailed.
 MediaResult SaveWav(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
                     const std::string& path);
 

@@ -6,16 +6,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "capture/service/MediaResult.h"
+#include "ServiceTestSupport.h"
 #include "support/ScriptedMediaService.h"
 
 namespace orvane::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(MciConsole, AnswersEachCommandWithItsCodeAndReplyOnOneLine) {
   ScriptedMediaService service;
@@ -27,6 +32,67 @@ TEST(MciConsole, AnswersEachCommandWithItsCodeAndReplyOnOneLine) {
   EXPECT_EQ(out.str(), "0 12360\n1\n0\n");
   EXPECT_EQ(service.Commands(),
             (std::vector<std::string>{"status capture length", "bogus", "save capture \"a b.wav\""}));
+}
+
+// Yields `size` bytes of 'x' without holding them, then `rest`.
+class LongLineBuffer : public std::streambuf {
+ public:
+  LongLineBuffer(std::size_t size, std::string rest) : left_(size), rest_(std::move(rest)) {
+    block_.assign(4096, 'x');
+  }
+
+ protected:
+  int_type underflow() override {
+    if (left_ > 0) {
+      const std::size_t n = std::min(left_, block_.size());
+      left_ -= n;
+      setg(block_.data(), block_.data(), block_.data() + n);
+      return traits_type::to_int_type(block_[0]);
+    }
+    if (!restGiven_) {
+      restGiven_ = true;
+      setg(rest_.data(), rest_.data(), rest_.data() + rest_.size());
+      if (!rest_.empty()) return traits_type::to_int_type(rest_[0]);
+    }
+    return traits_type::eof();
+  }
+
+ private:
+  std::size_t left_;
+  std::string rest_;
+  std::string block_;
+  bool restGiven_ = false;
+};
+
+TEST(MciConsole, RefusesLinesLongerThanACommandMayBeAndGoesOn) {
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    const char* ending;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"longest", kMaxCommandBytes, "\n", true},
+      {"longest with a carriage return", kMaxCommandBytes, "\r\n", true},
+      {"one byte more", kMaxCommandBytes + 1, "\n", false},
+      {"one byte more at the end of the input", kMaxCommandBytes + 1, "", false},
+      {"many megabytes", std::size_t{48} << 20, "\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMediaService service;
+    const bool last = *c.ending == '\0';
+    LongLineBuffer buffer(c.bytes, std::string(c.ending) + (last ? "" : "status capture mode\n"));
+    std::istream in(&buffer);
+    std::ostringstream out;
+    RunMciConsole(in, out, service);
+    const std::string first = c.sent ? "0\n" : std::to_string(ToCode(MediaResult::kCommandTooLong)) + "\n";
+    EXPECT_EQ(out.str(), first + (last ? "" : "0\n"));
+    ASSERT_EQ(service.Commands().size(), (c.sent ? 1u : 0u) + (last ? 0u : 1u));
+    if (c.sent) {
+      EXPECT_EQ(service.Commands()[0], std::string(c.bytes, 'x'));
+    }
+  }
 }
 
 // The program is built next to this test.
@@ -108,12 +174,55 @@ TEST_F(QuenloProgram, RecordFailsWhenNoSoundInputCanBeOpened) {
   EXPECT_EQ(output, "0\n" + std::to_string(ToCode(MediaResult::kNoAudioInput)) + "\n0 stopped\n");
 }
 
-TEST_F(QuenloProgram, HelpPrintsUsageAndNoArgumentsSayTheWindowIsMissing) {
+TEST_F(QuenloProgram, HelpPrintsUsageAndAnUnknownOptionIsRefused) {
   std::string output;
   EXPECT_EQ(RunShell("'" + program_ + "' --help", &output), 0);
   EXPECT_NE(output.find("--mci"), std::string::npos) << output;
-  EXPECT_EQ(RunShell("'" + program_ + "' 2>&1 </dev/null", &output), 1);
-  EXPECT_NE(output.find("window"), std::string::npos) << output;
+  EXPECT_EQ(RunShell("'" + program_ + "' --record-now 2>&1 </dev/null", &output), 2);
+  EXPECT_NE(output.find("Usage"), std::string::npos) << output;
+}
+
+// What the sound libraries say about a failure reaches the failed command's reply, and the
+// terminal only for a developer who asks for it.
+TEST_F(QuenloProgram, LibraryMessagesStayOffTheTerminalUnlessDebugging) {
+  ScratchFolder folder;
+  WriteBytes(folder / "tune.mid", SingleNoteMidi(0, 480, 960));
+  // A soundfont by its header, and nothing after it.
+  WriteBytes(folder / "bad.sf2", {'R', 'I', 'F', 'F', 12, 0, 0, 0, 's', 'f', 'b', 'k', 'L', 'I',
+                                  'S', 'T', 0xFF, 0xFF, 0, 0});
+  struct Case {
+    const char* name;
+    std::string environment;
+    std::string commands;
+    std::string answers;  // what the answers begin with
+  };
+  const Case cases[] = {
+      {"no sound server", "PULSE_SERVER=unix:" + (folder / "no-server").string(),
+       "open new type waveaudio alias capture\nrecord capture\n", "0\n8"},
+      {"broken soundfont", "ORVANE_SOUNDFONT=" + (folder / "bad.sf2").string(),
+       "open \"" + (folder / "tune.mid").string() + "\" type sequencer alias midi\nplay midi wait\n",
+       "0\n13 fluidsynth: "},
+  };
+  for (const Case& c : cases) {
+    for (const bool debugging : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (debugging ? ", debugging" : ""));
+      const fs::path errors = folder / "stderr.txt";
+      std::string output;
+      const int status = RunShell("env -u ORVANE_DEBUG " + c.environment +
+                                      (debugging ? " ORVANE_DEBUG=1 '" : " '") + program_ +
+                                      "' --mci 2>'" + errors.string() + "' <<'EOF'\n" +
+                                      c.commands + "EOF\n",
+                                  &output);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(output.rfind(c.answers, 0), 0u) << output;
+      const std::string printed = ReadText(errors);
+      if (debugging) {
+        EXPECT_FALSE(printed.empty());
+      } else {
+        EXPECT_EQ(printed, "");
+      }
+    }
+  }
 }
 
 }  // namespace

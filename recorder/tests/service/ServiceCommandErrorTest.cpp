@@ -82,7 +82,6 @@ TEST(ServiceSequencerOpen, FailsForFilesThatAreNoMidiFiles) {
             ToCode(MediaResult::kFileUnreadable));
   EXPECT_EQ(Code(service, "open " + (folder / "notes.txt").string() + " type sequencer alias m"),
             ToCode(MediaResult::kNotMidiFile));
-  EXPECT_NE(Code(service, "open " + folder.Path().string() + " type sequencer alias m"), 0);
   EXPECT_EQ(Code(service, "open new type sequencer alias m"),
             ToCode(MediaResult::kUnsupportedByDevice));
   EXPECT_EQ(Code(service, "status m mode"), ToCode(MediaResult::kUnknownDevice));

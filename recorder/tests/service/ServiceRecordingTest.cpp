@@ -11,6 +11,7 @@
 
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
+#include "capture/service/SpoolFile.h"
 
 namespace orvane::test {
 namespace {
@@ -125,7 +126,8 @@ TEST_F(ServiceRecordingTest, SpoolFileGrowsWhileRecordingAndGoesWithTheRecording
   ASSERT_EQ(whileRecording.size(), 1u);
   Send(service_, "set capture time format bytes");
   EXPECT_EQ(std::filesystem::file_size(whileRecording[0]),
-            static_cast<std::uintmax_t>(Number(service_, "status capture length")));
+            SpoolFile::kHeaderBytes +
+                static_cast<std::uintmax_t>(Number(service_, "status capture length")));
 
   Send(service_, "close all");
   Send(service_, "open new type waveaudio alias capture");

@@ -3,13 +3,17 @@
 #include <signal.h>
 #include <sndfile.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
@@ -86,7 +90,7 @@ TEST_F(ServiceSaveTest, FailsOverAFolderAndLeavesIt) {
   fs::create_directory(folder_ / "take.wav");
   WriteEarlierFile(folder_ / "take.wav" / "inside.txt");
   EXPECT_EQ(Code(service_, "save capture " + (folder_ / "take.wav").string()),
-            ToCode(MediaResult::kSaveFailed));
+            ToCode(MediaResult::kNotReplaceable));
   EXPECT_EQ(ReadText(folder_ / "take.wav" / "inside.txt"), "earlier");
   ExpectFolderHoldsOnly(folder_.Path(), {"take.wav"});
 }
@@ -108,6 +112,83 @@ TEST_F(ServiceSaveTest, FailsWhenTheDiskIsFullAndKeepsTheEarlierFile) {
   EXPECT_EQ(code, ToCode(MediaResult::kSaveFailed));
   EXPECT_EQ(ReadText(path), "earlier");
   ExpectFolderHoldsOnly(folder_.Path(), {"take.wav"});
+}
+
+// Only the user's own writable regular file is ever replaced; anything else stays as it was.
+TEST_F(ServiceSaveTest, RefusesToReplaceWhatIsNotTheUsersRegularFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"read-only file", [this](const fs::path& p) {
+         WriteEarlierFile(p);
+         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       }},
+      {"link to a pipe", [this](const fs::path& p) {
+         ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+         fs::create_symlink("fifo", p);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder_ / "take.wav";
+    c.make(path);
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    EXPECT_EQ(Code(service_, "save capture " + path.string()), ToCode(MediaResult::kNotReplaceable));
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    fs::remove(path);
+    fs::remove(folder_ / "fifo");
+    ExpectFolderHoldsOnly(folder_.Path(), {});
+  }
+}
+
+// A link stays a link: its target is replaced in the target's folder, with its permissions.
+TEST_F(ServiceSaveTest, ReplacesTheTargetOfALinkAndKeepsPermissions) {
+  fs::create_directory(folder_ / "real");
+  const fs::path target = folder_ / "real" / "take.wav";
+  WriteEarlierFile(target);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real/take.wav", folder_ / "relative.wav");
+  fs::create_symlink(folder_ / "relative.wav", folder_ / "chain.wav");
+  for (const char* link : {"relative.wav", "chain.wav"}) {
+    SCOPED_TRACE(link);
+    fs::remove(target);
+    WriteEarlierFile(target);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Code(service_, "save capture " + (folder_ / link).string()), 0);
+    EXPECT_TRUE(fs::is_symlink(folder_ / link));
+    WavData wav;
+    ASSERT_TRUE(ReadWav(target, &wav));
+    EXPECT_EQ(wav.frames, frames_);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ExpectFolderHoldsOnly(folder_ / "real", {"take.wav"});
+  }
+  ExpectFolderHoldsOnly(folder_.Path(), {"real", "relative.wav", "chain.wav"});
+}
+
+// The temporary file beside the target must fit wherever the target's own name fits.
+TEST_F(ServiceSaveTest, SavesUnderTheLongestNameTheFolderTakes) {
+  const long nameMax = pathconf(folder_.Path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(nameMax, 20);
+  for (const std::size_t length : {std::size_t{234}, static_cast<std::size_t>(nameMax)}) {
+    const std::string name = std::string(length - 4, 'n') + ".wav";
+    const fs::path path = folder_ / name;
+    EXPECT_EQ(Code(service_, "save capture " + path.string()), 0) << length;
+    WavData wav;
+    EXPECT_TRUE(ReadWav(path, &wav)) << length;
+    WriteEarlierFile(path);
+    EXPECT_EQ(Code(service_, "save capture " + path.string()), 0) << length << ", replacing";
+    EXPECT_TRUE(ReadWav(path, &wav)) << length;
+    ExpectFolderHoldsOnly(folder_.Path(), {name});
+    fs::remove(path);
+  }
 }
 
 TEST_F(ServiceSaveTest, RefusesNamesThatCannotBePaths) {

@@ -42,6 +42,7 @@ class ServiceSequencerTest : public testing::Test {
   // The order in which the recorder starts a recording with a MIDI file.
   void StartRecordingWith(const std::string& quotedMidi) {
     Send(service_, "open " + quotedMidi + " type sequencer alias midi");
+    WaitUntilReady(service_, "midi");
     Send(service_, "play midi");
     Send(service_, "record capture");
   }
@@ -142,6 +143,7 @@ TEST_F(ServiceSequencerTest, WithoutACapturePlaysOnTheDefaultOutputUntilTheFiles
   Send(listener, "record capture");
 
   Send(service_, "open " + midi + " type sequencer alias midi");
+  WaitUntilReady(service_, "midi");
   const auto start = Clock::now();
   Send(service_, "play midi");
   while (Send(service_, "status midi mode") == "playing" && Clock::now() < start + 4s) {

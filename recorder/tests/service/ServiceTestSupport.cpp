@@ -115,6 +115,24 @@ double TonePower(const std::vector<float>& samples, int sampleRate, double hertz
   return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
 }
 
+double StrongestFrequency(const std::vector<float>& samples, int sampleRate, double low,
+                          double high, std::size_t first, std::size_t count) {
+  auto strongestIn = [&](double from, double to, double step) {
+    double best = from;
+    double bestPower = -1.0;
+    for (double hertz = from; hertz <= to; hertz += step) {
+      const double power = TonePower(samples, sampleRate, hertz, first, count);
+      if (power > bestPower) {
+        bestPower = power;
+        best = hertz;
+      }
+    }
+    return best;
+  };
+  const double coarse = strongestIn(low, high, 1.0);
+  return strongestIn(coarse - 1.0, coarse + 1.0, 0.1);
+}
+
 double Rms(const std::vector<float>& samples, std::size_t first, std::size_t count) {
   const std::size_t end = std::min(samples.size(), first + count);
   if (end <= first) return 0.0;
@@ -270,6 +288,18 @@ std::string Send(MediaService& service, const std::string& command) {
 int Code(MediaService& service, const std::string& command) {
   std::string reply;
   return service.SendString(command, &reply);
+}
+
+}  // namespace orvane::test
+
+namespace orvane::test {
+
+void WaitUntilReady(MediaService& service, const std::string& alias) {
+  const auto start = std::chrono::steady_clock::now();
+  while (Send(service, "status " + alias + " ready") != "true") {
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "not ready";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace orvane::test

@@ -56,6 +56,9 @@ bool ReadWav(const std::filesystem::path& path, WavData* data);
 double TonePower(const std::vector<float>& samples, int sampleRate, double hertz,
                  std::size_t first = 0, std::size_t count = SIZE_MAX);
 double Rms(const std::vector<float>& samples, std::size_t first, std::size_t count);
+// The frequency of greatest TonePower in [low, high] hertz, to a tenth of a hertz.
+double StrongestFrequency(const std::vector<float>& samples, int sampleRate, double low,
+                          double high, std::size_t first = 0, std::size_t count = SIZE_MAX);
 
 // A Standard MIDI File, format 0, 480 ticks per quarter note at 120 beats per minute (a tick is
 // 1/960 s): program `program` on channel 0, middle C from tick 0, released at `releaseTick`
@@ -106,5 +109,8 @@ class PrivateSoundServer {
 std::string Send(MediaService& service, const std::string& command);
 // The result code alone.
 int Code(MediaService& service, const std::string& command);
+// Waits (a few seconds at most) until the sequencer `alias` says it is ready: its soundfont has
+// loaded, so that what it plays starts at once.
+void WaitUntilReady(MediaService& service, const std::string& alias);
 
 }  // namespace orvane::test

@@ -59,6 +59,7 @@ class ServiceWaitTest : public testing::Test {
   void OpenMidi(int releaseTick, int endTick) {
     WriteBytes(folder_ / "song.mid", SingleNoteMidi(kChurchOrgan, releaseTick, endTick));
     Send(service_, "open \"" + (folder_ / "song.mid").string() + "\" type sequencer alias midi");
+    WaitUntilReady(service_, "midi");
   }
 
   ScratchFolder folder_;

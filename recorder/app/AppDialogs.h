@@ -1,0 +1,35 @@
+#pragma once
+// The dialogs of the recorder's windows: the capture procedures' message box plus the input
+// box and the file dialogs. Every one is modal and has a way out; the product shows Qt
+// dialogs (QtDialogs), tests answer from a script.
+#include <optional>
+#include <string>
+
+#include "capture/Dialogs.h"
+
+namespace orvane {
+
+// A file dialog's filter: what the user reads ("WAV file (*.wav*)") and the pattern that
+// picks the files shown ("*.wav").
+struct FileFilter {
+  std::string description;
+  std::string pattern;
+};
+
+class AppDialogs : public Dialogs {
+ public:
+  // The text the user confirmed, or nullopt when the box was cancelled.
+  virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultText) = 0;
+  // A chosen existing file, or nullopt on cancel.
+  virtual std::optional<std::string> OpenFile(const FileFilter& filter) = 0;
+  // A chosen file to write, starting at defaultName; the dialog asks before an existing file
+  // is overwritten. nullopt on cancel.
+  virtual std::optional<std::string> SaveFile(const std::string& defaultName,
+                                              const FileFilter& filter) = 0;
+  // A left-over recording: true to look for a place to save it, false to leave it for now.
+  enum class Recovery { kSave, kKeep, kDiscard };
+  virtual Recovery AskRecovery(const std::string& text) = 0;
+};
+
+}  // namespace orvane

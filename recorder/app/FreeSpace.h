@@ -1,0 +1,19 @@
+#pragma once
+// Free space for a programmed recording: the spool folder holds the sound while it is
+// recorded, and an automatic save writes it again as a WAV file in the working folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// Kept free on top of the recording itself (the WAV header, other programs), bytes.
+inline constexpr std::int64_t kFreeSpaceMargin = 16 << 20;
+
+// Empty when every folder has room for what will be written there; else a warning naming the
+// folder, the free and the needed megabytes. Folders on one file system share its free
+// space; a folder whose file system cannot be examined is passed over.
+std::string FreeSpaceWarning(const std::vector<std::string>& folders, std::int64_t seconds,
+                             std::int64_t bytesPerSecond);
+
+}  // namespace orvane

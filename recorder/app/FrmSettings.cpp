@@ -1,0 +1,300 @@
+#include "app/FrmSettings.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <chrono>
+
+#include "app/DateTimeText.h"
+#include "capture/FileHelpers.h"
+
+namespace orvane {
+
+namespace {
+
+using std::chrono::minutes;
+
+enum class Kind { kFrame, kOption, kButton, kLabel };
+
+struct Control {
+  const char* name;
+  Kind kind;
+  const char* caption;
+  const char* parent;  // nullptr: the window's client area
+  QRect place;         // in the parent's client area, pixels
+};
+
+// The window's controls; "At load" states are set in BuildControls.
+constexpr int kClientWidth = 457;
+constexpr int kClientHeight = 328;
+const Control kControls[] = {
+    {"Frame1", Kind::kFrame, "Sample rate (Hz)", nullptr, {8, 8, 105, 137}},
+    {"optRate44100", Kind::kOption, "44100", "Frame1", {24, 24, 73, 21}},
+    {"optRate22050", Kind::kOption, "22050", "Frame1", {24, 44, 73, 21}},
+    {"optRate11025", Kind::kOption, "11025", "Frame1", {24, 64, 73, 21}},
+    {"optRate8000", Kind::kOption, "8000", "Frame1", {24, 84, 73, 21}},
+    {"optRate6000", Kind::kOption, "6000", "Frame1", {24, 104, 73, 21}},
+    {"Frame2", Kind::kFrame, "Channels", nullptr, {8, 160, 105, 73}},
+    {"optStereo", Kind::kOption, "stereo", "Frame2", {24, 24, 57, 17}},
+    {"optMono", Kind::kOption, "mono", "Frame2", {24, 48, 57, 17}},
+    {"Frame3", Kind::kFrame, "Resolution", nullptr, {8, 248, 105, 73}},
+    {"opt8bits", Kind::kOption, "8 bits", "Frame3", {24, 24, 57, 17}},
+    {"opt16bits", Kind::kOption, "16 bits", "Frame3", {24, 48, 57, 17}},
+    {"Frame6", Kind::kFrame, "Recoding options", nullptr, {128, 8, 321, 233}},
+    {"optRecordImmediate", Kind::kOption, "Manual recording", "Frame6", {16, 24, 137, 17}},
+    {"optRecordProgrammed", Kind::kOption, "Programmed recording", "Frame6", {16, 48, 137, 17}},
+    {"frmTimes", Kind::kFrame, "Enter times", "Frame6", {168, 8, 145, 105}},
+    {"cmdStartTime", Kind::kButton, "Start time", "frmTimes", {16, 24, 113, 25}},
+    {"cmdStopTime", Kind::kButton, "Stop time", "frmTimes", {16, 64, 113, 25}},
+    {"frmManualAuto", Kind::kFrame, "Saving file", "Frame6", {168, 112, 145, 113}},
+    {"Option10", Kind::kOption, "Manual", "frmManualAuto", {16, 24, 105, 13}},
+    {"Option11", Kind::kOption, "Automatic", "frmManualAuto", {16, 48, 73, 13}},
+    {"cmdFileName", Kind::kButton, "Filename", "frmManualAuto", {24, 72, 105, 25}},
+    {"lblTimes", Kind::kLabel, " ", "Frame6", {16, 80, 137, 81}},
+    {"cmdMidi", Kind::kButton, "Choose midi file to record", nullptr, {128, 256, 169, 25}},
+    {"cmdOke", Kind::kButton, "Ok", nullptr, {320, 280, 105, 25}},
+};
+
+}  // namespace
+
+FrmSettings::FrmSettings(QWidget* owner, RecordingState& state, Clock& clock,
+                         AppDialogs& dialogs)
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::CustomizeWindowHint),
+      state_(state),
+      clock_(clock),
+      dialogs_(dialogs) {
+  setObjectName("frmSettings");
+  setWindowTitle("Settings");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(kClientWidth, kClientHeight);
+  if (owner != nullptr) {
+    move(owner->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+  }
+  BuildControls();
+  Load();
+}
+
+void FrmSettings::BuildControls() {
+  for (const Control& control : kControls) {
+    QWidget* parent = control.parent ? findChild<QWidget*>(control.parent) : this;
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+      case Kind::kFrame:
+        widget = new QGroupBox(control.caption, parent);
+        break;
+      case Kind::kOption:
+        widget = new QRadioButton(control.caption, parent);
+        break;
+      case Kind::kButton:
+        widget = new QPushButton(control.caption, parent);
+        break;
+      case Kind::kLabel: {
+        auto* label = new QLabel(control.caption, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+        widget = label;
+        break;
+      }
+    }
+    widget->setObjectName(control.name);
+    widget->setGeometry(control.place);
+  }
+  const auto option = [this](const char* name) { return findChild<QRadioButton*>(name); };
+  optRate44100_ = option("optRate44100");
+  optRate22050_ = option("optRate22050");
+  optRate11025_ = option("optRate11025");
+  optRate8000_ = option("optRate8000");
+  optRate6000_ = option("optRate6000");
+  optStereo_ = option("optStereo");
+  optMono_ = option("optMono");
+  opt8bits_ = option("opt8bits");
+  opt16bits_ = option("opt16bits");
+  optRecordImmediate_ = option("optRecordImmediate");
+  optRecordProgrammed_ = option("optRecordProgrammed");
+  Option10_ = option("Option10");
+  Option11_ = option("Option11");
+  frmTimes_ = findChild<QGroupBox*>("frmTimes");
+  frmManualAuto_ = findChild<QGroupBox*>("frmManualAuto");
+  lblTimes_ = findChild<QLabel*>("lblTimes");
+
+  // At load, before any action is connected.
+  optRecordImmediate_->setChecked(true);
+  Option11_->setChecked(true);
+  ShowProgrammedControls(false);
+
+  for (QRadioButton* rate :
+       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_}) {
+    connect(rate, &QRadioButton::toggled, this, [this, rate](bool on) {
+      if (on) state_.SampleRate = rate->text().toInt();
+    });
+  }
+  connect(optMono_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) state_.ChannelCount = 1;
+  });
+  connect(optStereo_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) state_.ChannelCount = 2;
+  });
+  connect(opt8bits_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) state_.SampleBits = 8;
+  });
+  connect(opt16bits_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) state_.SampleBits = 16;
+  });
+  OnSelected(optRecordImmediate_, &FrmSettings::ManualRecordingChosen);
+  OnSelected(optRecordProgrammed_, &FrmSettings::ProgrammedRecordingChosen);
+  connect(Option10_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) state_.AutomaticSave = false;
+  });
+  connect(Option11_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) state_.AutomaticSave = true;
+  });
+
+  const auto button = [this](const char* name) { return findChild<QPushButton*>(name); };
+  connect(button("cmdStartTime"), &QPushButton::clicked, this, &FrmSettings::StartTimeClick);
+  connect(button("cmdStopTime"), &QPushButton::clicked, this, &FrmSettings::StopTimeClick);
+  connect(button("cmdFileName"), &QPushButton::clicked, this, &FrmSettings::FileNameClick);
+  connect(button("cmdMidi"), &QPushButton::clicked, this, &FrmSettings::MidiClick);
+  connect(button("cmdOke"), &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FrmSettings::OnSelected(QRadioButton* option, void (FrmSettings::*action)()) {
+  connect(option, &QRadioButton::toggled, this, [this, action](bool on) {
+    if (on) (this->*action)();
+  });
+}
+
+void FrmSettings::Select(QRadioButton* option) {
+  if (option != nullptr && !option->isChecked()) option->setChecked(true);
+}
+
+void FrmSettings::Load() {
+  loading_ = true;
+  SelectRateOption();
+  Select(state_.ChannelCount == 1 ? optMono_ : state_.ChannelCount == 2 ? optStereo_ : nullptr);
+  Select(state_.SampleBits == 8 ? opt8bits_ : state_.SampleBits == 16 ? opt16bits_ : nullptr);
+  Select(state_.ManualRecording ? optRecordImmediate_ : optRecordProgrammed_);
+  Select(state_.AutomaticSave ? Option11_ : Option10_);
+  loading_ = false;
+}
+
+void FrmSettings::SelectRateOption() {
+  for (QRadioButton* rate :
+       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_}) {
+    if (rate->text().toInt() == state_.SampleRate) {
+      Select(rate);
+      return;
+    }
+  }
+}
+
+void FrmSettings::ShowState() {
+  // A rate outside the five leaves no rate option selected.
+  for (QRadioButton* options : {optRate44100_, optStereo_, opt8bits_}) {
+    for (QRadioButton* option : options->parentWidget()->findChildren<QRadioButton*>()) {
+      const QSignalBlocker quiet(option);
+      option->setAutoExclusive(false);
+      option->setChecked(false);
+      option->setAutoExclusive(true);
+    }
+  }
+  Load();
+}
+
+void FrmSettings::SelectManualRecording() { Select(optRecordImmediate_); }
+
+void FrmSettings::ShowProgrammedControls(bool shown) {
+  frmTimes_->setVisible(shown);
+  frmManualAuto_->setVisible(shown);
+  lblTimes_->setVisible(shown);
+}
+
+void FrmSettings::ManualRecordingChosen() {
+  state_.ManualRecording = true;
+  ShowProgrammedControls(false);
+  emit RecordEnabled(true);
+}
+
+void FrmSettings::ProgrammedRecordingChosen() {
+  state_.ManualRecording = false;
+  ShowProgrammedControls(true);
+  emit RecordEnabled(false);
+  const auto now = clock_.Now();
+  if (state_.StartTime < now) {
+    state_.StartTime = now + minutes(15);
+    state_.StopTime = state_.StartTime + minutes(15);
+  }
+  // The hidden reload repeats the choice; only the user's choice arms a recording.
+  if (!loading_) emit ProgrammedArmed();
+}
+
+QString FrmSettings::TimesLabelText() const { return lblTimes_->text(); }
+
+void FrmSettings::SetTimesLabelText(const QString& text) {
+  lblTimes_->setText(text);
+  ++timesLabelWrites_;
+}
+
+void FrmSettings::Message(const std::string& text) { dialogs_.ShowMessage(text); }
+
+void FrmSettings::FileNameClick() {
+  // Cancel keeps the name; only a confirmed answer, even an empty one, replaces it.
+  if (auto name = dialogs_.InputBox("Filename: ", "Filename for automatic saving",
+                                    state_.AutoSaveName)) {
+    state_.AutoSaveName = std::move(*name);
+  }
+}
+
+void FrmSettings::StartTimeClick() {
+  const auto answer =
+      dialogs_.InputBox("Enter start time recording", "Start time", DateTimeText(state_.StartTime));
+  if (!answer || answer->empty()) return;
+  const auto entered = ParseDateTime(*answer);
+  if (!entered) {
+    Message("The date/time you entered was not valid!");
+    return;
+  }
+  if (*entered < clock_.Now()) {
+    Message("Recording events in the past is not possible...");
+    state_.StartTime = clock_.Now() + minutes(15);
+  } else {
+    state_.StartTime = *entered;
+  }
+  if (state_.StopTime < state_.StartTime) state_.StopTime = state_.StartTime + minutes(15);
+  emit ProgrammedArmed();
+}
+
+void FrmSettings::StopTimeClick() {
+  const auto shown =
+      state_.StopTime < state_.StartTime ? state_.StartTime + minutes(15) : state_.StopTime;
+  const auto answer = dialogs_.InputBox("Enter stop time recording", "Stop time", DateTimeText(shown));
+  if (!answer || answer->empty()) return;
+  const auto entered = ParseDateTime(*answer);
+  if (!entered) {
+    Message("The time you entered was not valid!");
+    return;
+  }
+  if (*entered < state_.StartTime) {
+    Message("The stop time has to be later then the start time!");
+    state_.StopTime = state_.StartTime + minutes(5);
+  } else {
+    state_.StopTime = *entered;
+  }
+  emit ProgrammedArmed();
+}
+
+void FrmSettings::MidiClick() {
+  const auto chosen = dialogs_.OpenFile({"Midi file (*.mid*)", "*.mid"});
+  if (!chosen) return;
+  state_.MidiFileName = GetShortName(*chosen);
+}
+
+void FrmSettings::closeEvent(QCloseEvent* event) {
+  // Unloading: the window is deleted and the main window's next tick loads a fresh one.
+  event->accept();
+}
+
+}  // namespace orvane

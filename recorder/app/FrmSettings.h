@@ -1,0 +1,89 @@
+#pragma once
+// The settings window: format of new recordings, manual or programmed recording, automatic
+// saving, the programmed times and a MIDI file to record. Shown without blocking by the main
+// window. Its option clicks change the recording state at once; a loaded window is always
+// there (hidden at first), and "Ok" or the close box unloads it (the window is deleted).
+#include <QWidget>
+
+#include "app/AppDialogs.h"
+#include "app/Clock.h"
+#include "capture/RecordingState.h"
+
+class QAbstractButton;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace orvane {
+
+class FrmSettings : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the controls in their initial state, centred on owner, hidden, then runs Load.
+  FrmSettings(QWidget* owner, RecordingState& state, Clock& clock, AppDialogs& dialogs);
+
+  // Selects "Manual recording" (its action runs when it was not selected).
+  void SelectManualRecording();
+  // Selects the options that match the recording state, as Load does, so that a window loaded
+  // earlier shows the values in force; actions of newly selected options run.
+  void ShowState();
+
+  QString TimesLabelText() const;
+  void SetTimesLabelText(const QString& text);
+  // How often lblTimes was written since the window was loaded.
+  int TimesLabelWrites() const { return timesLabelWrites_; }
+
+  // The clicks of the three buttons that open dialogs.
+  void StartTimeClick();
+  void StopTimeClick();
+  void FileNameClick();
+  void MidiClick();
+
+ signals:
+  // The main window's "Record" is to be enabled or disabled.
+  void RecordEnabled(bool enabled);
+  // Programmed recording was chosen: the main window checks the free space.
+  void ProgrammedArmed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void Load();
+  // Runs action whenever option becomes selected, by a click or by Select.
+  void OnSelected(QRadioButton* option, void (FrmSettings::*action)());
+  static void Select(QRadioButton* option);
+  void SelectRateOption();
+  void ManualRecordingChosen();
+  void ProgrammedRecordingChosen();
+  void ShowProgrammedControls(bool shown);
+  void Message(const std::string& text);
+
+  RecordingState& state_;
+  Clock& clock_;
+  AppDialogs& dialogs_;
+
+  QRadioButton* optRate44100_ = nullptr;
+  QRadioButton* optRate22050_ = nullptr;
+  QRadioButton* optRate11025_ = nullptr;
+  QRadioButton* optRate8000_ = nullptr;
+  QRadioButton* optRate6000_ = nullptr;
+  QRadioButton* optStereo_ = nullptr;
+  QRadioButton* optMono_ = nullptr;
+  QRadioButton* opt8bits_ = nullptr;
+  QRadioButton* opt16bits_ = nullptr;
+  QRadioButton* optRecordImmediate_ = nullptr;
+  QRadioButton* optRecordProgrammed_ = nullptr;
+  QGroupBox* frmTimes_ = nullptr;
+  QGroupBox* frmManualAuto_ = nullptr;
+  QRadioButton* Option10_ = nullptr;
+  QRadioButton* Option11_ = nullptr;
+  QLabel* lblTimes_ = nullptr;
+  bool loading_ = false;
+  int timesLabelWrites_ = 0;
+};
+
+}  // namespace orvane

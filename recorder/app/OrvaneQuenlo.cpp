@@ -1,0 +1,306 @@
+#include "app/OrvaneQuenlo.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/BackgroundWork.h"
+#include "app/DeferredMessages.h"
+#include "app/FrmSettings.h"
+#include "app/QuitLabel.h"
+#include "app/RecordingNames.h"
+#include "app/StoredSettings.h"
+
+namespace orvane {
+
+namespace {
+
+using std::chrono::minutes;
+
+constexpr int kClientWidth = 472;
+constexpr int kClientHeight = 251;
+const QColor kLightGrey(224, 224, 224);
+
+struct ButtonRow {
+  const char* name;
+  const char* caption;
+  QRect place;  // client area, pixels
+  const char* tooltip;
+  bool enabledAtStart;
+};
+
+const ButtonRow kButtons[] = {
+    {"cmdReset", "Reset", {8, 8, 65, 33},
+     "To start a new recording and adjusting all settings", true},
+    {"cmdRecord", "Record", {73, 8, 65, 33}, "Start recording immediate", true},
+    {"cmdStop", "Stop", {138, 8, 65, 33}, "Stop recording or playing", false},
+    {"cmdPlay", "Play", {203, 8, 65, 33}, "Play the recording", false},
+    {"cmdSave", "Save", {268, 8, 65, 33}, "Save the recording as as WAV file", false},
+    {"cmdSettings", "Settings", {336, 8, 65, 33},
+     "Change rate, stereo/mono, 8/16 bits and program an automatic recording", true},
+};
+constexpr char kFrame5Caption[] = "Starting position for play (in milliseconds)";
+const QRect kFrame5Place(8, 48, 321, 57);
+const QRect kSlider1Place(16, 64, 305, 25);
+constexpr char kSlider1Tooltip[] = "You can choose a beginning for playing the recording";
+constexpr char kFrame4Caption[] = "Statistics";
+const QRect kFrame4Place(8, 112, 321, 121);
+const QRect kStatisticsLabelPlace(8, 16, 305, 97);  // in Frame4
+constexpr char kStatisticsLabelTooltip[] = "Information about the recording";
+constexpr char kLabel1Caption[] = "&Quit";
+const QRect kLabel1Place(416, 224, 49, 17);
+constexpr int kSliderEmptyMaximum = 10;
+
+}  // namespace
+
+OrvaneQuenlo::OrvaneQuenlo(MediaService& service, AppDialogs& dialogs, SettingsStore& store,
+                           Clock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      service_(service),
+      dialogs_(dialogs),
+      store_(store),
+      clock_(clock),
+      capture_(service, dialogs, state_) {
+  setObjectName("OrvaneQuenlo");
+  BuildControls();
+  Load();
+  Timer2_ = new QTimer(this);
+  Timer2_->setObjectName("Timer2");
+  Timer2_->setInterval(kTimerIntervalMs);
+  connect(Timer2_, &QTimer::timeout, this, &OrvaneQuenlo::Timer2Tick);
+  Timer2_->start();
+}
+
+OrvaneQuenlo::~OrvaneQuenlo() = default;
+
+void OrvaneQuenlo::BuildControls() {
+  setWindowTitle("Orvane Quenlo");
+  setFixedSize(kClientWidth, kClientHeight);
+  QPalette grey = palette();
+  grey.setColor(QPalette::Window, kLightGrey);
+  setPalette(grey);
+  setAutoFillBackground(true);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+  }
+
+  for (const ButtonRow& row : kButtons) {
+    auto* button = new QPushButton(row.caption, this);
+    button->setObjectName(row.name);
+    button->setGeometry(row.place);
+    button->setToolTip(row.tooltip);
+    button->setEnabled(row.enabledAtStart);
+  }
+  cmdReset_ = findChild<QPushButton*>("cmdReset");
+  cmdRecord_ = findChild<QPushButton*>("cmdRecord");
+  cmdStop_ = findChild<QPushButton*>("cmdStop");
+  cmdPlay_ = findChild<QPushButton*>("cmdPlay");
+  cmdSave_ = findChild<QPushButton*>("cmdSave");
+  cmdSettings_ = findChild<QPushButton*>("cmdSettings");
+
+  Frame5_ = new QGroupBox(kFrame5Caption, this);
+  Frame5_->setObjectName("Frame5");
+  Frame5_->setGeometry(kFrame5Place);
+  Slider1_ = new QSlider(Qt::Horizontal, this);
+  Slider1_->setObjectName("Slider1");
+  Slider1_->setGeometry(kSlider1Place);
+  Slider1_->setToolTip(kSlider1Tooltip);
+  Slider1_->setRange(0, kSliderEmptyMaximum);
+  Slider1_->setValue(0);
+  Slider1_->raise();
+
+  Frame4_ = new QGroupBox(kFrame4Caption, this);
+  Frame4_->setObjectName("Frame4");
+  Frame4_->setGeometry(kFrame4Place);
+  StatisticsLabel_ = new QLabel(" ", Frame4_);
+  StatisticsLabel_->setObjectName("StatisticsLabel");
+  StatisticsLabel_->setGeometry(kStatisticsLabelPlace);
+  StatisticsLabel_->setToolTip(kStatisticsLabelTooltip);
+  StatisticsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StatisticsLabel_->setTextFormat(Qt::PlainText);
+  QPalette white = StatisticsLabel_->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::WindowText, Qt::black);
+  StatisticsLabel_->setPalette(white);
+  StatisticsLabel_->setAutoFillBackground(true);
+
+  Label1_ = new QuitLabel(kLabel1Caption, this);
+  Label1_->setObjectName("Label1");
+  Label1_->setGeometry(kLabel1Place);
+  Label1_->setAttribute(Qt::WA_TranslucentBackground);
+
+  connect(cmdReset_, &QPushButton::clicked, this, &OrvaneQuenlo::ResetClick);
+  connect(cmdRecord_, &QPushButton::clicked, this, &OrvaneQuenlo::RecordClick);
+  connect(cmdStop_, &QPushButton::clicked, this, &OrvaneQuenlo::StopClick);
+  connect(cmdPlay_, &QPushButton::clicked, this, &OrvaneQuenlo::PlayClick);
+  connect(cmdSave_, &QPushButton::clicked, this, &OrvaneQuenlo::SaveClick);
+  connect(cmdSettings_, &QPushButton::clicked, this, &OrvaneQuenlo::SettingsClick);
+  connect(Label1_, &QuitLabel::Clicked, this, &OrvaneQuenlo::QuitClick);
+}
+
+void OrvaneQuenlo::Load() {
+  const Busy busy(busy_);
+  capture_.OpenCapture();
+  ReadStoredSettings(store_, state_);
+  state_.ManualRecording = true;
+  state_.ProgrammedDone = false;
+  state_.ProgrammedActive = false;
+  state_.PlaybackActive = false;
+  capture_.ConfigureCapture();
+  state_.StartTime = clock_.Now() + minutes(15);
+  state_.StopTime = state_.StartTime + minutes(15);
+  state_.MidiFileName.clear();
+  state_.RenamePending = false;
+}
+
+FrmSettings& OrvaneQuenlo::LoadedSettings() {
+  if (!settings_) {
+    settings_ = new FrmSettings(this, state_, clock_, dialogs_);
+    connect(settings_, &FrmSettings::RecordEnabled, cmdRecord_, &QPushButton::setEnabled);
+    connect(settings_, &FrmSettings::ProgrammedArmed, this, &OrvaneQuenlo::CheckFreeSpace);
+  }
+  return *settings_;
+}
+
+void OrvaneQuenlo::SetButtons(bool record, bool stop, bool play, bool save) {
+  cmdRecord_->setEnabled(record);
+  cmdStop_->setEnabled(stop);
+  cmdPlay_->setEnabled(play);
+  cmdSave_->setEnabled(save);
+}
+
+void OrvaneQuenlo::ResetSlider() {
+  Slider1_->setMaximum(kSliderEmptyMaximum);
+  Slider1_->setValue(0);
+  Slider1_->update();
+}
+
+void OrvaneQuenlo::ReadSettingsAndReopen() {
+  capture_.OpenCapture();
+  ReadStoredSettings(store_, state_);
+  state_.ManualRecording = true;
+  state_.ProgrammedDone = false;
+  state_.ProgrammedActive = false;
+  state_.PlaybackActive = false;
+}
+
+void OrvaneQuenlo::RecordClick() {
+  const Busy busy(busy_);
+  capture_.OpenCapture();
+  capture_.ConfigureCapture();
+  capture_.StartRecording();
+  state_.StartTime = clock_.Now();
+  SetButtons(false, true, false, false);
+}
+
+void OrvaneQuenlo::StopClick() {
+  const Busy busy(busy_);
+  capture_.StopRecording();
+  cmdSave_->setEnabled(true);
+  cmdPlay_->setEnabled(true);
+  cmdStop_->setEnabled(false);
+  if (capture_.GetPosition() <= 0) {
+    Slider1_->setMaximum(kSliderEmptyMaximum);
+  } else if (state_.ManualRecording ? !state_.PlaybackActive : state_.ProgrammedActive) {
+    Slider1_->setMaximum(capture_.GetPosition());
+  }
+  if (state_.ProgrammedActive) state_.ProgrammedDone = true;
+  state_.StopTime = clock_.Now();
+  state_.ProgrammedActive = false;
+  state_.PlaybackActive = false;
+  LoadedSettings().SelectManualRecording();
+}
+
+void OrvaneQuenlo::PlayClick() {
+  const Busy busy(busy_);
+  capture_.PlayFrom(Slider1_->value());
+  state_.PlaybackActive = true;
+  cmdStop_->setEnabled(true);
+  cmdPlay_->setEnabled(false);
+}
+
+void OrvaneQuenlo::SaveClick() {
+  const Busy busy(busy_);
+  const auto path = dialogs_.SaveFile(SaveDefaultName(state_), {"WAV file (*.wav*)", "*.wav"});
+  if (!path || path->empty()) return;
+  SaveInBackground(*path);
+}
+
+void OrvaneQuenlo::SaveInBackground(const std::string& path) {
+  DeferredMessages deferred;
+  Capture worker(service_, deferred, state_);
+  RunInBackground("Saving the recording...", [&] { worker.SaveRecording(path); });
+  deferred.ShowThrough(dialogs_);
+}
+
+void OrvaneQuenlo::ResetClick() {
+  const Busy busy(busy_);
+  ResetSlider();
+  SetButtons(true, false, false, false);
+  ReadSettingsAndReopen();
+  state_.MidiFileName.clear();
+  capture_.ConfigureCapture();
+  DoPendingRename();
+  if (settings_) settings_->ShowState();
+}
+
+void OrvaneQuenlo::SettingsClick() {
+  const Busy busy(busy_);
+  FrmSettings& settings = LoadedSettings();
+  settings.show();
+  settings.raise();
+  settings.activateWindow();
+  ResetSlider();
+  SetButtons(true, false, false, false);
+  ReadSettingsAndReopen();
+  capture_.ConfigureCapture();
+  settings.SelectManualRecording();
+  settings.ShowState();
+}
+
+void OrvaneQuenlo::QuitClick() {
+  closed_ = true;
+  emit QuitRequested();
+}
+
+void OrvaneQuenlo::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    Timer2_->stop();
+    capture_.CloseCapture();
+    WriteStoredSettings(store_, state_);
+    if (const std::string problem = store_.Flush(); !problem.empty()) {
+      dialogs_.ShowMessage(problem);
+    }
+    DoPendingRename();
+    if (settings_) settings_->close();
+  }
+  event->accept();
+}
+
+void OrvaneQuenlo::DoPendingRename() {
+  if (!state_.RenamePending) return;
+  const std::filesystem::path from(state_.PendingShortName);
+  const std::filesystem::path to(state_.PendingLongName);
+  std::error_code error;
+  // Never replaces a file that came to carry the long name in the meantime.
+  if (std::filesystem::exists(to, error) ||
+      (std::filesystem::rename(from, to, error), error)) {
+    dialogs_.ShowMessage("The recording saved as " + state_.PendingShortName +
+                         " could not be renamed to " + state_.PendingLongName);
+  }
+  state_.RenamePending = false;
+  state_.PendingShortName.clear();
+}
+
+}  // namespace orvane

@@ -1,0 +1,90 @@
+#include "app/QSettingsStore.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace orvane {
+
+namespace {
+
+constexpr char kOrganization[] = "Orvane";
+
+// Where QSettings keeps an application's INI-style file on systems that use one; empty where
+// the store is the system's own (the Windows registry, macOS preferences).
+QString ConfFilePath(const std::string& application) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+  (void)application;
+  return {};
+#else
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
+         kOrganization + '/' + QString::fromStdString(application) + ".conf";
+#endif
+}
+
+// Empty when the file may be read and replaced; else the reason it may not. QSettings would
+// block on a pipe and read a device without end.
+std::string RefusalFor(const QString& path) {
+  if (path.isEmpty()) return {};
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return {};
+  if (!info.exists()) return path.toStdString() + " is a broken link";
+  if (!info.isFile()) return path.toStdString() + " is not a regular file";
+  if (info.size() > QSettingsStore::kLargestFile) return path.toStdString() + " is too large";
+  return {};
+}
+
+}  // namespace
+
+QSettingsStore::QSettingsStore() = default;
+QSettingsStore::~QSettingsStore() = default;
+
+QSettingsStore::Opened& QSettingsStore::Open(const std::string& application) {
+  auto found = opened_.find(application);
+  if (found != opened_.end()) return found->second;
+  Opened opened;
+  opened.refusal = RefusalFor(ConfFilePath(application));
+  if (opened.refusal.empty()) {
+    opened.settings = std::make_unique<QSettings>(kOrganization, QString::fromStdString(application));
+  }
+  return opened_.emplace(application, std::move(opened)).first->second;
+}
+
+std::optional<std::string> QSettingsStore::GetSetting(const std::string& application,
+                                                      const std::string& section,
+                                                      const std::string& key) {
+  Opened& opened = Open(application);
+  if (!opened.settings) return std::nullopt;
+  const QString path = QString::fromStdString(section) + '/' + QString::fromStdString(key);
+  const QVariant value = opened.settings->value(path);
+  if (!value.isValid()) return std::nullopt;
+  return value.toString().toStdString();
+}
+
+void QSettingsStore::SaveSetting(const std::string& application, const std::string& section,
+                                 const std::string& key, const std::string& value) {
+  Opened& opened = Open(application);
+  if (!opened.settings) return;
+  const QString path = QString::fromStdString(section) + '/' + QString::fromStdString(key);
+  opened.settings->setValue(path, QString::fromStdString(value));
+}
+
+std::string QSettingsStore::Flush() {
+  std::string problems;
+  for (auto& [application, opened] : opened_) {
+    std::string problem;
+    if (!opened.settings) {
+      problem = opened.refusal;
+    } else {
+      opened.settings->sync();
+      if (opened.settings->status() != QSettings::NoError) {
+        problem = opened.settings->fileName().toStdString() + " could not be written";
+      }
+    }
+    if (problem.empty()) continue;
+    if (!problems.empty()) problems += "\r\n";
+    problems += "The settings were not stored: " + problem + ".";
+  }
+  return problems;
+}
+
+}  // namespace orvane

@@ -1,0 +1,18 @@
+#pragma once
+// The dialogs on Qt: modal boxes over the active window, titled "Orvane Quenlo", no icon.
+#include "app/AppDialogs.h"
+
+namespace orvane {
+
+class QtDialogs : public AppDialogs {
+ public:
+  void ShowMessage(const std::string& text) override;
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
+  std::optional<std::string> OpenFile(const FileFilter& filter) override;
+  std::optional<std::string> SaveFile(const std::string& defaultName,
+                                      const FileFilter& filter) override;
+  Recovery AskRecovery(const std::string& text) override;
+};
+
+}  // namespace orvane

@@ -1,0 +1,33 @@
+#pragma once
+// The recorder's five stored settings: application "Orvane Quenlo", section "StartUp".
+//
+// | key                 | state          | accepted                     | default          |
+// | "Rate"              | SampleRate     | 1..536870911 samples/s       | 11025            |
+// | "Channels"          | ChannelCount   | 1 or 2                       | 1                |
+// | "Resolution"        | SampleBits     | 8 or 16                      | 16               |
+// | "WaveFileName"      | AutoSaveName   | any text                     | DefaultWaveFileName() |
+// | "WaveAutomaticSave" | AutomaticSave  | True/False in any case, or a whole number (0 = false) | True |
+//
+// A missing key, a value that is not a whole number where one is expected and a value outside
+// the accepted range all read as the default. The highest rate keeps bytes per second (4 x rate
+// at 16-bit stereo) within 32 bits.
+#include <string>
+
+#include "app/SettingsStore.h"
+#include "capture/RecordingState.h"
+
+namespace orvane {
+
+inline constexpr char kApplicationName[] = "Orvane Quenlo";
+inline constexpr char kStartUpSection[] = "StartUp";
+
+// "C:\Radio.wav" on Windows; elsewhere Radio.wav in the user's music folder, or in the home
+// folder when there is no music folder.
+std::string DefaultWaveFileName();
+
+// Reads the five keys in the order of the table into state.
+void ReadStoredSettings(SettingsStore& store, RecordingState& state);
+// Writes the five keys in the same order (the caller flushes the store).
+void WriteStoredSettings(SettingsStore& store, const RecordingState& state);
+
+}  // namespace orvane

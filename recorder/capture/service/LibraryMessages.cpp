@@ -1,0 +1,138 @@
+#include "capture/service/LibraryMessages.h"
+
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#ifdef ORVANE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+namespace orvane {
+
+namespace {
+
+std::mutex& Lock() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::string& LastError() {
+  static std::string text;
+  return text;
+}
+
+bool Debugging() {
+  static const bool debugging = std::getenv("ORVANE_DEBUG") != nullptr;
+  return debugging;
+}
+
+// Straight to the terminal's descriptor: the C stream itself is routed here.
+void ShowOnTerminal(std::string_view text) {
+  std::string line(text);
+  if (line.empty() || line.back() != '\n') line += '\n';
+  const char* at = line.data();
+  std::size_t left = line.size();
+  while (left > 0) {
+    const ssize_t written = write(STDERR_FILENO, at, left);
+    if (written <= 0) return;
+    at += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+extern "C" void OnFluidMessage(int level, const char* message, void*) {
+  NoteLibraryMessage(std::string("fluidsynth: ") + (message != nullptr ? message : ""),
+                     level == FLUID_PANIC || level == FLUID_ERR);
+}
+
+#ifdef ORVANE_HAVE_ALSA
+extern "C" void OnAlsaMessage(const char* file, int line, const char* function, int,
+                              const char* format, ...) {
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  (void)file;
+  (void)line;
+  NoteLibraryMessage(std::string("ALSA: ") + (function != nullptr ? function : "") + ": " + text,
+                     true);
+}
+#endif
+
+#ifdef __GLIBC__
+// The C standard error stream, line by line. A line longer than this is cut into pieces.
+constexpr std::size_t kLongestLine = 1024;
+
+ssize_t OnStandardErrorWrite(void*, const char* data, std::size_t size) {
+  static std::mutex mutex;
+  static std::string line;
+  std::lock_guard lock(mutex);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n' || line.size() >= kLongestLine) {
+      if (!line.empty()) NoteLibraryMessage(line, true);
+      line.clear();
+      if (data[i] == '\n') continue;
+    }
+    line += data[i];
+  }
+  return static_cast<ssize_t>(size);
+}
+
+void RouteStandardError() {
+  cookie_io_functions_t functions{};
+  functions.write = &OnStandardErrorWrite;
+  FILE* routed = fopencookie(nullptr, "w", functions);
+  if (routed == nullptr) return;
+  setvbuf(routed, nullptr, _IOLBF, 0);
+  stderr = routed;
+}
+#endif
+
+}  // namespace
+
+void RouteLibraryMessages() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+#ifdef ORVANE_HAVE_ALSA
+    snd_lib_error_set_handler(&OnAlsaMessage);
+#endif
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+      fluid_set_log_function(level, &OnFluidMessage, nullptr);
+    }
+#ifdef __GLIBC__
+    RouteStandardError();
+#endif
+  });
+}
+
+void NoteLibraryMessage(std::string_view text, bool error) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  if (Debugging()) ShowOnTerminal(text);
+  if (!error || text.empty()) return;
+  std::lock_guard lock(Lock());
+  LastError().assign(text);
+}
+
+void RecallLibraryError(std::string_view text) {
+  if (text.empty()) return;
+  std::lock_guard lock(Lock());
+  LastError().assign(text);
+}
+
+std::string LastLibraryError() {
+  std::lock_guard lock(Lock());
+  return LastError();
+}
+
+void ForgetLibraryErrors() {
+  std::lock_guard lock(Lock());
+  LastError().clear();
+}
+
+}  // namespace orvane

@@ -1,0 +1,327 @@
+// The main window: its control table, its events and the button states they leave, the
+// stored settings.
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/QuitLabel.h"
+#include "support/WindowRig.h"
+
+using namespace orvane;
+using namespace orvane::test;
+using std::chrono::minutes;
+using std::chrono::seconds;
+
+namespace {
+
+const std::string kOpen[] = {"close all", "open new type waveaudio alias capture"};
+const std::string kFormat11025 =
+    "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 bytespersec 22050";
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UseUnitedStatesLocale(); }
+
+  void windowFrame() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    QCOMPARE(window.windowTitle(), QString("Orvane Quenlo"));
+    QCOMPARE(window.size(), QSize(472, 251));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(224, 224, 224));
+    QVERIFY(window.autoFillBackground());
+    QCOMPARE(window.Timer2()->interval(), 200);
+    OrvaneQuenlo running(rig.service, rig.dialogs, rig.store, rig.clock);
+    QVERIFY(running.Timer2()->isActive());
+  }
+
+  void buttons_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("cmdReset") << "Reset" << QRect(8, 8, 65, 33)
+                              << "To start a new recording and adjusting all settings" << true;
+    QTest::newRow("cmdRecord") << "Record" << QRect(73, 8, 65, 33) << "Start recording immediate"
+                               << true;
+    QTest::newRow("cmdStop") << "Stop" << QRect(138, 8, 65, 33) << "Stop recording or playing"
+                             << false;
+    QTest::newRow("cmdPlay") << "Play" << QRect(203, 8, 65, 33) << "Play the recording" << false;
+    QTest::newRow("cmdSave") << "Save" << QRect(268, 8, 65, 33)
+                             << "Save the recording as as WAV file" << false;
+    QTest::newRow("cmdSettings")
+        << "Settings" << QRect(336, 8, 65, 33)
+        << "Change rate, stereo/mono, 8/16 bits and program an automatic recording" << true;
+  }
+
+  void buttons() {
+    QFETCH(QString, caption);
+    QFETCH(QRect, place);
+    QFETCH(QString, tooltip);
+    QFETCH(bool, enabled);
+    WindowRig rig;
+    rig.Open();
+    const QPushButton* button = rig.Button(QTest::currentDataTag());
+    QVERIFY(button);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->geometry(), place);
+    QCOMPARE(button->toolTip(), tooltip);
+    QCOMPARE(button->isEnabled(), enabled);
+  }
+
+  void otherControls() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    const auto* frame5 = window.findChild<QGroupBox*>("Frame5");
+    QCOMPARE(frame5->title(), QString("Starting position for play (in milliseconds)"));
+    QCOMPARE(frame5->geometry(), QRect(8, 48, 321, 57));
+    const auto* slider = window.findChild<QSlider*>("Slider1");
+    QCOMPARE(slider->parentWidget(), &window);
+    QCOMPARE(slider->geometry(), QRect(16, 64, 305, 25));
+    QCOMPARE(slider->orientation(), Qt::Horizontal);
+    QCOMPARE(slider->toolTip(), QString("You can choose a beginning for playing the recording"));
+    QCOMPARE(slider->minimum(), 0);
+    QCOMPARE(slider->maximum(), 10);
+    QCOMPARE(slider->value(), 0);
+    const auto* frame4 = window.findChild<QGroupBox*>("Frame4");
+    QCOMPARE(frame4->title(), QString("Statistics"));
+    QCOMPARE(frame4->geometry(), QRect(8, 112, 321, 121));
+    const auto* statistics = window.findChild<QLabel*>("StatisticsLabel");
+    QCOMPARE(statistics->parentWidget(), frame4);
+    QCOMPARE(statistics->geometry(), QRect(8, 16, 305, 97));
+    QCOMPARE(statistics->toolTip(), QString("Information about the recording"));
+    QCOMPARE(statistics->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(statistics->palette().color(QPalette::WindowText), QColor(Qt::black));
+    const auto* quit = window.findChild<QuitLabel*>("Label1");
+    QCOMPARE(quit->Caption(), QString("&Quit"));
+    QCOMPARE(quit->geometry(), QRect(416, 224, 49, 17));
+  }
+
+  void loadOpensReadsAndSetsTimes() {
+    WindowRig rig;
+    rig.store.Put("Rate", "22050");
+    rig.store.Put("Channels", "2");
+    rig.store.Put("Resolution", "8");
+    rig.store.Put("WaveFileName", "/music/show.wav");
+    rig.store.Put("WaveAutomaticSave", "false");
+    OrvaneQuenlo& window = rig.Open();
+    const std::vector<std::string> expected{
+        kOpen[0], kOpen[1], "seek capture to start",
+        "set capture alignment 2 bitspersample 8 samplespersec 22050 channels 2 bytespersec 44100"};
+    QCOMPARE(rig.service.Commands(), expected);
+    const RecordingState& state = window.State();
+    QCOMPARE(state.AutoSaveName, std::string("/music/show.wav"));
+    QVERIFY(!state.AutomaticSave);
+    QVERIFY(state.ManualRecording);
+    QCOMPARE(state.StartTime, rig.clock.Now() + minutes(15));
+    QCOMPARE(state.StopTime, rig.clock.Now() + minutes(30));
+    QVERIFY(state.MidiFileName.empty());
+    QCOMPARE(rig.Buttons(), QString("1000"));
+  }
+
+  // Each step: the event, the position the service reports, then the buttons it leaves and
+  // the slider maximum.
+  void buttonStatesAfterEvents() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    auto* slider = window.findChild<QSlider*>("Slider1");
+    rig.service.Answer("status capture position", 0, "12360");
+
+    QTest::mouseClick(rig.Button("cmdRecord"), Qt::LeftButton);
+    QCOMPARE(rig.Buttons(), QString("0100"));
+    QCOMPARE(window.State().StartTime, rig.clock.Now());
+    QVERIFY(rig.Sent("record capture"));
+
+    rig.clock.Advance(seconds(12));
+    QTest::mouseClick(rig.Button("cmdStop"), Qt::LeftButton);
+    QCOMPARE(rig.Buttons(), QString("0011"));
+    QCOMPARE(slider->maximum(), 12360);
+    QCOMPARE(window.State().StopTime, rig.clock.Now());
+
+    slider->setValue(5000);
+    std::size_t before = rig.service.Commands().size();
+    QTest::mouseClick(rig.Button("cmdPlay"), Qt::LeftButton);
+    QCOMPARE(rig.Buttons(), QString("0101"));
+    QVERIFY(rig.Sent("play capture from 5000", before));
+    QVERIFY(window.State().PlaybackActive);
+
+    // A Stop that ends a playback keeps the slider's maximum but moves StopTime.
+    rig.service.Answer("status capture position", 0, "7000");
+    rig.clock.Advance(seconds(30));
+    QTest::mouseClick(rig.Button("cmdStop"), Qt::LeftButton);
+    QCOMPARE(rig.Buttons(), QString("0011"));
+    QCOMPARE(slider->maximum(), 12360);
+    QCOMPARE(window.State().StopTime, rig.clock.Now());
+    QVERIFY(!window.State().PlaybackActive);
+
+    QTest::mouseClick(rig.Button("cmdReset"), Qt::LeftButton);
+    QCOMPARE(rig.Buttons(), QString("1000"));
+    QCOMPARE(slider->maximum(), 10);
+    QCOMPARE(slider->value(), 0);
+
+    QTest::mouseClick(rig.Button("cmdRecord"), Qt::LeftButton);
+    QTest::mouseClick(rig.Button("cmdSettings"), Qt::LeftButton);
+    QCOMPARE(rig.Buttons(), QString("1000"));
+    QVERIFY(window.Settings() && window.Settings()->isVisible());
+  }
+
+  void stopWithNothingRecordedGivesSliderTen() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    rig.service.Answer("status capture position", 0, "0");
+    window.RecordClick();
+    window.StopClick();
+    QCOMPARE(window.findChild<QSlider*>("Slider1")->maximum(), 10);
+    QCOMPARE(rig.Buttons(), QString("0011"));
+  }
+
+  void resetAndSettingsReopenAndReread() {
+    for (const bool viaSettings : {false, true}) {
+      WindowRig rig;
+      OrvaneQuenlo& window = rig.Open();
+      window.State().MidiFileName = "/songs/a.mid";
+      window.State().SampleRate = 44100;
+      rig.store.Put("Rate", "8000");
+      const std::size_t before = rig.service.Commands().size();
+      viaSettings ? window.SettingsClick() : window.ResetClick();
+      const std::vector<std::string> expected{
+          kOpen[0], kOpen[1], "seek capture to start",
+          "set capture alignment 2 bitspersample 16 samplespersec 8000 channels 1 bytespersec "
+          "16000"};
+      QCOMPARE(rig.CommandsSince(before), expected);
+      QCOMPARE(window.State().SampleRate, 8000);
+      // Settings keeps the MIDI file; Reset forgets it.
+      QCOMPARE(window.State().MidiFileName.empty(), !viaSettings);
+      QVERIFY(window.State().ManualRecording);
+    }
+  }
+
+  void saveOffersDefaultNameAndFilter() {
+    struct Case {
+      std::string midi;
+      std::string expected;
+    };
+    const Case cases[] = {
+        {"", "Radio_from_1-2-2005_1-19-23_PM_to_1-2-2005_1-34-23_PM"},
+        {"C:\\MUSIC\\SONG.MID", "C:\\MUSIC\\SONG.wav"},
+        {"C:\\MIDI\\A.MID", "C:\\wavI\\A.wav"},
+        {"/home/me/song.mid", "/home/me/song.mid"},
+    };
+    for (const Case& c : cases) {
+      WindowRig rig;
+      OrvaneQuenlo& window = rig.Open();
+      window.State().StartTime = LocalTime(2005, 1, 2, 13, 19, 23);
+      window.State().StopTime = LocalTime(2005, 1, 2, 13, 34, 23);
+      window.State().MidiFileName = c.midi;
+      window.SaveClick();
+      QCOMPARE(rig.dialogs.saveDefaults.back(), c.expected);
+      QCOMPARE(rig.dialogs.filters.back(), std::string("WAV file (*.wav*)|*.wav"));
+    }
+  }
+
+  void saveSendsChosenPathAndCancelSendsNothing() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    std::size_t before = rig.service.Commands().size();
+    window.SaveClick();
+    QVERIFY(rig.CommandsSince(before).empty());
+    QVERIFY(rig.dialogs.messages.empty());
+    rig.dialogs.saveAnswers.push_back("/tmp/orvane-take.wav");
+    window.SaveClick();
+    QVERIFY(rig.Sent("save capture \"/tmp/orvane-take.wav\"", before));
+  }
+
+  void closeStoresSettingsQuitStoresNothing() {
+    {
+      WindowRig rig;
+      OrvaneQuenlo& window = rig.Open();
+      RecordingState& state = window.State();
+      state.SampleRate = 44100;
+      state.ChannelCount = 2;
+      state.SampleBits = 8;
+      state.AutoSaveName = "/music/a b.wav";
+      state.AutomaticSave = false;
+      const std::size_t before = rig.service.Commands().size();
+      window.close();
+      QCOMPARE(rig.CommandsSince(before), std::vector<std::string>{"close capture"});
+      const std::vector<std::string> order{"Rate", "Channels", "Resolution", "WaveFileName",
+                                           "WaveAutomaticSave"};
+      QCOMPARE(rig.store.writes, order);
+      QCOMPARE(*rig.store.Get("Rate"), std::string("44100"));
+      QCOMPARE(*rig.store.Get("Channels"), std::string("2"));
+      QCOMPARE(*rig.store.Get("Resolution"), std::string("8"));
+      QCOMPARE(*rig.store.Get("WaveFileName"), std::string("/music/a b.wav"));
+      QCOMPARE(*rig.store.Get("WaveAutomaticSave"), std::string("False"));
+      QCOMPARE(rig.store.flushes, 1);
+    }
+    {
+      WindowRig rig;
+      OrvaneQuenlo& window = rig.Open();
+      QSignalSpy quit(&window, &OrvaneQuenlo::QuitRequested);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      window.State().SampleRate = 44100;
+      const std::size_t before = rig.service.Commands().size();
+      QTest::keyClick(&window, Qt::Key_Q, Qt::AltModifier);
+      QCOMPARE(quit.count(), 1);
+      window.close();  // the program's end after "&Quit"
+      QVERIFY(rig.CommandsSince(before).empty());
+      QVERIFY(rig.store.writes.empty());
+    }
+  }
+
+  void storeThatCannotBeWrittenIsReported() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    rig.store.flushProblem = "The settings were not stored: /x/Orvane Quenlo.conf could not be written.";
+    window.close();
+    QCOMPARE(rig.dialogs.messages, std::vector<std::string>{rig.store.flushProblem});
+  }
+
+  void pendingRenameAtResetNeverReplacesAFile() {
+    for (const bool longNameTaken : {false, true}) {
+      QTemporaryDir folder;
+      const QString shortName = folder.filePath("SHORT~1.WAV");
+      const QString longName = folder.filePath("long name.wav");
+      const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+      };
+      QVERIFY(write(shortName, "new"));
+      if (longNameTaken) QVERIFY(write(longName, "someone else's"));
+      WindowRig rig;
+      OrvaneQuenlo& window = rig.Open();
+      window.State().PendingShortName = shortName.toStdString();
+      window.State().PendingLongName = longName.toStdString();
+      window.State().RenamePending = true;
+      window.ResetClick();
+      QFile renamed(longName);
+      QVERIFY(renamed.open(QIODevice::ReadOnly));
+      QCOMPARE(renamed.readAll(), QByteArray(longNameTaken ? "someone else's" : "new"));
+      QCOMPARE(QFile::exists(shortName), longNameTaken);
+      QCOMPARE(rig.dialogs.messages.size(), std::size_t{longNameTaken ? 1u : 0u});
+      QVERIFY(!window.State().RenamePending);
+    }
+  }
+
+  void failedCommandsShowTheirMessagesAndGoOn() {
+    WindowRig rig;
+    rig.service.Answer("record capture", 1);
+    OrvaneQuenlo& window = rig.Open();
+    window.RecordClick();
+    QCOMPARE(rig.dialogs.messages,
+             std::vector<std::string>{"Recording not possible, please restart your computer..."});
+    QCOMPARE(rig.Buttons(), QString("0100"));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

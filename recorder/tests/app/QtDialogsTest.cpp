@@ -1,0 +1,99 @@
+// The real dialogs: modal, titled "Orvane Quenlo", no icon, and each with its way out. A timer
+// answers each box the way a user would while it is open.
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "app/QtDialogs.h"
+
+using namespace orvane;
+
+namespace {
+
+// Runs answer on the modal box that the next call opens.
+void WhenOpen(const std::function<void(QWidget*)>& answer) {
+  QTimer::singleShot(50, [answer] {
+    QWidget* box = QApplication::activeModalWidget();
+    QVERIFY(box);
+    answer(box);
+  });
+}
+
+}  // namespace
+
+class QtDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void messageBox() {
+    QtDialogs dialogs;
+    bool seen = false;
+    WhenOpen([&seen](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      QVERIFY(box);
+      QCOMPARE(box->windowTitle(), QString("Orvane Quenlo"));
+      QCOMPARE(box->text(), QString("Opening new wave failed!"));
+      QCOMPARE(box->icon(), QMessageBox::NoIcon);
+      QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+      QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+      seen = true;
+      box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.ShowMessage("Opening new wave failed!");
+    QVERIFY(seen);
+  }
+
+  void inputBox() {
+    QtDialogs dialogs;
+    WhenOpen([](QWidget* widget) {
+      auto* box = qobject_cast<QInputDialog*>(widget);
+      QVERIFY(box);
+      QCOMPARE(box->windowTitle(), QString("Start time"));
+      QCOMPARE(box->labelText(), QString("Enter start time recording"));
+      QCOMPARE(box->textValue(), QString("1/2/2027 1:00:00 PM"));
+      box->setTextValue("1/2/2027 2:00:00 PM");
+      box->accept();
+    });
+    QCOMPARE(dialogs.InputBox("Enter start time recording", "Start time", "1/2/2027 1:00:00 PM"),
+             std::optional<std::string>("1/2/2027 2:00:00 PM"));
+    WhenOpen([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+    QCOMPARE(dialogs.InputBox("Filename: ", "Filename for automatic saving", "a.wav"),
+             std::optional<std::string>());
+  }
+
+  void recoveryQuestion_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("save") << "Save..." << int(AppDialogs::Recovery::kSave);
+    QTest::newRow("discard") << "Discard" << int(AppDialogs::Recovery::kDiscard);
+    QTest::newRow("cancel") << "Cancel" << int(AppDialogs::Recovery::kKeep);
+  }
+
+  void recoveryQuestion() {
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    QtDialogs dialogs;
+    WhenOpen([button](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      QVERIFY(box);
+      QCOMPARE(box->windowTitle(), QString("Orvane Quenlo"));
+      QStringList captions;
+      for (QAbstractButton* each : box->buttons()) captions << each->text().remove('&');
+      captions.sort();
+      QCOMPARE(captions, QStringList({"Cancel", "Discard", "Save..."}));
+      for (QAbstractButton* each : box->buttons()) {
+        if (each->text().remove('&') == button) each->click();
+      }
+    });
+    QCOMPARE(int(dialogs.AskRecovery("A recording was not saved")), answer);
+  }
+};
+
+QTEST_MAIN(QtDialogsTest)
+#include "QtDialogsTest.moc"

@@ -1,0 +1,333 @@
+// The settings window: its control table, the Load rules, the option actions, the input boxes
+// with their messages and adjustments, the MIDI file chooser and the hidden reload.
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "app/DateTimeText.h"
+#include "support/WindowRig.h"
+
+using namespace orvane;
+using namespace orvane::test;
+using std::chrono::minutes;
+
+namespace {
+
+QRadioButton* Option(QWidget* window, const char* name) {
+  return window->findChild<QRadioButton*>(name);
+}
+
+// The names of the selected options, in the order of the control table.
+QStringList Selected(QWidget* window) {
+  QStringList names;
+  for (QRadioButton* option : window->findChildren<QRadioButton*>()) {
+    if (option->isChecked()) names << option->objectName();
+  }
+  return names;
+}
+
+}  // namespace
+
+class SettingsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UseUnitedStatesLocale(); }
+
+  void controls_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+    const struct {
+      const char* name;
+      const char* caption;
+      const char* parent;
+      QRect place;
+    } rows[] = {
+        {"Frame1", "Sample rate (Hz)", "frmSettings", {8, 8, 105, 137}},
+        {"optRate44100", "44100", "Frame1", {24, 24, 73, 21}},
+        {"optRate22050", "22050", "Frame1", {24, 44, 73, 21}},
+        {"optRate11025", "11025", "Frame1", {24, 64, 73, 21}},
+        {"optRate8000", "8000", "Frame1", {24, 84, 73, 21}},
+        {"optRate6000", "6000", "Frame1", {24, 104, 73, 21}},
+        {"Frame2", "Channels", "frmSettings", {8, 160, 105, 73}},
+        {"optStereo", "stereo", "Frame2", {24, 24, 57, 17}},
+        {"optMono", "mono", "Frame2", {24, 48, 57, 17}},
+        {"Frame3", "Resolution", "frmSettings", {8, 248, 105, 73}},
+        {"opt8bits", "8 bits", "Frame3", {24, 24, 57, 17}},
+        {"opt16bits", "16 bits", "Frame3", {24, 48, 57, 17}},
+        {"Frame6", "Recoding options", "frmSettings", {128, 8, 321, 233}},
+        {"optRecordImmediate", "Manual recording", "Frame6", {16, 24, 137, 17}},
+        {"optRecordProgrammed", "Programmed recording", "Frame6", {16, 48, 137, 17}},
+        {"frmTimes", "Enter times", "Frame6", {168, 8, 145, 105}},
+        {"cmdStartTime", "Start time", "frmTimes", {16, 24, 113, 25}},
+        {"cmdStopTime", "Stop time", "frmTimes", {16, 64, 113, 25}},
+        {"frmManualAuto", "Saving file", "Frame6", {168, 112, 145, 113}},
+        {"Option10", "Manual", "frmManualAuto", {16, 24, 105, 13}},
+        {"Option11", "Automatic", "frmManualAuto", {16, 48, 73, 13}},
+        {"cmdFileName", "Filename", "frmManualAuto", {24, 72, 105, 25}},
+        {"lblTimes", " ", "Frame6", {16, 80, 137, 81}},
+        {"cmdMidi", "Choose midi file to record", "frmSettings", {128, 256, 169, 25}},
+        {"cmdOke", "Ok", "frmSettings", {320, 280, 105, 25}},
+    };
+    for (const auto& row : rows) {
+      QTest::newRow(row.name) << row.caption << row.parent << row.place;
+    }
+  }
+
+  void controls() {
+    QFETCH(QString, caption);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.Timer2Tick();
+    FrmSettings* settings = main.Settings();
+    QVERIFY(settings && !settings->isVisible());
+    QWidget* control = settings->findChild<QWidget*>(QTest::currentDataTag());
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), place);
+    QString text;
+    if (auto* frame = qobject_cast<QGroupBox*>(control)) text = frame->title();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    if (QTest::currentDataTag() != QByteArray("lblTimes")) QCOMPARE(text, caption);
+  }
+
+  void windowAndStartStates() {
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    FrmSettings* settings = main.Settings();
+    QCOMPARE(settings->windowTitle(), QString("Settings"));
+    QCOMPARE(settings->size(), QSize(457, 328));
+    QVERIFY(!(settings->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!settings->isModal());
+    QCOMPARE(Selected(settings), QStringList({"optRate11025", "optMono", "opt16bits",
+                                              "optRecordImmediate", "Option11"}));
+    for (const char* hidden : {"frmTimes", "frmManualAuto", "lblTimes"}) {
+      QVERIFY2(settings->findChild<QWidget*>(hidden)->isHidden(), hidden);
+    }
+    // The main window stays usable beside it.
+    QVERIFY(rig.Button("cmdRecord")->isEnabled());
+  }
+
+  void loadSelectsFromState_data() {
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QStringList>("selected");
+    QTest::newRow("44100 stereo 8")
+        << 44100 << 2 << 8 << true
+        << QStringList{"optRate44100", "optStereo", "opt8bits", "optRecordImmediate", "Option11"};
+    QTest::newRow("6000 manual save")
+        << 6000 << 1 << 16 << false
+        << QStringList{"optRate6000", "optMono", "opt16bits", "optRecordImmediate", "Option10"};
+    QTest::newRow("rate of no option")
+        << 12345 << 1 << 16 << true
+        << QStringList{"optMono", "opt16bits", "optRecordImmediate", "Option11"};
+  }
+
+  void loadSelectsFromState() {
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bits);
+    QFETCH(bool, automatic);
+    QFETCH(QStringList, selected);
+    WindowRig rig;
+    rig.store.Put("Rate", std::to_string(rate));
+    rig.store.Put("Channels", std::to_string(channels));
+    rig.store.Put("Resolution", std::to_string(bits));
+    rig.store.Put("WaveAutomaticSave", automatic ? "True" : "False");
+    OrvaneQuenlo& main = rig.Open();
+    main.Timer2Tick();
+    QCOMPARE(Selected(main.Settings()), selected);
+    QCOMPARE(main.State().SampleRate, rate);
+    // A window loaded earlier shows what Settings read again.
+    rig.store.Put("Rate", "22050");
+    main.SettingsClick();
+    QCOMPARE(Selected(main.Settings()).first(), QString("optRate22050"));
+  }
+
+  void optionActions() {
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    FrmSettings* settings = main.Settings();
+    RecordingState& state = main.State();
+    Option(settings, "optRate44100")->click();
+    Option(settings, "optStereo")->click();
+    Option(settings, "opt8bits")->click();
+    Option(settings, "Option10")->click();
+    QCOMPARE(state.SampleRate, 44100);
+    QCOMPARE(state.ChannelCount, std::int16_t{2});
+    QCOMPARE(state.SampleBits, std::int16_t{8});
+    QVERIFY(!state.AutomaticSave);
+    Option(settings, "Option11")->click();
+    QVERIFY(state.AutomaticSave);
+
+    // Start in the future: the times stay.
+    const auto start = state.StartTime;
+    Option(settings, "optRecordProgrammed")->click();
+    QVERIFY(!state.ManualRecording);
+    QCOMPARE(state.StartTime, start);
+    QVERIFY(!rig.Button("cmdRecord")->isEnabled());
+    for (const char* shown : {"frmTimes", "frmManualAuto", "lblTimes"}) {
+      QVERIFY2(!settings->findChild<QWidget*>(shown)->isHidden(), shown);
+    }
+    Option(settings, "optRecordImmediate")->click();
+    QVERIFY(state.ManualRecording);
+    QVERIFY(rig.Button("cmdRecord")->isEnabled());
+    QVERIFY(settings->findChild<QWidget*>("frmTimes")->isHidden());
+
+    // Start in the past: now + 15 and now + 30 minutes.
+    rig.clock.Advance(std::chrono::hours(1));
+    Option(settings, "optRecordProgrammed")->click();
+    QCOMPARE(state.StartTime, rig.clock.Now() + minutes(15));
+    QCOMPARE(state.StopTime, rig.clock.Now() + minutes(30));
+  }
+
+  void startTimeBox() {
+    const auto now = LocalTime(2005, 1, 2, 13, 19, 23);
+    struct Case {
+      const char* name;
+      std::optional<std::string> answer;
+      std::string message;
+      std::chrono::sys_seconds start;
+      std::chrono::sys_seconds stop;
+    };
+    const auto before = now + minutes(15);  // the times the window starts with
+    const auto after = now + minutes(30);
+    const Case cases[] = {
+        {"cancel", std::nullopt, "", before, after},
+        {"empty", "", "", before, after},
+        {"not a date", "soon", "The date/time you entered was not valid!", before, after},
+        {"past", "1/1/2005 1:00:00 PM", "Recording events in the past is not possible...",
+         now + minutes(16), after},
+        {"time without date", "11:00:00 PM", "Recording events in the past is not possible...",
+         now + minutes(16), after},
+        {"future, before stop", "1/2/2005 1:40:00 PM", "", LocalTime(2005, 1, 2, 13, 40, 0),
+         after},
+        {"after the stop", "1/3/2005 9:00:00 AM", "", LocalTime(2005, 1, 3, 9, 0, 0),
+         LocalTime(2005, 1, 3, 9, 15, 0)},
+        {"short time form", "1/3/2005 9:00 AM", "", LocalTime(2005, 1, 3, 9, 0, 0),
+         LocalTime(2005, 1, 3, 9, 15, 0)},
+    };
+    for (const Case& c : cases) {
+      WindowRig rig;
+      OrvaneQuenlo& main = rig.Open();
+      main.SettingsClick();
+      rig.clock.Advance(minutes(1));  // now + 15 minutes is no longer the start
+      rig.dialogs.inputAnswers.push_back(c.answer);
+      main.Settings()->StartTimeClick();
+      const AskedInput& asked = rig.dialogs.inputs.back();
+      QCOMPARE(asked.prompt, std::string("Enter start time recording"));
+      QCOMPARE(asked.title, std::string("Start time"));
+      QCOMPARE(asked.defaultText, std::string("1/2/2005 1:34:23 PM"));
+      QCOMPARE(rig.dialogs.messages.empty() ? std::string() : rig.dialogs.messages.back(),
+               c.message);
+      QVERIFY2(main.State().StartTime == c.start, c.name);
+      QVERIFY2(main.State().StopTime == c.stop, c.name);
+    }
+  }
+
+  void stopTimeBox() {
+    const auto start = LocalTime(2005, 1, 2, 13, 34, 23);
+    struct Case {
+      const char* name;
+      std::optional<std::string> answer;
+      std::string message;
+      std::chrono::sys_seconds stop;
+    };
+    const Case cases[] = {
+        {"empty", "", "", start + minutes(15)},
+        {"not a time", "13:99", "The time you entered was not valid!", start + minutes(15)},
+        {"before the start", "1/2/2005 1:30:00 PM",
+         "The stop time has to be later then the start time!", start + minutes(5)},
+        {"equal to the start", "1/2/2005 1:34:23 PM", "", start},
+        {"later", "1/2/2005 3:00:00 PM", "", LocalTime(2005, 1, 2, 15, 0, 0)},
+    };
+    for (const Case& c : cases) {
+      WindowRig rig;
+      OrvaneQuenlo& main = rig.Open();
+      main.SettingsClick();
+      rig.dialogs.inputAnswers.push_back(c.answer);
+      main.Settings()->StopTimeClick();
+      const AskedInput& asked = rig.dialogs.inputs.back();
+      QCOMPARE(asked.prompt, std::string("Enter stop time recording"));
+      QCOMPARE(asked.title, std::string("Stop time"));
+      QCOMPARE(asked.defaultText, std::string("1/2/2005 1:49:23 PM"));
+      QCOMPARE(rig.dialogs.messages.empty() ? std::string() : rig.dialogs.messages.back(),
+               c.message);
+      QVERIFY2(main.State().StartTime == start, c.name);
+      QVERIFY2(main.State().StopTime == c.stop, c.name);
+    }
+    // A stop before the start is offered as start + 15 minutes.
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    main.State().StopTime = start - minutes(1);
+    main.Settings()->StopTimeClick();
+    QCOMPARE(rig.dialogs.inputs.back().defaultText, std::string("1/2/2005 1:49:23 PM"));
+  }
+
+  void fileNameBox() {
+    WindowRig rig;
+    rig.store.Put("WaveFileName", "/music/show.wav");
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    rig.dialogs.inputAnswers = {std::string("/music/other.wav"), std::nullopt, std::string()};
+    main.Settings()->FileNameClick();
+    const AskedInput& asked = rig.dialogs.inputs.back();
+    QCOMPARE(asked.prompt, std::string("Filename: "));
+    QCOMPARE(asked.title, std::string("Filename for automatic saving"));
+    QCOMPARE(asked.defaultText, std::string("/music/show.wav"));
+    QCOMPARE(main.State().AutoSaveName, std::string("/music/other.wav"));
+    main.Settings()->FileNameClick();  // cancelled: the name stays
+    QCOMPARE(main.State().AutoSaveName, std::string("/music/other.wav"));
+    main.Settings()->FileNameClick();  // an empty answer confirmed
+    QCOMPARE(main.State().AutoSaveName, std::string());
+  }
+
+  void midiChooser() {
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    rig.dialogs.openAnswers = {std::string("/songs/my song.mid"), std::nullopt};
+    main.Settings()->MidiClick();
+    QCOMPARE(rig.dialogs.filters.back(), std::string("Midi file (*.mid*)|*.mid"));
+    QCOMPARE(main.State().MidiFileName, std::string("/songs/my song.mid"));
+    main.Settings()->MidiClick();
+    QCOMPARE(main.State().MidiFileName, std::string("/songs/my song.mid"));
+    QVERIFY(rig.dialogs.messages.empty());
+  }
+
+  void okUnloadsAndTheNextTickReloadsHidden() {
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    QPointer<FrmSettings> first = main.Settings();
+    Option(first, "optRecordProgrammed")->click();
+    Option(first, "optRate44100")->click();
+    QTest::mouseClick(first->findChild<QPushButton*>("cmdOke"), Qt::LeftButton);
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(!main.Settings());
+    main.Timer2Tick();
+    FrmSettings* again = main.Settings();
+    QVERIFY(again && !again->isVisible());
+    QCOMPARE(Selected(again), QStringList({"optRate44100", "optMono", "opt16bits",
+                                           "optRecordProgrammed", "Option11"}));
+    QCOMPARE(again->TimesLabelText(),
+             QString("Start time:  1/2/2005 1:34:23 PM\r\nStop time:  1/2/2005 1:49:23 PM"));
+    // The close box unloads it too.
+    QPointer<FrmSettings> third = again;
+    again->close();
+    QTRY_VERIFY(third.isNull());
+  }
+};
+
+QTEST_MAIN(SettingsWindowTest)
+#include "SettingsWindowTest.moc"

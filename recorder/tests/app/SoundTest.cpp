@@ -1,0 +1,222 @@
+// The windows end to end: the real media service, the real clock and the test sound server
+// (scripts/test starts it). Dialogs are scripted; the window runs its own timer.
+#include <sndfile.h>
+
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <fstream>
+
+#include "app/DateTimeText.h"
+#include "app/LeftOverRecordings.h"
+#include "app/SystemClock.h"
+#include "capture/service/AudioMediaService.h"
+#include "support/WindowRig.h"
+
+using namespace orvane;
+using namespace orvane::test;
+using std::chrono::seconds;
+
+namespace {
+
+// Format 0, 480 ticks per quarter note at the default 120 beats per minute (960 ticks a second):
+// a piano middle C held for 1.5 s.
+void WriteMiddleC(const QString& path) {
+  const unsigned char bytes[] = {
+      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,  // format 0, 1 track, 480
+      'M', 'T', 'r', 'k', 0, 0, 0, 16,
+      0x00, 0xC0, 0x00,               // program 0
+      0x00, 0x90, 60, 110,            // note on
+      0x8B, 0x20, 0x80, 60, 0,        // 1440 ticks later: note off
+      0x00, 0xFF, 0x2F, 0x00,         // end of track
+  };
+  std::ofstream out(path.toStdString(), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+struct WavFacts {
+  int rate = 0;
+  int channels = 0;
+  int format = 0;
+  sf_count_t frames = 0;
+  double peak = 0;
+};
+
+bool ReadWav(const QString& path, WavFacts* facts) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
+  if (file == nullptr) return false;
+  facts->rate = info.samplerate;
+  facts->channels = info.channels;
+  facts->format = info.format;
+  facts->frames = info.frames;
+  std::vector<float> block(4096 * static_cast<std::size_t>(info.channels));
+  for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;) {
+    for (sf_count_t i = 0; i < got * info.channels; ++i) {
+      facts->peak = std::max(facts->peak, std::fabs(static_cast<double>(block[i])));
+    }
+  }
+  sf_close(file);
+  return true;
+}
+
+// A media console in a child process that records 11025 Hz mono into spoolFolder for about a
+// second and is then killed, leaving its recording behind.
+bool LeaveRecordingBehind(const QString& spoolFolder) {
+  QProcess console;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", spoolFolder);
+  console.setProcessEnvironment(environment);
+  console.start(ORVANE_QUENLO, {"--mci"});
+  if (!console.waitForStarted(5000)) return false;
+  console.write("open new type waveaudio alias capture\n"
+                "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 "
+                "bytespersec 22050\n"
+                "record capture\n");
+  QByteArray answers;
+  while (answers.count('\n') < 3 && console.waitForReadyRead(10000)) answers += console.readAll();
+  if (answers != "0\n0\n0\n") return false;
+  QTest::qWait(1000);
+  console.kill();
+  return console.waitForFinished(5000);
+}
+
+std::size_t SpoolsIn(const QString& folder) {
+  return QDir(folder).entryList({"orvane-recording-*"}, QDir::Files).size();
+}
+
+std::string Joined(const std::vector<std::string>& messages) {
+  std::string text;
+  for (const std::string& message : messages) text += "[" + message + "] ";
+  return text;
+}
+
+struct SoundRig {
+  AudioMediaService service;
+  ScriptedDialogs dialogs;
+  MemorySettingsStore store;
+  SystemClock clock;
+};
+
+}  // namespace
+
+class SoundTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    UseUnitedStatesLocale();
+    QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"),
+             "run under scripts/test, which starts the test sound server");
+  }
+
+  void programmedRecordingTurnsAMidiFileIntoAWave() {
+    QTemporaryDir folder;
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const QString midi = folder.filePath("middle c.mid");
+    WriteMiddleC(midi);
+    SoundRig rig;
+    rig.store.Put("Rate", "22050");
+    OrvaneQuenlo window(rig.service, rig.dialogs, rig.store, rig.clock);
+    window.SettingsClick();
+    FrmSettings* settings = window.Settings();
+    rig.dialogs.openAnswers.push_back(midi.toStdString());
+    settings->MidiClick();
+    settings->findChild<QRadioButton*>("optRecordProgrammed")->click();
+    const auto start = rig.clock.Now() + seconds(2);
+    rig.dialogs.inputAnswers = {DateTimeText(start), DateTimeText(start + seconds(2))};
+    settings->StartTimeClick();
+    settings->StopTimeClick();
+    QCOMPARE(window.State().StopTime - window.State().StartTime, seconds(2));
+    QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.dialogs.messages.empty(), 20000);
+    const std::string name = window.State().AutoSaveName;
+    QVERIFY2(rig.dialogs.messages ==
+                 std::vector<std::string>{"Recording has been saved\r\nFilename: " + name},
+             Joined(rig.dialogs.messages).c_str());
+    QCOMPARE(QString::fromStdString(name),
+             "Radio_from_" + QString::fromStdString(DateTimeText(start)).replace(':', '.').replace(' ', '_').replace('/', '-') +
+                 "_to_" + QString::fromStdString(DateTimeText(start + seconds(2))).replace(':', '.').replace(' ', '_').replace('/', '-') + ".wav");
+    WavFacts wav;
+    QVERIFY(ReadWav(folder.filePath(QString::fromStdString(name)), &wav));
+    QCOMPARE(wav.rate, 22050);
+    QCOMPARE(wav.channels, 1);
+    // From the first tick after the start to the first after the stop: about 2 s (a tick on a
+    // busy machine may come a little late).
+    QVERIFY2(std::abs(wav.frames - 2 * 22050) < 22050 * 3 / 4, std::to_string(wav.frames).c_str());
+    // The synthesizer's piano at its default gain peaks near 0.04; the silent input is 0.
+    QVERIFY2(wav.peak > 0.01, std::to_string(wav.peak).c_str());
+    QVERIFY(window.State().ManualRecording);
+    QDir::setCurrent(QDir::tempPath());
+  }
+
+  void manualRecordStopSaveWritesTheStoredFormat() {
+    QTemporaryDir folder;
+    SoundRig rig;
+    rig.store.Put("Rate", "22050");
+    rig.store.Put("Channels", "2");
+    rig.store.Put("Resolution", "8");
+    OrvaneQuenlo window(rig.service, rig.dialogs, rig.store, rig.clock);
+    window.show();
+    const auto click = [&window](const char* name) {
+      QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    click("cmdRecord");
+    QTest::qWait(1500);
+    click("cmdStop");
+    const QString path = folder.filePath("manual take.wav");
+    rig.dialogs.saveAnswers.push_back(path.toStdString());
+    click("cmdSave");
+    QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
+    WavFacts wav;
+    QVERIFY(ReadWav(path, &wav));
+    QCOMPARE(wav.rate, 22050);
+    QCOMPARE(wav.channels, 2);
+    QCOMPARE(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    QVERIFY2(wav.frames > 22050, std::to_string(wav.frames).c_str());
+    window.close();
+  }
+
+  void recordingsOfAKilledRecorderAreOfferedAtStartUp() {
+    QTemporaryDir folder;
+    const QString spools = folder.filePath("spools");
+    QVERIFY(QDir().mkpath(spools));
+    QVERIFY(LeaveRecordingBehind(spools));
+    QVERIFY(LeaveRecordingBehind(spools));
+    QCOMPARE(SpoolsIn(spools), std::size_t{2});
+
+    ScriptedDialogs dialogs;
+    dialogs.recoveryAnswers = {AppDialogs::Recovery::kKeep, AppDialogs::Recovery::kDiscard};
+    OfferLeftOverRecordings(spools.toStdString(), dialogs);
+    QCOMPARE(dialogs.recoveryQuestions.size(), std::size_t{2});
+    QVERIFY2(dialogs.recoveryQuestions[0].find("Mono - 16 bits - 11025 samples per second") !=
+                 std::string::npos,
+             dialogs.recoveryQuestions[0].c_str());
+    QCOMPARE(SpoolsIn(spools), std::size_t{1});
+
+    // A cancelled save dialog keeps it too.
+    dialogs.recoveryAnswers = {AppDialogs::Recovery::kSave};
+    OfferLeftOverRecordings(spools.toStdString(), dialogs);
+    QCOMPARE(dialogs.saveDefaults.back(), std::string("Recovered recording.wav"));
+    QCOMPARE(SpoolsIn(spools), std::size_t{1});
+
+    const QString wav = folder.filePath("recovered take.wav");
+    dialogs.recoveryAnswers = {AppDialogs::Recovery::kSave};
+    dialogs.saveAnswers = {wav.toStdString()};
+    OfferLeftOverRecordings(spools.toStdString(), dialogs);
+    QCOMPARE(dialogs.messages, std::vector<std::string>{});
+    QCOMPARE(SpoolsIn(spools), std::size_t{0});
+    WavFacts facts;
+    QVERIFY(ReadWav(wav, &facts));
+    QCOMPARE(facts.rate, 11025);
+    QCOMPARE(facts.channels, 1);
+    QVERIFY2(facts.frames > 11025 / 2, std::to_string(facts.frames).c_str());
+  }
+};
+
+QTEST_MAIN(SoundTest)
+#include "SoundTest.moc"

@@ -1,0 +1,148 @@
+// The stored settings (their reading with defaults, the QSettings store) and date-times as
+// the user reads and types them.
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "app/DateTimeText.h"
+#include "app/QSettingsStore.h"
+#include "app/RecordingNames.h"
+#include "app/StoredSettings.h"
+#include "support/MemorySettingsStore.h"
+#include "support/WindowRig.h"
+
+using namespace orvane;
+using namespace orvane::test;
+
+class StoredSettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    UseUnitedStatesLocale();
+  }
+
+  void valuesAndDefaults() {
+    struct Case {
+      const char* key;
+      std::optional<std::string> stored;
+      std::int32_t rate;
+      int channels;
+      int bits;
+      bool automatic;
+    };
+    const Case cases[] = {
+        {"Rate", std::nullopt, 11025, 1, 16, true},
+        {"Rate", "44100", 44100, 1, 16, true},
+        {"Rate", " 12345 ", 12345, 1, 16, true},
+        {"Rate", "fast", 11025, 1, 16, true},
+        {"Rate", "0", 11025, 1, 16, true},
+        {"Rate", "-8000", 11025, 1, 16, true},
+        {"Rate", "536870912", 11025, 1, 16, true},
+        {"Rate", "99999999999999999999", 11025, 1, 16, true},
+        {"Rate", "8000.5", 11025, 1, 16, true},
+        {"Channels", "2", 11025, 2, 16, true},
+        {"Channels", "3", 11025, 1, 16, true},
+        {"Channels", "70000", 11025, 1, 16, true},
+        {"Resolution", "8", 11025, 1, 8, true},
+        {"Resolution", "12", 11025, 1, 16, true},
+        {"Resolution", "", 11025, 1, 16, true},
+        {"WaveAutomaticSave", "False", 11025, 1, 16, false},
+        {"WaveAutomaticSave", "fALSE", 11025, 1, 16, false},
+        {"WaveAutomaticSave", "TRUE", 11025, 1, 16, true},
+        {"WaveAutomaticSave", "0", 11025, 1, 16, false},
+        {"WaveAutomaticSave", "-1", 11025, 1, 16, true},
+        {"WaveAutomaticSave", "maybe", 11025, 1, 16, true},
+    };
+    for (const Case& c : cases) {
+      MemorySettingsStore store;
+      if (c.stored) store.Put(c.key, *c.stored);
+      RecordingState state;
+      state.SampleRate = 1;
+      state.ChannelCount = 0;
+      state.SampleBits = 0;
+      state.AutomaticSave = !c.automatic;
+      ReadStoredSettings(store, state);
+      const std::string what = std::string(c.key) + "=" + c.stored.value_or("(missing)");
+      QVERIFY2(state.SampleRate == c.rate, what.c_str());
+      QVERIFY2(state.ChannelCount == c.channels, what.c_str());
+      QVERIFY2(state.SampleBits == c.bits, what.c_str());
+      QVERIFY2(state.AutomaticSave == c.automatic, what.c_str());
+    }
+  }
+
+  void waveFileNameDefaultsToRadioInMusicOrHome() {
+    MemorySettingsStore store;
+    RecordingState state;
+    ReadStoredSettings(store, state);
+    const QString name = QString::fromStdString(state.AutoSaveName);
+    QCOMPARE(QFileInfo(name).fileName(), QString("Radio.wav"));
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    const QString folder = QFileInfo(music).isDir() ? music : QDir::homePath();
+    QCOMPARE(QFileInfo(name).absolutePath(), QDir(folder).absolutePath());
+    store.Put("WaveFileName", "");
+    ReadStoredSettings(store, state);
+    QCOMPARE(state.AutoSaveName, std::string());
+  }
+
+  void qsettingsStoreKeepsValuesBetweenRuns() {
+    const std::string app = "Orvane Quenlo Test";
+    {
+      QSettingsStore store;
+      QVERIFY(!store.GetSetting(app, "StartUp", "Rate"));
+      store.SaveSetting(app, "StartUp", "Rate", "22050");
+      store.SaveSetting(app, "StartUp", "WaveFileName", "/music/a b.wav");
+      QCOMPARE(store.Flush(), std::string());
+    }
+    QSettingsStore store;
+    QCOMPARE(store.GetSetting(app, "StartUp", "Rate").value_or(""), std::string("22050"));
+    QCOMPARE(store.GetSetting(app, "StartUp", "WaveFileName").value_or(""),
+             std::string("/music/a b.wav"));
+    QSettings("Orvane", QString::fromStdString(app)).clear();
+  }
+
+  void qsettingsStoreRefusesAPipe() {
+    const std::string app = "Orvane Quenlo Pipe";
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Orvane";
+    QDir().mkpath(folder);
+    const QString path = folder + "/" + QString::fromStdString(app) + ".conf";
+    QFile::remove(path);
+    QCOMPARE(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+    QSettingsStore store;
+    QVERIFY(!store.GetSetting(app, "StartUp", "Rate"));  // returns; does not block on the pipe
+    store.SaveSetting(app, "StartUp", "Rate", "8000");
+    const std::string problem = store.Flush();
+    QVERIFY2(problem.find("is not a regular file") != std::string::npos, problem.c_str());
+    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    QFile::remove(path);
+  }
+
+  void dateTimesFollowTheLocale() {
+    const auto when = LocalTime(2027, 1, 2, 13, 19, 23);
+    QCOMPARE(DateTimeText(when), std::string("1/2/2027 1:19:23 PM"));
+    QCOMPARE(ParseDateTime("1/2/2027 1:19:23 PM"), std::optional(when));
+    QCOMPARE(ParseDateTime("  1/2/2027   1:19 PM "), std::optional(when - std::chrono::seconds(23)));
+    QCOMPARE(ParseDateTime("1/2/2027"), std::optional(LocalTime(2027, 1, 2, 0, 0, 0)));
+    QCOMPARE(ParseDateTime("1:19:23 PM"), std::optional(LocalTime(1970, 1, 1, 13, 19, 23)));
+    QVERIFY(!ParseDateTime("13/45/2027 1:00:00 PM"));
+    QVERIFY(!ParseDateTime("tomorrow"));
+    QVERIFY(!ParseDateTime(""));
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(DateTimeText(when), std::string("02.01.2027 13:19:23"));
+    QCOMPARE(ParseDateTime("02.01.2027 13:19:23"), std::optional(when));
+    RecordingState state;
+    state.StartTime = when;
+    state.StopTime = when + std::chrono::minutes(15);
+    QCOMPARE(AutomaticFileName(state),
+             std::string("Radio_from_02.01.2027_13.19.23_to_02.01.2027_13.34.23.wav"));
+    UseUnitedStatesLocale();
+  }
+};
+
+QTEST_MAIN(StoredSettingsTest)
+#include "StoredSettingsTest.moc"

@@ -1,0 +1,71 @@
+#pragma once
+// Dialogs that show nothing: messages, input boxes and file dialogs are recorded with what
+// they were asked, and answered from queues the test fills (an empty queue answers Cancel).
+#include <deque>
+#include <functional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "app/AppDialogs.h"
+
+namespace orvane::test {
+
+struct AskedInput {
+  std::string prompt;
+  std::string title;
+  std::string defaultText;
+};
+
+class ScriptedDialogs : public AppDialogs {
+ public:
+  void ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+    // What happens while the box is open (a timer tick): run once.
+    if (whileMessageOpen) std::exchange(whileMessageOpen, nullptr)();
+  }
+
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override {
+    inputs.push_back({prompt, title, defaultText});
+    return Next(inputAnswers);
+  }
+  std::optional<std::string> OpenFile(const FileFilter& filter) override {
+    filters.push_back(filter.description + "|" + filter.pattern);
+    return Next(openAnswers);
+  }
+  std::optional<std::string> SaveFile(const std::string& defaultName,
+                                      const FileFilter& filter) override {
+    saveDefaults.push_back(defaultName);
+    filters.push_back(filter.description + "|" + filter.pattern);
+    return Next(saveAnswers);
+  }
+  Recovery AskRecovery(const std::string& text) override {
+    recoveryQuestions.push_back(text);
+    if (recoveryAnswers.empty()) return Recovery::kKeep;
+    const Recovery answer = recoveryAnswers.front();
+    recoveryAnswers.pop_front();
+    return answer;
+  }
+
+  std::vector<std::string> messages;
+  std::vector<AskedInput> inputs;
+  std::vector<std::string> filters;
+  std::vector<std::string> saveDefaults;
+  std::vector<std::string> recoveryQuestions;
+  std::deque<std::optional<std::string>> inputAnswers;
+  std::deque<std::optional<std::string>> openAnswers;
+  std::deque<std::optional<std::string>> saveAnswers;
+  std::deque<Recovery> recoveryAnswers;
+  std::function<void()> whileMessageOpen;
+
+ private:
+  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace orvane::test

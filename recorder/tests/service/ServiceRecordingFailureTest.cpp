@@ -1,0 +1,117 @@
+// A recording that fails on its own (its sound server dies, its spool's disk fills) is reported
+// by the next status and the next stop, commands that the windows send without "wait"; what was
+// stored up to the failure stays and can be saved.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ServiceTestSupport.h"
+#include "capture/service/AudioMediaService.h"
+#include "capture/service/MediaResult.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Caps the size of files this process writes, so that a write fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = nullptr;
+};
+
+struct FailureCase {
+  const char* name;
+  MediaResult expected;
+  // Makes the running recording fail, given its sound server; returns what must live on
+  // until the recording is saved.
+  std::function<std::shared_ptr<void>(PrivateSoundServer&)> fail;
+};
+
+class ServiceRecordingFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ServiceRecordingFailure, IsReportedByTheNextStatusAndStopAndKeepsWhatWasStored) {
+  ScratchFolder folder;
+  AudioMediaService service;
+  service.SetSpoolFolder((folder / "spool").string());
+  PrivateSoundServer server;
+  ASSERT_TRUE(server.Ready());
+  Send(service, "open new type waveaudio alias capture");
+  Send(service, kStereo44100);
+  Send(service, "set capture time format samples");
+  Send(service, "record capture");
+  // A fresh server's monitor may deliver its first sound late.
+  const auto started = Clock::now();
+  while (std::stoll(Send(service, "status capture length")) < 44100 / 5 &&
+         Clock::now() - started < 5s) {
+    std::this_thread::sleep_for(50ms);
+  }
+  std::shared_ptr<void> cause = GetParam().fail(server);
+
+  // The windows' timer asks for the mode every 200 ms.
+  int code = 0;
+  std::string mode;
+  const auto start = Clock::now();
+  while (Clock::now() - start < 4s) {
+    mode.clear();
+    code = service.SendString("status capture mode", &mode);
+    if (code != 0 || mode != "recording") break;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(code, ToCode(GetParam().expected)) << "mode " << mode;
+  const std::int64_t length = std::stoll(Send(service, "status capture length"));
+  EXPECT_EQ(Send(service, "status capture mode"), "stopped");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(std::stoll(Send(service, "status capture length")), length) << "still growing";
+  EXPECT_EQ(Code(service, "stop capture"), ToCode(GetParam().expected));
+  EXPECT_EQ(Code(service, "stop capture"), 0) << "reported once";
+
+  EXPECT_GT(length, 44100 / 10);
+  cause.reset();
+  const auto wav = folder / "kept.wav";
+  Send(service, "save capture " + wav.string());
+  WavData data;
+  ASSERT_TRUE(ReadWav(wav, &data));
+  EXPECT_EQ(data.frames, length) << "the length counts only stored frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ServiceRecordingFailure,
+    testing::Values(
+        FailureCase{"SoundServerDies", MediaResult::kAudioFailure,
+                    [](PrivateSoundServer& server) {
+                      server.Kill();
+                      return std::shared_ptr<void>();
+                    }},
+        // About 0.6 s of 44100 Hz stereo.
+        FailureCase{"SpoolDiskFills", MediaResult::kSpoolFailed,
+                    [](PrivateSoundServer&) {
+                      auto limit = std::make_shared<FileSizeLimit>(100 * 1024);
+                      return std::shared_ptr<void>(limit);
+                    }}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orvane::test

@@ -235,8 +235,11 @@ TEST_P(EraseTest, ARightPressErasesTheWholeNoteInThePressedColumn) {
   song.ReleaseBoard(kRight, Mid(c.PressColumn), Mid(c.PressRow));
 
   EXPECT_EQ(NotesOn(song, 2), c.Left);
-  for (int col = 0; col < 40; ++col)
-    if (song.NoteGrid[2][col] < 0) EXPECT_EQ(song.InstrumentGrid[2][col], 0) << "column " << col;
+  for (int col = 0; col < 40; ++col) {
+    if (song.NoteGrid[2][col] < 0) {
+      EXPECT_EQ(song.InstrumentGrid[2][col], 0) << "column " << col;
+    }
+  }
   EXPECT_EQ(NotesOn(song, 1), (Notes{{15, 1, 40, 6}}));
   EXPECT_TRUE(output.Sent.empty());
 }

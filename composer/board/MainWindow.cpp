@@ -581,9 +581,12 @@ void MainWindow::BoardMove(Qt::MouseButtons held, QPointF at) {
   ApplyBoardUpdate(static_cast<int>(Core.DragOnBoard(at.x())));
 }
 
-void MainWindow::BoardRelease(Qt::MouseButton button, Qt::MouseButtons held, QPointF at) {
+void MainWindow::BoardRelease(Qt::MouseButton button, Qt::MouseButtons, QPointF at) {
   const bool gestureOpen = Core.MouseIsDown;
-  ApplyBoardUpdate(static_cast<int>(Core.ReleaseBoard(ButtonOf(button, held), at.x(), at.y())));
+  // The released button alone says whether the gesture ends: a draw begun with the left button
+  // and released while the right one is still down must end here, or its notes would sound on.
+  ApplyBoardUpdate(
+      static_cast<int>(Core.ReleaseBoard(ButtonOf(button, Qt::NoButton), at.x(), at.y())));
   if (gestureOpen && !Core.MouseIsDown) SongEdited();
 }
 

@@ -92,14 +92,27 @@ class MouseEditingTest : public QObject {
     QVERIFY(IsFirstCell(core.NoteGrid[0][first]));
   }
 
+  void SecondButtonDuringADrawIsIgnored_data() {
+    QTest::addColumn<bool>("leftReleasedFirst");
+    QTest::newRow("right released first") << false;
+    QTest::newRow("left released first") << true;
+  }
+
   void SecondButtonDuringADrawIsIgnored() {
+    QFETCH(bool, leftReleasedFirst);
     WindowFixture fixture;
     fixture.Output.Sent.clear();
     fixture.Press(Qt::LeftButton, WindowFixture::Cell(2, 2));
     fixture.Press(Qt::RightButton, WindowFixture::Cell(2, 2), Qt::LeftButton);
-    fixture.Release(Qt::RightButton, WindowFixture::Cell(2, 2), Qt::LeftButton);
-    fixture.Release(Qt::LeftButton, WindowFixture::Cell(2, 2));
+    if (leftReleasedFirst) {
+      fixture.Release(Qt::LeftButton, WindowFixture::Cell(2, 2), Qt::RightButton);
+      fixture.Release(Qt::RightButton, WindowFixture::Cell(2, 2));
+    } else {
+      fixture.Release(Qt::RightButton, WindowFixture::Cell(2, 2), Qt::LeftButton);
+      fixture.Release(Qt::LeftButton, WindowFixture::Cell(2, 2));
+    }
     QVERIFY(HoldsNote(fixture.Core().NoteGrid[0][2]));
+    QVERIFY(!fixture.Core().MouseIsDown);
     int on = 0, off = 0;
     for (uint32_t m : fixture.Output.Messages()) {
       on += (m & 0xF0) == 0x90;

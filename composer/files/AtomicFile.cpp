@@ -65,6 +65,13 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                const std::string& what) {
   const fs::path target(path);
   if (path.empty() || !target.has_filename()) return FileFailure("write", what, path, EISDIR);
+  // Only a plain file is replaced: the rename would put the song in place of a named pipe or a
+  // device, and a folder would refuse it only after the whole file was written.
+  std::error_code statusError;
+  const fs::file_status existing = fs::status(target, statusError);
+  if (!statusError && fs::is_directory(existing)) return FileFailure("write", what, path, EISDIR);
+  if (!statusError && fs::exists(existing) && !fs::is_regular_file(existing))
+    return FileFailure("write", what, path, "not a regular file");
 
   fs::path temporary;
   int errorNumber = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,9 @@ constexpr std::streamoff kMaxMidiFileBytes = 64 * 1024 * 1024;
 
 MediaResult ReadMidiFile(const std::string& path, std::vector<std::uint8_t>* data) {
   if (path.empty() || path.find('\0') != std::string::npos) return MediaResult::kBadFileName;
+  // A named pipe or a device could block the open or the read forever.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return MediaResult::kFileUnreadable;
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return MediaResult::kFileUnreadable;
   const std::streamoff size = file.tellg();

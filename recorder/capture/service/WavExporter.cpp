@@ -90,7 +90,12 @@ MediaResult SaveWav(const SpoolFile* spool, std::uint64_t frames, const PcmForma
   if (!target.has_filename()) return MediaResult::kBadFileName;
   std::error_code error;
   // A folder at the path would only refuse the rename; saying so now spares writing the file.
-  if (std::filesystem::is_directory(target, error)) return MediaResult::kSaveFailed;
+  // A named pipe, a device or a socket is no recording to replace.
+  const std::filesystem::file_status existing = std::filesystem::status(target, error);
+  if (!error && std::filesystem::exists(existing) &&
+      !std::filesystem::is_regular_file(existing)) {
+    return MediaResult::kSaveFailed;
+  }
   std::string tempPath;
   const int fd = CreateTemporaryBeside(target, &tempPath);
   if (fd < 0) return MediaResult::kSaveFailed;

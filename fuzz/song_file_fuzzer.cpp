@@ -1,29 +1,22 @@
-// libFuzzer target: any bytes as a song file. Whatever the bytes, reading must succeed and mend
-// them into a song within the model's ranges, the song's file must read back to the same song,
-// and its MIDI export must be a well-formed file.
+// libFuzzer target: any bytes as a song file on disk, through the path a user's file takes:
+// ReadSongFile, then WriteSongFile (temporary file, fsync, rename) and ReadSongFile again. Slower
+// than song_fuzzer by the file I/O; it keeps the real file path under the fuzzer.
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "files/MidiExport.h"
-#include "files/SmfReader.h"
+#include "SongChecks.h"
 #include "files/SongFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Fail(const char* what) {
-  std::fprintf(stderr, "song_file_fuzzer: %s\n", what);
-  std::abort();
-}
+constexpr const char* kTarget = "song_file_fuzzer";
 
 const fs::path& WorkFolder() {
   static const fs::path folder = [] {
@@ -38,22 +31,10 @@ const fs::path& WorkFolder() {
   return folder;
 }
 
-bool InRanges(const orvane::Song& song) {
-  for (int t = 0; t < orvane::kTrackCount; ++t) {
-    for (int c = 0; c < orvane::kColumnCount; ++c) {
-      const int note = song.NoteGrid[t][c];
-      const int row = note % 1000;
-      if (note != -1 && (note < 0 || note > 1127 || row > 127)) return false;
-      if (song.InstrumentGrid[t][c] < 0 || song.InstrumentGrid[t][c] > 174) return false;
-    }
-    if (song.TrackInstrument[t] < 0 || song.TrackInstrument[t] > 174) return false;
-  }
-  return song.Tempo >= 20 && song.Tempo <= 300;
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using orvane::fuzz::Fail;
   const std::string input = (WorkFolder() / "input.mia").string();
   const std::string output = (WorkFolder() / "output.mia").string();
   {
@@ -62,23 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   auto song = std::make_unique<orvane::Song>();
-  if (!orvane::ReadSongFile(input, *song).Ok) Fail("a readable file was refused");
-  if (!InRanges(*song)) Fail("a value outside the model's ranges was read");
+  if (!orvane::ReadSongFile(input, *song).Ok) Fail(kTarget, "a readable file was refused");
+  orvane::fuzz::CheckSong(kTarget, *song, size == 0 ? 0 : data[0]);
 
-  if (!orvane::WriteSongFile(*song, output).Ok) Fail("the song could not be written");
+  if (!orvane::WriteSongFile(*song, output).Ok) Fail(kTarget, "the song could not be written");
   auto again = std::make_unique<orvane::Song>();
-  if (!orvane::ReadSongFile(output, *again).Ok) Fail("the written song could not be read");
+  if (!orvane::ReadSongFile(output, *again).Ok) Fail(kTarget, "the written song could not be read");
   if (again->NoteGrid != song->NoteGrid || again->Tempo != song->Tempo ||
       again->TrackInstrument != song->TrackInstrument ||
       orvane::SongFileText(*again) != orvane::SongFileText(*song))
-    Fail("the written song reads back different");
-
-  // The first byte also picks which tracks are hidden.
-  orvane::TrackFlags visible{};
-  for (int t = 0; t < orvane::kTrackCount; ++t) visible[t] = size == 0 || ((data[0] >> t) & 1) == 0;
-  orvane::test::SmfFile midi;
-  if (!orvane::test::ReadSmf(orvane::BuildMidiImage(*song, visible), midi).empty())
-    Fail("the MIDI export is not a well-formed file");
+    Fail(kTarget, "the written song reads back different");
 
   std::error_code ignored;
   fs::remove(input, ignored);

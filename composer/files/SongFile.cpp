@@ -76,11 +76,14 @@ FileResult ReadSongFile(const std::string& path, Song& song) {
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return FileFailure("read", kWhat, path, errno != 0 ? errno : EIO);
+  return ReadSongStream(file.get(), path, song);
+}
 
+FileResult ReadSongStream(std::FILE* file, const std::string& path, Song& song) {
   // Read into a copy so that a failed read leaves the caller's song as it was.
   auto read = std::make_unique<Song>(song);
   ClearSong(*read);
-  SongTextReader reader(file.get());
+  SongTextReader reader(file);
   std::vector<int32_t> fields;
   fields.reserve(kColumnCount);
 

@@ -5,6 +5,7 @@
 //   line 17      the tempo between two spaces, e.g. " 120 "
 //   line 18      TrackInstrument of tracks 0..7
 // Hidden tracks are written like the others; nothing of the window is stored.
+#include <cstdio>
 #include <string>
 
 #include "files/FileResult.h"
@@ -24,5 +25,8 @@ FileResult WriteSongFile(const Song& song, const std::string& path);
 // track's column 0. Values outside their ranges are mended: notes and instruments read as
 // empty and 0, the tempo is brought into 20..300.
 FileResult ReadSongFile(const std::string& path, Song& song);
+
+// ReadSongFile on a stream already open for reading; path only names it in a failure.
+FileResult ReadSongStream(std::FILE* file, const std::string& path, Song& song);
 
 }  // namespace orvane

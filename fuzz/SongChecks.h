@@ -1,0 +1,17 @@
+#pragma once
+// What every song the fuzz targets read must satisfy: its values lie within the model's ranges,
+// its file text reads back to the same song, and its MIDI export is a well-formed file. A broken
+// rule aborts, so that libFuzzer keeps the input.
+#include <cstddef>
+#include <cstdint>
+
+#include "model/SongModel.h"
+
+namespace orvane::fuzz {
+
+[[noreturn]] void Fail(const char* target, const char* what);
+
+// trackBits picks the hidden tracks of the export (bit t set: track t hidden).
+void CheckSong(const char* target, const Song& song, std::uint8_t trackBits);
+
+}  // namespace orvane::fuzz

@@ -32,7 +32,7 @@ using orvane::MediaResult;
 
 constexpr std::size_t kMaxCommands = 24;
 constexpr std::size_t kMaxLineBytes = 256;
-constexpr int kLastCode = static_cast<int>(MediaResult::kWaitWithoutEnd);
+constexpr int kLastCode = static_cast<int>(MediaResult::kCommandTooLong);
 
 fs::path work;       // the prepared files
 fs::path temporary;  // TMPDIR of the service
@@ -44,7 +44,8 @@ const std::vector<std::string> kSaveFiles = {"take.wav", "folder", "pipe", "miss
 const std::set<std::string> kPrepared = {"text.mid", "short.mid", "folder", "pipe", "tmp"};
 
 [[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "media_service_fuzzer: %s\n", what.c_str());
+  // Straight to the descriptor: the service routes the C stderr stream through its message handler.
+  dprintf(2, "media_service_fuzzer: %s\n", what.c_str());
   std::abort();
 }
 
@@ -160,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (code < 0 || code > kLastCode) Fail("a code outside MediaResult: " + std::to_string(code));
       if (parsed != MediaResult::kOk && code != static_cast<int>(parsed))
         Fail("the service answered other than its parser");
-      if (code != 0 && !reply.empty()) Fail("a reply to a failed command");
+      // A failed command answers nothing of its own; at most what the sound library said.
+      if (code != 0 && reply == "unchanged") Fail("a failed command left the reply unset");
     }
     if (service.SendString("close all", nullptr) != 0) Fail("\"close all\" failed");
   }

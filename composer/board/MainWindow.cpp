@@ -706,20 +706,18 @@ void MainWindow::SaveClicked() {
     SaveAsClicked();
     return;
   }
-  Core.FilePath = Core.SongFileName;
-  if (const FileResult saved = Core.SaveSong(Core.FilePath); !saved.Ok)
-    ShowFailure(saved);
-  else
-    SongSaved();
-  setWindowTitle(QString::fromStdString(Core.WindowCaption()));
-  RedrawBoard();
+  SaveTo(Core.SongFileName);
 }
 
 void MainWindow::SaveAsClicked() {
   const QString chosen = Ask->SaveFileName(kSaveAsTitle, kSongPattern, kSongPattern);
   const std::string path = QFile::encodeName(chosen).toStdString();
   if (IsDialogCancelled(path, kSongPattern.toStdString())) return;
-  Core.FilePath = SongSaveName(path);
+  SaveTo(SongSaveName(path));
+}
+
+void MainWindow::SaveTo(const std::string& path) {
+  Core.FilePath = path;
   if (const FileResult saved = Core.SaveSong(Core.FilePath); !saved.Ok)
     ShowFailure(saved);
   else

@@ -152,6 +152,7 @@ class MainWindow : public QMainWindow {
   void OpenClicked();
   void SaveClicked();
   void SaveAsClicked();
+  void SaveTo(const std::string& path);  // the song file at hand, then caption and board
   void ExportClicked();
   void AlphaBlendingClicked();
   void PlayClicked();

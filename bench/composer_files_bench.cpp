@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <unistd.h>
 
 #include "files/AtomicFile.h"
 #include "files/MidiExport.h"
 #include "files/SongFile.h"
+#include "LargestSong.h"
 #include "model/SongModel.h"
 
 namespace {
@@ -22,23 +22,7 @@ using namespace orvane;
 
 const TrackFlags kAllVisible{true, true, true, true, true, true, true, true};
 
-Song FullSong() {
-  Song song;
-  std::mt19937 random(7);
-  for (int t = 0; t < kTrackCount; ++t) {
-    for (int c = 0; c <= kLastColumn;) {
-      const int row = static_cast<int>(random() % kRowCount);
-      const int length = 1 + static_cast<int>(random() % 4);
-      const int instrument = static_cast<int>(random() % kInstrumentCount);
-      for (int k = 0; k < length && c <= kLastColumn; ++k, ++c) {
-        song.NoteGrid[t][c] = static_cast<int16_t>(k == 0 ? row : row + kHeldOffset);
-        song.InstrumentGrid[t][c] = static_cast<int16_t>(instrument);
-      }
-    }
-  }
-  song.Tempo = 132;
-  return song;
-}
+Song FullSong() { return bench::LargestSong(); }
 
 std::string BenchPath(const char* name) {
   return "/tmp/orvane-bench-" + std::to_string(getpid()) + "-" + name;

@@ -7,36 +7,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <unistd.h>
 
 #include "files/RecoveryFile.h"
 #include "files/SongFile.h"
 #include "history/EditHistory.h"
+#include "LargestSong.h"
 #include "model/SongModel.h"
 
 namespace {
 
 using namespace orvane;
 
-Song FullSong() {
-  Song song;
-  std::mt19937 random(7);
-  for (int t = 0; t < kTrackCount; ++t) {
-    for (int c = 0; c <= kLastColumn;) {
-      const int row = static_cast<int>(random() % kRowCount);
-      const int length = 1 + static_cast<int>(random() % 4);
-      const int instrument = static_cast<int>(random() % kInstrumentCount);
-      for (int k = 0; k < length && c <= kLastColumn; ++k, ++c) {
-        song.NoteGrid[t][c] = static_cast<int16_t>(k == 0 ? row : row + kHeldOffset);
-        song.InstrumentGrid[t][c] = static_cast<int16_t>(instrument);
-      }
-    }
-  }
-  song.Tempo = 132;
-  return song;
-}
+Song FullSong() { return bench::LargestSong(); }
 
 // The baseline: the song's data copied once, as any snapshot must at least do.
 void BM_PlainCopyOfTheSong(benchmark::State& state) {

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "files/MidiExport.h"
@@ -15,17 +14,22 @@ namespace orvane::fuzz {
 
 namespace {
 
-bool InRanges(const Song& song) {
+// Reads only the song's own fixed-size arrays, so it is left out of the sanitizers: checked
+// access on 16,000 cells would cost more than the rest of a run. Plain pointers, because a
+// function without the sanitizers cannot inline the sanitized std::array accessors.
+__attribute__((no_sanitize("address", "undefined"))) bool InRanges(const Song& song) {
+  bool valid = song.Tempo >= 20 && song.Tempo <= 300;
   for (int t = 0; t < kTrackCount; ++t) {
+    const int16_t* notes = song.NoteGrid[t].data();
+    const int16_t* instruments = song.InstrumentGrid[t].data();
     for (int c = 0; c < kColumnCount; ++c) {
-      const int note = song.NoteGrid[t][c];
-      const int row = note % 1000;
-      if (note != -1 && (note < 0 || note > 1127 || row > 127)) return false;
-      if (song.InstrumentGrid[t][c] < 0 || song.InstrumentGrid[t][c] > 174) return false;
+      const int note = notes[c];
+      valid &= note == -1 || (note >= 0 && note <= 127) || (note >= 1000 && note <= 1127);
+      valid &= instruments[c] >= 0 && instruments[c] <= 174;
     }
-    if (song.TrackInstrument[t] < 0 || song.TrackInstrument[t] > 174) return false;
+    valid &= song.TrackInstrument[t] >= 0 && song.TrackInstrument[t] <= 174;
   }
-  return song.Tempo >= 20 && song.Tempo <= 300;
+  return valid;
 }
 
 }  // namespace
@@ -42,7 +46,9 @@ void CheckSong(const char* target, const Song& song, std::uint8_t trackBits) {
   std::string text = SongFileText(song);
   std::FILE* stream = fmemopen(text.data(), text.size(), "rb");
   if (stream == nullptr) Fail(target, "no memory stream for the written text");
-  auto again = std::make_unique<Song>();
+  // A tempo outside the range, so that a written tempo line that did not read back shows.
+  static auto* again = new Song();
+  again->Tempo = 0;
   const bool read = ReadSongStream(stream, "written text", *again).Ok;
   std::fclose(stream);
   if (!read) Fail(target, "the written song could not be read");

@@ -4,22 +4,24 @@
 #include <stdio.h>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "SongChecks.h"
 #include "files/SongFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr const char* kTarget = "song_fuzzer";
-  // A copy, because fmemopen takes a writable buffer; one byte more, so that an empty input
-  // has a buffer too (it reads as an empty file).
-  std::vector<char> bytes(data, data + size);
-  bytes.push_back('\0');
-  std::FILE* stream = fmemopen(bytes.data(), size, "rb");
+  // fmemopen takes a char pointer but only reads in "r" mode; an empty input gets a buffer of
+  // its own, since the stream needs one (it reads as an empty file).
+  static char empty = '\0';
+  char* bytes = size == 0 ? &empty : reinterpret_cast<char*>(const_cast<std::uint8_t*>(data));
+  std::FILE* stream = fmemopen(bytes, size, "rb");
   if (stream == nullptr) orvane::fuzz::Fail(kTarget, "no memory stream for the input");
 
-  auto song = std::make_unique<orvane::Song>();
+  // One song for every run, reset to a new song's values (a file without a tempo line keeps the
+  // song's tempo); allocating a fresh one each time would cost more than the read.
+  static const auto* const fresh = new orvane::Song();
+  static auto* song = new orvane::Song();
+  *song = *fresh;
   const bool read = orvane::ReadSongStream(stream, "input", *song).Ok;
   std::fclose(stream);
   if (!read) orvane::fuzz::Fail(kTarget, "a readable input was refused");

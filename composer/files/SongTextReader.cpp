@@ -46,10 +46,10 @@ int SongTextReader::NextChar() {
   if (Position == Filled) {
     if (AtEnd) return EOF;
     errno = 0;
-    Filled = std::fread(Buffer.data(), 1, Buffer.size(), File);
+    Filled = std::fread(Buffer.get(), 1, kBufferSize, File);
     Position = 0;
     TotalRead += Filled;
-    if (Filled < Buffer.size()) {
+    if (Filled < kBufferSize) {
       AtEnd = true;
       if (std::ferror(File)) Error = errno != 0 ? errno : EIO;
     }

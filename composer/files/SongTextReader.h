@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -17,7 +18,9 @@ constexpr std::size_t kMaxSongFileBytes = 64u << 20;
 
 class SongTextReader {
  public:
-  explicit SongTextReader(std::FILE* file) : File(file), Buffer(1 << 16) {}
+  // The buffer is left uninitialised: only bytes that fread has filled are ever read.
+  explicit SongTextReader(std::FILE* file)
+      : File(file), Buffer(new unsigned char[kBufferSize]) {}
 
   // Reads the next line into fields, keeping at most maxFields of them. An empty line gives no
   // fields. Returns false when no line is left or reading failed (see ErrorNumber).
@@ -30,8 +33,10 @@ class SongTextReader {
   int NextChar();   // the next byte, or EOF at the end of the file or on a read error
   void PushBack(int c) { Pending = c; }
 
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
   std::FILE* File;
-  std::vector<unsigned char> Buffer;
+  std::unique_ptr<unsigned char[]> Buffer;
   std::size_t Position = 0;  // next byte of Buffer
   std::size_t Filled = 0;    // bytes of Buffer in use
   std::size_t TotalRead = 0;

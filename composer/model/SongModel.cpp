@@ -1,5 +1,7 @@
 #include "model/SongModel.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 Song::Song() { ClearSong(*this); }
@@ -16,8 +18,19 @@ void SplitHeldCell(Song& song, int track, int column) {
 }
 
 int LastNoteColumn(const Song& song, int track) {
-  for (int c = kLastColumn; c >= 0; --c)
-    if (HoldsNote(song.NoteGrid[track][c])) return c;
+  // Most tracks end long before the last column: skip empty blocks from the end with a maximum
+  // the compiler vectorises (empty is -1, every note value is >= 0), then look inside the block.
+  constexpr int kBlock = 16;
+  const TrackRow& cells = song.NoteGrid[track];
+  int end = kColumnCount;
+  while (end >= kBlock) {
+    int16_t highest = kEmptyCell;
+    for (int c = end - kBlock; c < end; ++c) highest = std::max(highest, cells[c]);
+    if (HoldsNote(highest)) break;
+    end -= kBlock;
+  }
+  for (int c = end - 1; c >= 0; --c)
+    if (HoldsNote(cells[c])) return c;
   return 0;
 }
 

@@ -122,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 40, 300, 1}, {5, 40, 10, 500}, {7, 40, 20, 1}}, {}, 509},
         SongEndCase{"HiddenTrackIgnored", {{2, 40, 800, 101}, {0, 40, 10, 5}}, {2}, 14},
         SongEndCase{"OnlyHiddenNotes", {{2, 40, 800, 101}}, {2}, 0},
-        SongEndCase{"HeldToLastColumn", {{4, 40, 990, 11}}, {}, 1000}),
+        SongEndCase{"HeldToLastColumn", {{4, 40, 990, 11}}, {}, 1000},
+        // Single cells on each side of the edges where the search from the end steps by blocks.
+        SongEndCase{"RowZeroCellAt985", {{3, 0, 985, 1}}, {}, 985},
+        SongEndCase{"CellAt984", {{3, 40, 984, 1}}, {}, 984},
+        SongEndCase{"CellAt9", {{6, 40, 9, 1}}, {}, 9},
+        SongEndCase{"CellAt8", {{6, 40, 8, 1}}, {}, 8},
+        SongEndCase{"HeldCellsAcrossAnEdge", {{6, 40, 980, 6}}, {}, 985}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(WriteNote, WritesFirstAndHeldCellsWithTheInstrumentUpToColumn1000) {

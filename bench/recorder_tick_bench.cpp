@@ -29,6 +29,7 @@ class QuietDialogs : public orvane::AppDialogs {
     return std::nullopt;
   }
   Recovery AskRecovery(const std::string&) override { return Recovery::kKeep; }
+  void ShowNotice(const std::string&) override { ++Messages; }
   int Messages = 0;
 };
 

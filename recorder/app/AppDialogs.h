@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs of the recorder's windows: the capture procedures' message box plus the input
-// box and the file dialogs. Every one is modal and has a way out; the product shows Qt
+// box and the file dialogs. Every one but the notice is modal, and each has a way out; the product shows Qt
 // dialogs (QtDialogs), tests answer from a script.
 #include <optional>
 #include <string>
@@ -30,6 +30,10 @@ class AppDialogs : public Dialogs {
   // A left-over recording: true to look for a place to save it, false to leave it for now.
   enum class Recovery { kSave, kKeep, kDiscard };
   virtual Recovery AskRecovery(const std::string& text) = 0;
+  // A message that does not wait for its OK: the window goes on while it stands. For what an
+  // unattended programmed recording has to say, which must neither hold up its start nor its
+  // stop until somebody comes by.
+  virtual void ShowNotice(const std::string& text) = 0;
 };
 
 }  // namespace orvane

@@ -87,7 +87,11 @@ class OrvaneQuenlo : public QWidget {
   void ResetSlider();
   void ReadSettingsAndReopen();
   void DoPendingRename();
+  // Warns (modal) when the programmed recording will not fit on the disk: called when it is
+  // armed, while the user is at the window.
   void CheckFreeSpace();
+  // What CheckFreeSpace warns of, empty when the recording fits.
+  std::string FreeSpaceWarningText() const;
   // SaveRecording off the GUI thread; its messages follow once it is done.
   void SaveInBackground(const std::string& path);
   void ProgrammedStart();

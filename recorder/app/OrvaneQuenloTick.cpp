@@ -44,12 +44,15 @@ void OrvaneQuenlo::Timer2Tick() {
 }
 
 void OrvaneQuenlo::ProgrammedStart() {
-  CheckFreeSpace();
   capture_.OpenCapture();
   capture_.ConfigureCapture();
   capture_.StartRecording();
   state_.ProgrammedActive = true;
   SetButtons(false, true, false, false);
+  // Nobody may be at the window: the recording starts first, and the warning stands beside
+  // it without holding up the ticks that will stop it.
+  if (const std::string warning = FreeSpaceWarningText(); !warning.empty())
+    dialogs_.ShowNotice(warning);
 }
 
 void OrvaneQuenlo::ProgrammedStop() {
@@ -71,17 +74,19 @@ void OrvaneQuenlo::ProgrammedStop() {
 }
 
 void OrvaneQuenlo::CheckFreeSpace() {
-  if (state_.ManualRecording) return;
+  if (const std::string warning = FreeSpaceWarningText(); !warning.empty())
+    dialogs_.ShowMessage(warning);
+}
+
+std::string OrvaneQuenlo::FreeSpaceWarningText() const {
+  if (state_.ManualRecording) return {};
   const auto seconds = (state_.StopTime - state_.StartTime).count();
   const std::int64_t bytesPerSecond =
       static_cast<std::int64_t>(BlockAlignment(state_.SampleBits, state_.ChannelCount)) *
       state_.SampleRate;
   std::vector<std::string> folders{spoolFolder_};
   if (state_.AutomaticSave) folders.push_back(QDir::currentPath().toStdString());
-  if (const std::string warning = FreeSpaceWarning(folders, seconds, bytesPerSecond);
-      !warning.empty()) {
-    dialogs_.ShowMessage(warning);
-  }
+  return FreeSpaceWarning(folders, seconds, bytesPerSecond);
 }
 
 }  // namespace orvane

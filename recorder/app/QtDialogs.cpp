@@ -69,4 +69,12 @@ AppDialogs::Recovery QtDialogs::AskRecovery(const std::string& text) {
   return Recovery::kKeep;
 }
 
+void QtDialogs::ShowNotice(const std::string& text) {
+  auto* box = new QMessageBox(QMessageBox::NoIcon, kTitle, QString::fromStdString(text),
+                              QMessageBox::Ok, Owner());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #pragma once
-// The dialogs on Qt: modal boxes over the active window, titled "Orvane Quenlo", no icon.
+// The dialogs on Qt: modal boxes over the active window (the notice: a box that stands beside
+// it), titled "Orvane Quenlo", no icon.
 #include "app/AppDialogs.h"
 
 namespace orvane {
@@ -13,6 +14,7 @@ class QtDialogs : public AppDialogs {
   std::optional<std::string> SaveFile(const std::string& defaultName,
                                       const FileFilter& filter) override;
   Recovery AskRecovery(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
 };
 
 }  // namespace orvane

@@ -218,11 +218,21 @@ class ProgrammedRecordingTest : public QObject {
              warning.c_str());
     QVERIFY(warning.find(" MB free, ") != std::string::npos);
     QVERIFY(warning.find(" MB needed.") != std::string::npos);
+    // At the start nobody may be there: the recording starts first, and the warning does not
+    // wait for its OK, so that the ticks that stop the recording go on.
+    const std::size_t beforeStart = rig.service.Commands().size();
+    bool recordingWhenWarned = false;
+    rig.dialogs.whenNoticeShown = [&] {
+      recordingWhenWarned = rig.Sent("record capture", beforeStart);
+    };
     rig.TickAt(rig.State().StartTime + seconds(1));
-    QCOMPARE(rig.dialogs.messages.size(), std::size_t{2});
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(rig.dialogs.notices.size(), std::size_t{1});
+    QVERIFY(recordingWhenWarned);
+    QVERIFY(rig.State().ProgrammedActive);
     // The free figure moves with the other programs on the machine; the needed one does not.
     const auto needed = [](const std::string& text) { return text.substr(text.rfind(", ")); };
-    QCOMPARE(needed(rig.dialogs.messages.back()), needed(warning));
+    QCOMPARE(needed(rig.dialogs.notices.back()), needed(warning));
   }
 
   void tickDuringAMessageOfATickDoesNothing() {

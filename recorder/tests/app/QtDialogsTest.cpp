@@ -1,9 +1,10 @@
-// The real dialogs: modal, titled "Orvane Quenlo", no icon, and each with its way out. A timer
+// The real dialogs: modal (but the notice), titled "Orvane Quenlo", no icon, and each with its way out. A timer
 // answers each box the way a user would while it is open.
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -47,6 +48,25 @@ class QtDialogsTest : public QObject {
     });
     dialogs.ShowMessage("Opening new wave failed!");
     QVERIFY(seen);
+  }
+
+  // The notice returns at once and stays open, not modal, until its OK closes and deletes it.
+  void noticeDoesNotWait() {
+    QtDialogs dialogs;
+    dialogs.ShowNotice("There is not enough free space");
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* each = qobject_cast<QMessageBox*>(widget); each && each->isVisible()) box = each;
+    }
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QString("Orvane Quenlo"));
+    QCOMPARE(box->text(), QString("There is not enough free space"));
+    QCOMPARE(box->windowModality(), Qt::NonModal);
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QPointer<QMessageBox> watched(box);
+    box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(watched.isNull());
   }
 
   void inputBox() {

@@ -40,6 +40,10 @@ class ScriptedDialogs : public AppDialogs {
     filters.push_back(filter.description + "|" + filter.pattern);
     return Next(saveAnswers);
   }
+  void ShowNotice(const std::string& text) override {
+    notices.push_back(text);
+    if (whenNoticeShown) whenNoticeShown();
+  }
   Recovery AskRecovery(const std::string& text) override {
     recoveryQuestions.push_back(text);
     if (recoveryAnswers.empty()) return Recovery::kKeep;
@@ -49,6 +53,7 @@ class ScriptedDialogs : public AppDialogs {
   }
 
   std::vector<std::string> messages;
+  std::vector<std::string> notices;  // boxes that did not wait for their OK
   std::vector<AskedInput> inputs;
   std::vector<std::string> filters;
   std::vector<std::string> saveDefaults;
@@ -58,6 +63,7 @@ class ScriptedDialogs : public AppDialogs {
   std::deque<std::optional<std::string>> saveAnswers;
   std::deque<Recovery> recoveryAnswers;
   std::function<void()> whileMessageOpen;
+  std::function<void()> whenNoticeShown;
 
  private:
   static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {

@@ -1,15 +1,19 @@
 // Saving and exporting replace a file as a whole or not at all.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "files/MidiExport.h"
@@ -136,8 +140,16 @@ TEST_P(FileReplace, RefusesWhatIsNotTheUsersRegularFile) {
          fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
        geteuid() == 0 ? "read-only" : "Permission denied"},
+      // A device node of its own (the null device's numbers): only root may make one, and
+      // only root could wrongly replace one.
+      {"device",
+       [](const std::string& p) {
+         ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+       },
+       "not a regular file"},
   };
   for (const Case& c : cases) {
+    if (std::string_view(c.Name) == "device" && geteuid() != 0) continue;
     SCOPED_TRACE(c.Name);
     const std::string path = Folder.PathOf("out");
     c.Make(path);

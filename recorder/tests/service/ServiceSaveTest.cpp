@@ -4,14 +4,18 @@
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -130,8 +134,14 @@ TEST_F(ServiceSaveTest, RefusesToReplaceWhatIsNotTheUsersRegularFile) {
          ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
          fs::create_symlink("fifo", p);
        }},
+      // A device node of its own (the null device's numbers): only root may make one, and
+      // only root could wrongly replace one.
+      {"device", [](const fs::path& p) {
+         ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+       }},
   };
   for (const Case& c : cases) {
+    if (std::string_view(c.name) == "device" && geteuid() != 0) continue;
     SCOPED_TRACE(c.name);
     const fs::path path = folder_ / "take.wav";
     c.make(path);

@@ -239,6 +239,20 @@ TEST_F(ServiceWaitTest, PlayMidiWaitEndsWhenTheRecordingStopsFirst) {
   EXPECT_LT(position, 1000) << "the file moves only with the recording";
 }
 
+// The soundfont takes a good part of a second to load: the first open answers while it loads
+// on its own thread, and later opens in the same run find it loaded.
+TEST_F(ServiceWaitTest, TheSoundfontLoadsOffTheCallersThreadOnceARun) {
+  const std::string open =
+      "open \"" + (folder_ / "song.mid").string() + "\" type sequencer alias midi";
+  WriteBytes(folder_ / "song.mid", SingleNoteMidi(kChurchOrgan, -1, kTicksPerSecond));
+  EXPECT_EQ(Code(service_, open), 0);
+  EXPECT_EQ(Send(service_, "status midi ready"), "false");
+  WaitUntilReady(service_, "midi");
+  Send(service_, "close midi");
+  EXPECT_EQ(Code(service_, open), 0);
+  EXPECT_EQ(Send(service_, "status midi ready"), "true");
+}
+
 // Without a capture the file plays on the default output; its position runs in milliseconds,
 // stands while stopped and is the length at the end.
 TEST_F(ServiceWaitTest, MidiStatusGivesLengthAndPositionAndPlayWaitsOnTheOutput) {

@@ -150,12 +150,7 @@ void OrvaneQuenlo::BuildControls() {
 
 void OrvaneQuenlo::Load() {
   const Busy busy(busy_);
-  capture_.OpenCapture();
-  ReadStoredSettings(store_, state_);
-  state_.ManualRecording = true;
-  state_.ProgrammedDone = false;
-  state_.ProgrammedActive = false;
-  state_.PlaybackActive = false;
+  ReadSettingsAndReopen();
   capture_.ConfigureCapture();
   state_.StartTime = clock_.Now() + minutes(15);
   state_.StopTime = state_.StartTime + minutes(15);

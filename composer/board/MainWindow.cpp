@@ -574,6 +574,9 @@ void MainWindow::BoardPress(Qt::MouseButton button, Qt::MouseButtons held, QPoin
 
 void MainWindow::BoardMove(Qt::MouseButtons held, QPointF at) {
   if (held == Qt::NoButton) {
+    // A gesture still open with every button up lost its release (another program took the
+    // mouse meanwhile): it ends here without changing the song, and its notes stop.
+    if (Core.MouseIsDown) ApplyBoardUpdate(static_cast<int>(Core.CancelGesture()));
     std::string label;
     if (Core.HoverOverBoard(at.x(), label)) InstLabel->setText(QString::fromStdString(label));
     return;

@@ -122,6 +122,25 @@ class MouseEditingTest : public QObject {
     QCOMPARE(off, 1);
   }
 
+  // A move with every button up after a press means the release went elsewhere: the draw ends
+  // without a note, its sound stops and its frame goes.
+  void ALostReleaseEndsTheDrawWithoutANote() {
+    WindowFixture fixture;
+    fixture.Output.Sent.clear();
+    QSignalSpy edited(&fixture.Window(), &MainWindow::songEdited);
+    fixture.Press(Qt::LeftButton, WindowFixture::Cell(2, 3));
+    fixture.Move(Qt::LeftButton, WindowFixture::Cell(4, 3));
+    fixture.Move(Qt::NoButton, WindowFixture::Cell(5, 3));
+    QVERIFY(!fixture.Core().MouseIsDown);
+    const std::vector<uint32_t> sent = fixture.Output.Messages();
+    QCOMPARE(sent.size(), std::size_t{2});
+    QCOMPARE(sent[0] & 0xF0, 0x90u);
+    QCOMPARE(sent[1], PackNoteOff(0, sent[0] >> 8 & 0x7F));
+    for (int c = 0; c <= 5; ++c) QCOMPARE(fixture.Core().NoteGrid[0][c], kEmptyCell);
+    QCOMPARE(fixture.BoardPixel(16 * 2 + 2, 16 * 3 + 2), QColor(Qt::white));
+    QCOMPARE(edited.count(), 0);
+  }
+
   void RightPressErasesTheWholeNote() {
     WindowFixture fixture;
     Composer& core = fixture.Core();

@@ -58,8 +58,7 @@ void CheckSong(const char* target, const Song& song, std::uint8_t trackBits) {
 
   TrackFlags visible{};
   for (int t = 0; t < kTrackCount; ++t) visible[t] = ((trackBits >> t) & 1) == 0;
-  test::SmfFile midi;
-  if (!test::ReadSmf(BuildMidiImage(song, visible), midi).empty())
+  if (!test::CheckSmf(BuildMidiImage(song, visible)).empty())
     Fail(target, "the MIDI export is not a well-formed file");
 }
 

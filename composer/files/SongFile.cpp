@@ -1,6 +1,8 @@
 #include "files/SongFile.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -19,11 +21,15 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr int kMinTempo = 20;
 constexpr int kMaxTempo = 300;
 
+// Cells are int16_t: a sign and five digits at most.
+constexpr std::size_t kMaxCellChars = 6;
+
 template <typename Values>
 void AppendLine(std::string& text, const Values& values, int count) {
+  char number[kMaxCellChars];
   for (int i = 0; i < count; ++i) {
     if (i > 0) text += ',';
-    text += std::to_string(values[i]);
+    text.append(number, std::to_chars(number, number + kMaxCellChars, values[i]).ptr);
   }
   text += kLineEnd;
 }
@@ -50,11 +56,20 @@ struct FileCloser {
 }  // namespace
 
 std::string SongFileText(const Song& song) {
-  std::string text;
+  std::array<int, kTrackCount> counts{};
+  std::size_t cells = kTrackCount + 1;  // the instrument line and the tempo
   for (int t = 0; t < kTrackCount; ++t) {
-    const int count = LastNoteColumn(song, t) + 1;
-    AppendLine(text, song.NoteGrid[t], count);
-    AppendLine(text, song.InstrumentGrid[t], count);
+    counts[t] = LastNoteColumn(song, t) + 1;
+    cells += 2 * static_cast<std::size_t>(counts[t]);
+  }
+  // Room for every cell at its longest with its comma, and every line end, so that a long song
+  // is not copied as it grows.
+  const std::size_t lines = 2 * kTrackCount + 2;
+  std::string text;
+  text.reserve(cells * (kMaxCellChars + 1) + lines * 2);
+  for (int t = 0; t < kTrackCount; ++t) {
+    AppendLine(text, song.NoteGrid[t], counts[t]);
+    AppendLine(text, song.InstrumentGrid[t], counts[t]);
   }
   text += ' ' + std::to_string(song.Tempo) + ' ' + kLineEnd;
   AppendLine(text, song.TrackInstrument, kTrackCount);

@@ -2,6 +2,8 @@
 // spans the song, and the notes heard are the notes of the song.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "files/MidiExport.h"
@@ -131,6 +133,43 @@ TEST(MidiExportStructure, DenseSongIsComplete) {
 
   EXPECT_GT(BuildMidiImage(song, test::kAllVisible).size(), 80000u);
   CheckExport(song, test::kAllVisible);
+}
+
+// The reader is the judge of every export here and in the song fuzzer, which uses its
+// keep-nothing walk: both must refuse a file broken in any one place, for the same reason.
+TEST(MidiExportStructure, TheCheckingReaderRefusesBrokenFiles) {
+  Song song;
+  test::PutNote(song, 0, 2, 1, 60, 0);
+  const std::vector<uint8_t> valid = BuildMidiImage(song, test::kAllVisible);
+  ASSERT_EQ(test::CheckSmf(valid), "");
+  // The note-on of track 0, in its chunk (the second).
+  const auto noteOn = std::find(valid.begin() + 40, valid.end(), uint8_t{0x90}) - valid.begin();
+  ASSERT_LT(static_cast<std::size_t>(noteOn), valid.size());
+
+  const struct {
+    const char* Name;
+    std::function<void(std::vector<uint8_t>&)> Break;
+    const char* Problem;
+  } cases[] = {
+      {"no header tag", [](auto& b) { b[0] = 'X'; }, "no MThd"},
+      {"header length", [](auto& b) { b[7] = 7; }, "header length is not 6"},
+      {"truncated header", [](auto& b) { b.resize(12); }, "truncated header"},
+      {"more chunks declared", [](auto& b) { b[11] = 10; }, "header declares 10 chunks, file holds 9"},
+      {"last chunk cut short", [](auto& b) { b.pop_back(); }, "chunk runs past the end"},
+      {"no end of track", [](auto& b) { b[b.size() - 2] = 0x01; }, "chunk without end of track"},
+      {"stray data byte", [&](auto& b) { b[noteOn] = 0x40; }, "running status or stray data byte"},
+      {"system common", [&](auto& b) { b[noteOn] = 0xF2; }, "system common message in a file"},
+      {"high data byte", [&](auto& b) { b[noteOn + 2] = 0xFF; }, "data byte with the high bit set"},
+      {"chunk tag", [&](auto& b) { b[14] = 'X'; }, "no MTrk"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> broken = valid;
+    c.Break(broken);
+    test::SmfFile file;
+    const std::string read = test::ReadSmf(broken, file);
+    EXPECT_NE(read.find(c.Problem), std::string::npos) << c.Name << ": " << read;
+    EXPECT_EQ(test::CheckSmf(broken), read) << c.Name;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "files/SmfReader.h"
 
+#include <algorithm>
+
 namespace orvane::test {
 
 namespace {
@@ -35,12 +37,17 @@ class Cursor {
     }
     return false;  // more than four bytes
   }
-  bool Take(size_t count, std::vector<uint8_t>& out) {
+  // Steps over count bytes; first points at them. Nothing is copied, so that a walk that
+  // keeps no events allocates nothing.
+  bool Skip(size_t count, const uint8_t*& first) {
     if (End - Position < count) return false;
-    out.assign(Bytes.begin() + static_cast<long>(Position),
-               Bytes.begin() + static_cast<long>(Position + count));
+    first = Bytes.data() + Position;
     Position += count;
     return true;
+  }
+  bool Tag(const char (&expected)[5]) {
+    const uint8_t* first;
+    return Skip(4, first) && std::equal(first, first + 4, expected);
   }
 
  private:
@@ -53,7 +60,8 @@ std::string At(size_t offset, const std::string& what) {
   return "offset " + std::to_string(offset) + ": " + what;
 }
 
-std::string ReadEvents(Cursor& in, SmfTrack& track) {
+// Walks a chunk's events; stores them in track unless it is null.
+std::string ReadEvents(Cursor& in, SmfTrack* track) {
   uint32_t tick = 0;
   bool ended = false;
   while (!in.AtEnd()) {
@@ -68,56 +76,67 @@ std::string ReadEvents(Cursor& in, SmfTrack& track) {
     if (event.Status == 0xFF || event.Status == 0xF0 || event.Status == 0xF7) {
       if (event.Status == 0xFF && !in.Byte(event.MetaType)) return At(in.Offset(), "missing meta type");
       uint32_t length;
-      if (!in.VariableLength(length) || !in.Take(length, event.Data))
+      const uint8_t* payload;
+      if (!in.VariableLength(length) || !in.Skip(length, payload))
         return At(in.Offset(), "truncated meta or sysex event");
+      if (track != nullptr) event.Data.assign(payload, payload + length);
       ended = event.Status == 0xFF && event.MetaType == 0x2F;
     } else if (event.Status >= 0xF0) {
       return At(in.Offset(), "system common message in a file");
     } else {
       const int kind = event.Status & 0xF0;
       const size_t count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-      if (!in.Take(count, event.Data)) return At(in.Offset(), "truncated channel message");
-      for (const uint8_t b : event.Data)
-        if (b >= 0x80) return At(in.Offset(), "data byte with the high bit set");
+      const uint8_t* data;
+      if (!in.Skip(count, data)) return At(in.Offset(), "truncated channel message");
+      if (std::any_of(data, data + count, [](uint8_t b) { return b >= 0x80; }))
+        return At(in.Offset(), "data byte with the high bit set");
+      if (track != nullptr) event.Data.assign(data, data + count);
     }
-    track.Events.push_back(std::move(event));
+    if (track != nullptr) track->Events.push_back(std::move(event));
   }
   return ended ? "" : At(in.Offset(), "chunk without end of track");
 }
 
-}  // namespace
-
-std::string ReadSmf(const std::vector<uint8_t>& bytes, SmfFile& file) {
-  file = SmfFile{};
+std::string Walk(const std::vector<uint8_t>& bytes, SmfFile* file) {
+  SmfFile header;
+  SmfFile& out = file != nullptr ? *file : header;
+  out = SmfFile{};
   Cursor in(bytes, 0, bytes.size());
-  std::vector<uint8_t> type;
   uint32_t length, format, tracks, division;
-  if (!in.Take(4, type) || std::string(type.begin(), type.end()) != "MThd")
-    return At(0, "no MThd");
+  if (!in.Tag("MThd")) return At(0, "no MThd");
   if (!in.Number(4, length) || length != 6) return At(4, "header length is not 6");
   if (!in.Number(2, format) || !in.Number(2, tracks) || !in.Number(2, division))
     return At(8, "truncated header");
-  file.Format = static_cast<int>(format);
-  file.DeclaredTracks = static_cast<int>(tracks);
-  file.Division = static_cast<int>(division);
+  out.Format = static_cast<int>(format);
+  out.DeclaredTracks = static_cast<int>(tracks);
+  out.Division = static_cast<int>(division);
 
+  size_t chunks = 0;
   while (!in.AtEnd()) {
     const size_t chunkStart = in.Offset();
-    if (!in.Take(4, type) || std::string(type.begin(), type.end()) != "MTrk")
-      return At(chunkStart, "no MTrk");
+    if (!in.Tag("MTrk")) return At(chunkStart, "no MTrk");
     if (!in.Number(4, length)) return At(chunkStart + 4, "truncated chunk length");
     if (bytes.size() - in.Offset() < length) return At(chunkStart + 4, "chunk runs past the end");
     Cursor chunk(bytes, in.Offset(), in.Offset() + length);
     SmfTrack track;
-    if (std::string problem = ReadEvents(chunk, track); !problem.empty()) return problem;
-    file.Tracks.push_back(std::move(track));
-    std::vector<uint8_t> skipped;
-    in.Take(length, skipped);
+    if (std::string problem = ReadEvents(chunk, file != nullptr ? &track : nullptr);
+        !problem.empty())
+      return problem;
+    if (file != nullptr) file->Tracks.push_back(std::move(track));
+    ++chunks;
+    const uint8_t* skipped;
+    in.Skip(length, skipped);
   }
-  if (static_cast<int>(file.Tracks.size()) != file.DeclaredTracks)
-    return "header declares " + std::to_string(file.DeclaredTracks) + " chunks, file holds " +
-           std::to_string(file.Tracks.size());
+  if (chunks != static_cast<size_t>(out.DeclaredTracks))
+    return "header declares " + std::to_string(out.DeclaredTracks) + " chunks, file holds " +
+           std::to_string(chunks);
   return "";
 }
+
+}  // namespace
+
+std::string ReadSmf(const std::vector<uint8_t>& bytes, SmfFile& file) { return Walk(bytes, &file); }
+
+std::string CheckSmf(const std::vector<uint8_t>& bytes) { return Walk(bytes, nullptr); }
 
 }  // namespace orvane::test

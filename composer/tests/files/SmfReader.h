@@ -29,4 +29,7 @@ struct SmfFile {
 // Parses bytes into file. Returns an empty string, or what is wrong and where.
 std::string ReadSmf(const std::vector<uint8_t>& bytes, SmfFile& file);
 
+// The same checks as ReadSmf, keeping nothing: for checking many files quickly.
+std::string CheckSmf(const std::vector<uint8_t>& bytes);
+
 }  // namespace orvane::test

@@ -29,7 +29,7 @@ void CaptureDevice::Reap() {
     }
   }
   if (recording_) {
-    const bool active = recording_->StreamActive();
+    const bool active = recording_->StreamActive() && !recording_->FailedSilently();
     const bool complete = recording_->Complete();
     if (complete || !active || recording_->SpoolFailed()) {
       const MediaResult stopped = recording_->Stop();

@@ -101,7 +101,7 @@ class CaptureDevice {
   SourceSlot slot_;
   std::string spoolFolder_;
   std::unique_ptr<SpoolFile> spool_;
-  std::unique_ptr<RecordingSession> recording_;
+  RecordingSession::Handle recording_;
   std::unique_ptr<PlaybackSession> playback_;
 };
 

@@ -3,7 +3,9 @@
 #include <fluidsynth.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -16,15 +18,19 @@ namespace orvane {
 
 namespace {
 
+// The libraries' threads may outlive main (an audio thread left wedged on a dead server goes on
+// reporting until the process ends), so what they reach is never destroyed.
 std::mutex& Lock() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* const mutex = new std::mutex;
+  return *mutex;
 }
 
 std::string& LastError() {
-  static std::string text;
-  return text;
+  static auto* const text = new std::string;
+  return *text;
 }
+
+std::atomic<std::uint64_t> errorCount{0};
 
 bool Debugging() {
   static const bool debugging = std::getenv("ORVANE_DEBUG") != nullptr;
@@ -70,9 +76,10 @@ extern "C" void OnAlsaMessage(const char* file, int line, const char* function, 
 constexpr std::size_t kLongestLine = 1024;
 
 ssize_t OnStandardErrorWrite(void*, const char* data, std::size_t size) {
-  static std::mutex mutex;
-  static std::string line;
-  std::lock_guard lock(mutex);
+  static auto* const mutex = new std::mutex;
+  static auto* const pending = new std::string;
+  std::string& line = *pending;
+  std::lock_guard lock(*mutex);
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] == '\n' || line.size() >= kLongestLine) {
       if (!line.empty()) NoteLibraryMessage(line, true);
@@ -115,9 +122,12 @@ void NoteLibraryMessage(std::string_view text, bool error) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
   if (Debugging()) ShowOnTerminal(text);
   if (!error || text.empty()) return;
+  errorCount.fetch_add(1, std::memory_order_relaxed);
   std::lock_guard lock(Lock());
   LastError().assign(text);
 }
+
+std::uint64_t LibraryErrorCount() { return errorCount.load(std::memory_order_relaxed); }
 
 void RecallLibraryError(std::string_view text) {
   if (text.empty()) return;

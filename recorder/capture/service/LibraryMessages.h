@@ -6,6 +6,7 @@
 // ORVANE_DEBUG is set (to anything), and then everything does, as the libraries wrote it.
 //
 // std::cerr and std::cout are not affected.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ void NoteLibraryMessage(std::string_view text, bool error);
 // Makes `text`, an error noted before, the last error again (for the reply of a command that
 // reports it later), without showing it a second time. Any thread.
 void RecallLibraryError(std::string_view text);
+
+// How many errors have been noted in this process, for telling whether a library has reported
+// one since an earlier look. Any thread.
+std::uint64_t LibraryErrorCount();
 
 // The last error noted since the last ForgetLibraryErrors (empty when none). Any thread.
 std::string LastLibraryError();

@@ -2,6 +2,7 @@
 
 #include <portaudio.h>
 
+#include "capture/service/DeadlineRun.h"
 #include "capture/service/LibraryMessages.h"
 
 namespace orvane {
@@ -12,7 +13,9 @@ PortAudioSession::PortAudioSession() {
 }
 
 PortAudioSession::~PortAudioSession() {
-  if (ok_) Pa_Terminate();
+  // Terminating closes every open stream, and a stream left stopping on a wedged thread would
+  // hang it; such a process keeps the audio system until it ends.
+  if (ok_ && !WorkLeftBehind()) Pa_Terminate();
 }
 
 }  // namespace orvane

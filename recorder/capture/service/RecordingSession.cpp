@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "capture/service/DeadlineRun.h"
+#include "capture/service/LibraryMessages.h"
 #include "capture/service/PcmEncoding.h"
 
 namespace orvane {
@@ -31,14 +33,13 @@ RecordingSession::RecordingSession(const PcmFormat& format, SpoolFile* spool, So
 }
 
 MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot,
-                                    std::uint64_t endFrames,
-                                    std::unique_ptr<RecordingSession>* session) {
+                                    std::uint64_t endFrames, Handle* session) {
   const PaDeviceIndex device = Pa_GetDefaultInputDevice();
   const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
   if (info == nullptr || info->maxInputChannels < format.channels) {
     return MediaResult::kNoAudioInput;
   }
-  std::unique_ptr<RecordingSession> created(new RecordingSession(format, spool, slot));
+  Handle created(new RecordingSession(format, spool, slot));
   created->EndAfter(endFrames);
   PaStreamParameters input{};
   input.device = device;
@@ -57,18 +58,39 @@ MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, S
     created->Stop();
     return MediaResult::kAudioFailure;
   }
+  // Errors the audio system reported while opening the stream are no sign of its failing.
+  created->watchedErrors_ = LibraryErrorCount();
+  created->watchedSince_ = std::chrono::steady_clock::now();
   *session = std::move(created);
   return MediaResult::kOk;
 }
 
 RecordingSession::~RecordingSession() { Stop(); }
 
+void RecordingSession::Disposer::operator()(RecordingSession* session) const {
+  session->Stop();
+  if (!session->abandoned_) {
+    delete session;
+    return;
+  }
+  // Reachable for as long as the process lives, as the wedged thread may still call back.
+  static auto* const kept = new std::vector<RecordingSession*>;
+  static auto* const keptMutex = new std::mutex;
+  std::lock_guard lock(*keptMutex);
+  kept->push_back(session);
+}
+
 MediaResult RecordingSession::Stop() {
   if (stopped_) return stopResult_;
   stopped_ = true;
   if (stream_ != nullptr) {
-    Pa_StopStream(stream_);
-    Pa_CloseStream(stream_);
+    PaStream* stream = stream_;
+    abandoned_ = !RunWithDeadline(
+        [stream] {
+          Pa_StopStream(stream);
+          Pa_CloseStream(stream);
+        },
+        kStopLimit);
     stream_ = nullptr;
   }
   if (writer_.joinable()) {
@@ -80,12 +102,27 @@ MediaResult RecordingSession::Stop() {
     writer_.join();
   }
   if (Complete() && !spoolFailed_) CutToEnd();
-  stopResult_ = spoolFailed_ ? MediaResult::kSpoolFailed : MediaResult::kOk;
+  stopResult_ = spoolFailed_ ? MediaResult::kSpoolFailed
+                : abandoned_  ? MediaResult::kAudioFailure
+                              : MediaResult::kOk;
   return stopResult_;
 }
 
 bool RecordingSession::StreamActive() const {
   return stream_ != nullptr && Pa_IsStreamActive(stream_) == 1;
+}
+
+bool RecordingSession::FailedSilently() {
+  const auto now = std::chrono::steady_clock::now();
+  const std::uint64_t callbacks = callbacks_.load(std::memory_order_relaxed);
+  const std::uint64_t errors = LibraryErrorCount();
+  if (callbacks != watchedCallbacks_) {
+    watchedCallbacks_ = callbacks;
+    watchedErrors_ = errors;
+    watchedSince_ = now;
+    return false;
+  }
+  return errors != watchedErrors_ && now - watchedSince_ >= kSilentFailureLimit;
 }
 
 void RecordingSession::CutToEnd() {
@@ -118,6 +155,7 @@ bool RecordingSession::WriteSilence(std::size_t bytes) {
 int RecordingSession::OnInput(const void* input, void*, unsigned long frames,
                               const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
   auto* session = static_cast<RecordingSession*>(self);
+  session->callbacks_.fetch_add(1, std::memory_order_relaxed);
   // Only as many frames as the session still wants; the rest of the last buffer is dropped.
   const std::uint64_t end = session->endFrames_.load(std::memory_order_acquire);
   const std::uint64_t seen =

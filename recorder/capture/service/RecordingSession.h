@@ -8,9 +8,17 @@
 // A session may be given an end (at Start or by EndAfter): the callback then takes frames up to
 // exactly that count, completes the input stream by itself, and Stop leaves exactly that many
 // frames of this session in the spool (not one buffer more or less).
+//
+// PortAudio's ALSA thread can wedge when the sound server dies under it: it spins on the
+// server's error, the stream looks active for ever and stopping it never returns. A session
+// therefore counts a stream that has delivered nothing for a while, with the audio libraries
+// reporting errors since, as failed; and Stop waits only so long for the stream. A session
+// whose stream would not stop is kept alive, never freed, for the wedged thread still holds
+// its address; Handle's deleter sees to that, so sessions live only in a Handle.
 #include <portaudio.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
@@ -29,18 +37,28 @@ namespace orvane {
 
 class RecordingSession {
  public:
+  struct Disposer {
+    void operator()(RecordingSession* session) const;
+  };
+  using Handle = std::unique_ptr<RecordingSession, Disposer>;
+
+  // How long a stream may deliver nothing, with library errors reported, before it counts as
+  // failed; and how long Stop waits for the audio system to stop the stream.
+  static constexpr std::chrono::milliseconds kSilentFailureLimit{1000};
+  static constexpr std::chrono::milliseconds kStopLimit{2000};
+
   // Opens the default input in `format` and starts appending to the spool; the session ends
   // by itself after `endFrames` frames (the maximum: no end). kNoAudioInput when there is no
   // input, kAudioFailure when the audio system refuses the stream.
   static MediaResult Start(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot,
-                           std::uint64_t endFrames, std::unique_ptr<RecordingSession>* session);
-  ~RecordingSession();
+                           std::uint64_t endFrames, Handle* session);
 
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;
 
   // Stops the input and writes out what is left; kSpoolFailed when the spool could not take
-  // all of it. Further calls return the same.
+  // all of it, kAudioFailure when the audio system did not stop the stream within kStopLimit
+  // (what was stored is kept). Further calls return the same.
   MediaResult Stop();
 
   // Frames captured so far (any thread).
@@ -54,12 +72,17 @@ class RecordingSession {
   // False once the input stream no longer runs: completed, or stopped by a failure of the audio
   // system. Read it before Complete to tell the two apart.
   bool StreamActive() const;
+  // True once the stream has delivered no input for kSilentFailureLimit while the audio
+  // libraries reported an error: a stream that still looks active but failed. The polling
+  // thread only.
+  bool FailedSilently();
   // True once the spool could not take what was recorded (a full disk); the session then
   // stores nothing more (any thread).
   bool SpoolFailed() const { return spoolFailed_.load(std::memory_order_acquire); }
 
  private:
   RecordingSession(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot);
+  ~RecordingSession();
 
   static int OnInput(const void* input, void* output, unsigned long frames,
                      const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
@@ -83,12 +106,18 @@ class RecordingSession {
   std::condition_variable wake_;
   bool stopping_ = false;
   bool stopped_ = false;
+  bool abandoned_ = false;  // the stream would not stop: the session must outlive it
   MediaResult stopResult_ = MediaResult::kOk;
   std::atomic<std::uint64_t> captured_{0};
   std::atomic<std::uint64_t> endFrames_{std::numeric_limits<std::uint64_t>::max()};
   std::atomic<bool> complete_{false};
   std::uint64_t missedFrames_ = 0;  // callback thread only
   std::atomic<bool> spoolFailed_{false};
+  std::atomic<std::uint64_t> callbacks_{0};  // input buffers delivered
+  // FailedSilently's view: the callbacks and library errors it last saw, and since when.
+  std::uint64_t watchedCallbacks_ = 0;
+  std::uint64_t watchedErrors_ = 0;
+  std::chrono::steady_clock::time_point watchedSince_;
 };
 
 }  // namespace orvane

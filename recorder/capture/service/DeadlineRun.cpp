@@ -1,0 +1,40 @@
+#include "capture/service/DeadlineRun.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace orvane {
+
+namespace {
+
+std::atomic<bool> leftBehind{false};
+
+// Shared by the caller and the work's thread, so that whichever finishes last frees it.
+struct RunState {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+};
+
+}  // namespace
+
+bool RunWithDeadline(std::function<void()> work, std::chrono::milliseconds limit) {
+  auto state = std::make_shared<RunState>();
+  std::thread([state, work = std::move(work)] {
+    work();
+    std::lock_guard lock(state->mutex);
+    state->finished = true;
+    state->done.notify_all();
+  }).detach();
+  std::unique_lock lock(state->mutex);
+  if (state->done.wait_for(lock, limit, [&state] { return state->finished; })) return true;
+  leftBehind.store(true, std::memory_order_release);
+  return false;
+}
+
+bool WorkLeftBehind() { return leftBehind.load(std::memory_order_acquire); }
+
+}  // namespace orvane

@@ -1,6 +1,8 @@
-// A recording that fails on its own (its sound server dies, its spool's disk fills) is reported
-// by the next status and the next stop, commands that the windows send without "wait"; what was
-// stored up to the failure stays and can be saved.
+// A recording that fails on its own (its sound server dies, its spool's disk fills, its stream
+// goes quiet while the audio libraries report errors) is reported by the next status and the
+// next stop, commands that the windows send without "wait"; what was stored up to the failure
+// stays and can be saved. A stream that is only quiet (a hanging server) or only noisy (an error
+// while sound comes in) goes on.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,7 +14,9 @@
 
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
+#include "capture/service/LibraryMessages.h"
 #include "capture/service/MediaResult.h"
+#include "capture/service/RecordingSession.h"
 
 namespace orvane::test {
 namespace {
@@ -50,14 +54,15 @@ struct FailureCase {
   std::function<std::shared_ptr<void>(PrivateSoundServer&)> fail;
 };
 
-class ServiceRecordingFailure : public testing::TestWithParam<FailureCase> {};
+// Resumes a paused server when it goes.
+std::shared_ptr<void> ResumeLater(PrivateSoundServer& server) {
+  return std::shared_ptr<void>(&server, [](void* s) { static_cast<PrivateSoundServer*>(s)->Resume(); });
+}
 
-TEST_P(ServiceRecordingFailure, IsReportedByTheNextStatusAndStopAndKeepsWhatWasStored) {
-  ScratchFolder folder;
-  AudioMediaService service;
+// Starts a 44100 Hz stereo recording, lengths in samples, on `server` and waits for its first
+// fifth of a second.
+void StartRecording(AudioMediaService& service, const ScratchFolder& folder) {
   service.SetSpoolFolder((folder / "spool").string());
-  PrivateSoundServer server;
-  ASSERT_TRUE(server.Ready());
   Send(service, "open new type waveaudio alias capture");
   Send(service, kStereo44100);
   Send(service, "set capture time format samples");
@@ -68,13 +73,26 @@ TEST_P(ServiceRecordingFailure, IsReportedByTheNextStatusAndStopAndKeepsWhatWasS
          Clock::now() - started < 5s) {
     std::this_thread::sleep_for(50ms);
   }
+}
+
+class ServiceRecordingFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ServiceRecordingFailure, IsReportedByTheNextStatusAndStopAndKeepsWhatWasStored) {
+  ScratchFolder folder;
+  AudioMediaService service;
+  PrivateSoundServer server;
+  ASSERT_TRUE(server.Ready());
+  StartRecording(service, folder);
   std::shared_ptr<void> cause = GetParam().fail(server);
 
-  // The windows' timer asks for the mode every 200 ms.
+  // The windows' timer asks for the mode every 200 ms. A quiet stream is noticed after the
+  // silence limit and may then take the stop limit to stop.
+  const auto patience =
+      RecordingSession::kSilentFailureLimit + RecordingSession::kStopLimit + 3s;
   int code = 0;
   std::string mode;
   const auto start = Clock::now();
-  while (Clock::now() - start < 4s) {
+  while (Clock::now() - start < patience) {
     mode.clear();
     code = service.SendString("status capture mode", &mode);
     if (code != 0 || mode != "recording") break;
@@ -110,8 +128,58 @@ INSTANTIATE_TEST_SUITE_P(
                     [](PrivateSoundServer&) {
                       auto limit = std::make_shared<FileSizeLimit>(100 * 1024);
                       return std::shared_ptr<void>(limit);
+                    }},
+        // What a server that dies under a wedged audio thread looks like: no more input, and
+        // the libraries complaining.
+        FailureCase{"QuietWhileTheLibrariesReportErrors", MediaResult::kAudioFailure,
+                    [](PrivateSoundServer& server) {
+                      server.Pause();
+                      NoteLibraryMessage("test: the sound server went away", true);
+                      return ResumeLater(server);
                     }}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+struct GoesOnCase {
+  const char* name;
+  // Does something to the running recording, given its sound server; returns what must live
+  // on until the recording is stopped.
+  std::function<std::shared_ptr<void>(PrivateSoundServer&)> disturb;
+};
+
+class ServiceRecordingGoesOn : public testing::TestWithParam<GoesOnCase> {};
+
+TEST_P(ServiceRecordingGoesOn, PastTheSilenceLimit) {
+  ScratchFolder folder;
+  AudioMediaService service;
+  PrivateSoundServer server;
+  ASSERT_TRUE(server.Ready());
+  StartRecording(service, folder);
+  std::shared_ptr<void> disturbance = GetParam().disturb(server);
+  const auto until = Clock::now() + RecordingSession::kSilentFailureLimit + 800ms;
+  while (Clock::now() < until) {
+    ASSERT_EQ(Send(service, "status capture mode"), "recording");
+    std::this_thread::sleep_for(200ms);
+  }
+  disturbance.reset();
+  EXPECT_EQ(Code(service, "stop capture"), 0);
+  EXPECT_GT(std::stoll(Send(service, "status capture length")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disturbances, ServiceRecordingGoesOn,
+    testing::Values(
+        // A hanging server may come back.
+        GoesOnCase{"QuietWithoutErrors",
+                   [](PrivateSoundServer& server) {
+                     server.Pause();
+                     return ResumeLater(server);
+                   }},
+        GoesOnCase{"ErrorsWhileSoundComesIn",
+                   [](PrivateSoundServer&) {
+                     NoteLibraryMessage("test: something unrelated failed", true);
+                     return std::shared_ptr<void>();
+                   }}),
+    [](const testing::TestParamInfo<GoesOnCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace orvane::test

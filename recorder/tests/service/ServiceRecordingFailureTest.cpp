@@ -56,34 +56,40 @@ struct FailureCase {
 
 // Resumes a paused server when it goes.
 std::shared_ptr<void> ResumeLater(PrivateSoundServer& server) {
-  return std::shared_ptr<void>(&server, [](void* s) { static_cast<PrivateSoundServer*>(s)->Resume(); });
+  return std::shared_ptr<void>(&server,
+                               [](void* s) { static_cast<PrivateSoundServer*>(s)->Resume(); });
 }
 
-// Starts a 44100 Hz stereo recording, lengths in samples, on `server` and waits for its first
-// fifth of a second.
-void StartRecording(AudioMediaService& service, const ScratchFolder& folder) {
-  service.SetSpoolFolder((folder / "spool").string());
-  Send(service, "open new type waveaudio alias capture");
-  Send(service, kStereo44100);
-  Send(service, "set capture time format samples");
-  Send(service, "record capture");
-  // A fresh server's monitor may deliver its first sound late.
-  const auto started = Clock::now();
-  while (std::stoll(Send(service, "status capture length")) < 44100 / 5 &&
-         Clock::now() - started < 5s) {
-    std::this_thread::sleep_for(50ms);
+// A 44100 Hz stereo recording, lengths in samples, running on a sound server of its own, past
+// its first fifth of a second.
+class RecordingOnItsOwnServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Ready());
+    service_.SetSpoolFolder((folder_ / "spool").string());
+    Send(service_, "open new type waveaudio alias capture");
+    Send(service_, kStereo44100);
+    Send(service_, "set capture time format samples");
+    Send(service_, "record capture");
+    // A fresh server's monitor may deliver its first sound late.
+    const auto started = Clock::now();
+    while (std::stoll(Send(service_, "status capture length")) < 44100 / 5 &&
+           Clock::now() - started < 5s) {
+      std::this_thread::sleep_for(50ms);
+    }
   }
-}
 
-class ServiceRecordingFailure : public testing::TestWithParam<FailureCase> {};
+  ScratchFolder folder_;
+  AudioMediaService service_;
+  PrivateSoundServer server_;
+};
+
+class ServiceRecordingFailure : public RecordingOnItsOwnServer,
+                                public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ServiceRecordingFailure, IsReportedByTheNextStatusAndStopAndKeepsWhatWasStored) {
-  ScratchFolder folder;
-  AudioMediaService service;
-  PrivateSoundServer server;
-  ASSERT_TRUE(server.Ready());
-  StartRecording(service, folder);
-  std::shared_ptr<void> cause = GetParam().fail(server);
+  AudioMediaService& service = service_;
+  std::shared_ptr<void> cause = GetParam().fail(server_);
 
   // The windows' timer asks for the mode every 200 ms. A quiet stream is noticed after the
   // silence limit and may then take the stop limit to stop.
@@ -108,7 +114,7 @@ TEST_P(ServiceRecordingFailure, IsReportedByTheNextStatusAndStopAndKeepsWhatWasS
 
   EXPECT_GT(length, 44100 / 10);
   cause.reset();
-  const auto wav = folder / "kept.wav";
+  const auto wav = folder_ / "kept.wav";
   Send(service, "save capture " + wav.string());
   WavData data;
   ASSERT_TRUE(ReadWav(wav, &data));
@@ -146,15 +152,12 @@ struct GoesOnCase {
   std::function<std::shared_ptr<void>(PrivateSoundServer&)> disturb;
 };
 
-class ServiceRecordingGoesOn : public testing::TestWithParam<GoesOnCase> {};
+class ServiceRecordingGoesOn : public RecordingOnItsOwnServer,
+                               public testing::WithParamInterface<GoesOnCase> {};
 
 TEST_P(ServiceRecordingGoesOn, PastTheSilenceLimit) {
-  ScratchFolder folder;
-  AudioMediaService service;
-  PrivateSoundServer server;
-  ASSERT_TRUE(server.Ready());
-  StartRecording(service, folder);
-  std::shared_ptr<void> disturbance = GetParam().disturb(server);
+  AudioMediaService& service = service_;
+  std::shared_ptr<void> disturbance = GetParam().disturb(server_);
   const auto until = Clock::now() + RecordingSession::kSilentFailureLimit + 800ms;
   while (Clock::now() < until) {
     ASSERT_EQ(Send(service, "status capture mode"), "recording");

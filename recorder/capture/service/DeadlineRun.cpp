@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace orvane {
@@ -23,12 +24,20 @@ struct RunState {
 
 bool RunWithDeadline(std::function<void()> work, std::chrono::milliseconds limit) {
   auto state = std::make_shared<RunState>();
-  std::thread([state, work = std::move(work)] {
+  auto run = [state, work] {
     work();
     std::lock_guard lock(state->mutex);
     state->finished = true;
     state->done.notify_all();
-  }).detach();
+  };
+  try {
+    std::thread(std::move(run)).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had (the process is out of them): the work runs here, without a deadline,
+    // rather than not at all.
+    work();
+    return true;
+  }
   std::unique_lock lock(state->mutex);
   if (state->done.wait_for(lock, limit, [&state] { return state->finished; })) return true;
   leftBehind.store(true, std::memory_order_release);

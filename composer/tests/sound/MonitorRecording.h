@@ -1,8 +1,13 @@
 #pragma once
 // Records the test sound server's null sink monitor with parecord into a WAV file, from the
-// constructor until Stop.
-#include <string>
+// constructor until Stop. The constructor returns once sound arrives in the file, and Stop once
+// the file holds everything the sink played up to the call, so that a test hears all it plays
+// however late the stream starts or runs (a sanitized build on a busy machine).
 #include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
 
 namespace orvane::test {
 
@@ -10,13 +15,22 @@ class MonitorRecording {
  public:
   explicit MonitorRecording(std::string path);
   ~MonitorRecording();  // stops a recording still running
-  bool Started() const { return Child > 0; }
+  // parecord runs and its stream delivers.
+  bool Started() const { return Child > 0 && Delivering; }
   // Ends the recording and waits until the file is complete; true when parecord ended cleanly.
   bool Stop();
 
  private:
+  std::int64_t FileBytes() const;
+  // Polls the file until it holds at least `bytes`; false after the deadline or when parecord
+  // has ended.
+  bool WaitForBytes(std::int64_t bytes);
+
   std::string Path;
   pid_t Child = -1;
+  bool Delivering = false;
+  std::chrono::steady_clock::time_point FirstSound;  // when sound first reached the file
+  std::int64_t BytesAtFirstSound = 0;
 };
 
 }  // namespace orvane::test

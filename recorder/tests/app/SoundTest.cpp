@@ -2,6 +2,7 @@
 // (scripts/test starts it). Dialogs are scripted; the window runs its own timer.
 #include <sndfile.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -79,7 +80,19 @@ bool LeaveRecordingBehind(const QString& spoolFolder) {
   QByteArray answers;
   while (answers.count('\n') < 3 && console.waitForReadyRead(10000)) answers += console.readAll();
   if (answers != "0\n0\n0\n") return false;
-  QTest::qWait(1000);
+  // Past 0.7 s of sound in its spool, however late its input stream starts.
+  QElapsedTimer waited;
+  waited.start();
+  std::int64_t stored = 0;
+  while (stored < 700 && waited.elapsed() < 20000) {
+    QTest::qWait(50);
+    console.write("set capture time format ms\nstatus capture length\n");
+    answers.clear();
+    while (answers.count('\n') < 2 && console.waitForReadyRead(10000)) answers += console.readAll();
+    const QList<QByteArray> lines = answers.split('\n');
+    if (lines.size() < 2 || !lines[1].startsWith("0 ")) return false;
+    stored = lines[1].mid(2).toLongLong();
+  }
   console.kill();
   return console.waitForFinished(5000);
 }
@@ -166,7 +179,14 @@ class SoundTest : public QObject {
       QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
     };
     click("cmdRecord");
-    QTest::qWait(1500);
+    // Past a second of sound, however late the input stream starts.
+    const auto storedMs = [&rig] {
+      std::string reply;
+      rig.service.SendString("set capture time format ms", nullptr);
+      rig.service.SendString("status capture length", &reply);
+      return reply.empty() ? 0 : std::stoll(reply);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(storedMs() > 1100, 20000);
     click("cmdStop");
     const QString path = folder.filePath("manual take.wav");
     rig.dialogs.saveAnswers.push_back(path.toStdString());

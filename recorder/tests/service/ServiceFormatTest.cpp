@@ -53,7 +53,7 @@ TEST_P(ServiceFormatTest, RecordsAndSavesAReadableWavOfTheFormat) {
   Send(service_, "seek capture to start");
   Send(service_, FormatCommand(rate, channels, bits));
   Send(service_, "record capture");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitForLength(service_, 300)) << "the recording stalled";
   Send(service_, "stop capture");
 
   EXPECT_EQ(Send(service_, "status capture samplespersec"), std::to_string(rate));
@@ -61,7 +61,6 @@ TEST_P(ServiceFormatTest, RecordsAndSavesAReadableWavOfTheFormat) {
   EXPECT_EQ(Send(service_, "status capture bitspersample"), std::to_string(bits));
   Send(service_, "set capture time format samples");
   const std::int64_t frames = std::stoll(Send(service_, "status capture length"));
-  EXPECT_GT(frames, rate / 10);
 
   const auto path = *folder_ / ("take-" + std::to_string(rate) + "-" + std::to_string(channels) +
                                 "-" + std::to_string(bits) + ".wav");

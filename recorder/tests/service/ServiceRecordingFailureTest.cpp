@@ -73,8 +73,8 @@ class RecordingOnItsOwnServer : public testing::Test {
     Send(service_, "record capture");
     // A fresh server's monitor may deliver its first sound late.
     const auto started = Clock::now();
-    while (std::stoll(Send(service_, "status capture length")) < 44100 / 5 &&
-           Clock::now() - started < 5s) {
+    while (std::stoll(Send(service_, "status capture length")) < 44100 / 5) {
+      ASSERT_LT(Clock::now() - started, kSoundDeadline) << "the recording hears nothing";
       std::this_thread::sleep_for(50ms);
     }
   }

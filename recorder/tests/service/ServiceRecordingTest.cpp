@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -144,43 +145,69 @@ TEST_F(ServiceRecordingTest, SpoolFileGrowsWhileRecordingAndGoesWithTheRecording
   }
 }
 
+// The first frame of the first 100 ms window from `from` on in which `hertz` is plainly the
+// strongest of the two tones; -1 when there is none.
+std::int64_t FirstWindowOf(const WavData& wav, double hertz, double other, std::size_t from = 0) {
+  const std::size_t window = static_cast<std::size_t>(wav.sampleRate) / 10;
+  for (std::size_t first = from; first + window <= wav.mono.size(); first += window / 2) {
+    const double power = TonePower(wav.mono, wav.sampleRate, hertz, first, window);
+    if (power > 1e-3 && power > 100 * TonePower(wav.mono, wav.sampleRate, other, first, window)) {
+      return static_cast<std::int64_t>(first);
+    }
+  }
+  return -1;
+}
+
 // The recording holds 440 Hz and then 880 Hz; played from a position in the 880 Hz part, a second
-// service recording the sink's monitor hears 880 Hz and no 440 Hz.
+// service recording the sink's monitor hears 880 Hz and no 440 Hz. Streams may start late, so the
+// test waits for the sound it listens for and finds the 880 Hz part where it was really recorded.
 TEST_F(ServiceRecordingTest, PlaysFromAPositionOnTheDefaultOutput) {
-  // The silence after the tones keeps the sink prompt while the playback is listened to.
-  WriteToneFile(folder_ / "tones.wav", {{440, 1.0}, {880, 1.5}, {0, 20}}, 0.5);
-  TonePlayer tone(folder_ / "tones.wav");
-  ASSERT_TRUE(tone.WaitUntilPlaying());
-  const auto tonesStart = Clock::now();
   OpenCapture(service_, kStereo44100);
-  Send(service_, "set capture time format ms");
-  RecordFor(service_, 2000ms);
-  const std::int64_t length = Number(service_, "status capture length");
-  ASSERT_GT(length, 1600);
+  ASSERT_TRUE(RecordUntilHearing(service_)) << "the recording hears nothing";
+  std::optional<TonePlayer> tone;
+  WriteToneFile(folder_ / "tones.wav", {{440, 1.0}, {880, 1.5}}, 0.5);
+  tone.emplace(folder_ / "tones.wav");
+  ASSERT_TRUE(tone->WaitUntilPlaying());
+  // The 2.5 s of tones, with room for a late start of the player, counted in what was stored.
+  ASSERT_TRUE(WaitForLength(service_, LengthMs(service_) + 4000)) << "the recording stalled";
+  Send(service_, "stop capture");
+  tone.reset();
+  const std::int64_t length = LengthMs(service_);
+  Send(service_, "save capture " + (folder_ / "take.wav").string());
+  WavData take;
+  ASSERT_TRUE(ReadWav(folder_ / "take.wav", &take));
+  const std::int64_t at440 = FirstWindowOf(take, 440, 880);
+  ASSERT_GE(at440, 0) << "the recording holds the 440 Hz tone";
+  const std::int64_t at880 = FirstWindowOf(take, 880, 440, static_cast<std::size_t>(at440));
+  ASSERT_GE(at880, 0) << "the recording holds the 880 Hz tone after the 440 Hz one";
+  // Well inside the 880 Hz part: past the window that found it and clear of the 440 Hz tone.
+  const std::int64_t from = (at880 + 44100 / 5) * 1000 / 44100 + 100;
+  ASSERT_LT(from + 500, length);
 
   AudioMediaService listener;
   OpenCapture(listener, kStereo44100);
-  std::this_thread::sleep_until(tonesStart + 2600ms);  // the listener must not hear the tones
-  Send(listener, "record capture");
-  std::this_thread::sleep_for(100ms);
-  Send(service_, "play capture from 1300");
+  ASSERT_TRUE(RecordUntilHearing(listener)) << "the listener hears nothing";
+  const std::int64_t heardBefore = LengthMs(listener);
+  Send(service_, "play capture from " + std::to_string(from));
   EXPECT_EQ(Send(service_, "status capture mode"), "playing");
-  EXPECT_GE(Number(service_, "status capture position"), 1300);
-  const auto deadline = Clock::now() + 3s;
+  EXPECT_GE(Number(service_, "status capture position"), from);
+  const auto deadline = Clock::now() + kSoundDeadline;
   while (Send(service_, "status capture mode") == "playing" && Clock::now() < deadline) {
     std::this_thread::sleep_for(20ms);
   }
   EXPECT_EQ(Send(service_, "status capture mode"), "stopped") << "the playback ends by itself";
   EXPECT_EQ(Number(service_, "status capture position"), length);
-  std::this_thread::sleep_for(200ms);
+  // The listener has heard the whole playback once it has stored that much more, with a margin
+  // for the way through the sink.
+  EXPECT_TRUE(WaitForLength(listener, heardBefore + (length - from) + 500));
   Send(listener, "stop capture");
 
   Send(listener, "save capture " + (folder_ / "heard.wav").string());
   WavData heard;
   ASSERT_TRUE(ReadWav(folder_ / "heard.wav", &heard));
-  const double at880 = TonePower(heard.mono, 44100, 880);
-  EXPECT_GT(at880, 1e-4) << "the playback is heard";
-  EXPECT_GT(at880, 100 * TonePower(heard.mono, 44100, 440)) << "only the part from 1300 ms";
+  const double heard880 = TonePower(heard.mono, 44100, 880);
+  EXPECT_GE(FirstWindowOf(heard, 880, 440), 0) << "the playback is heard";
+  EXPECT_GT(heard880, 100 * TonePower(heard.mono, 44100, 440)) << "only the part from the position";
 }
 
 }  // namespace

@@ -140,17 +140,19 @@ TEST_F(ServiceSequencerTest, WithoutACapturePlaysOnTheDefaultOutputUntilTheFiles
   Send(listener, "open new type waveaudio alias capture");
   Send(listener, "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 "
                  "bytespersec 44100");
-  Send(listener, "record capture");
+  ASSERT_TRUE(RecordUntilHearing(listener)) << "the listener hears nothing";
 
   Send(service_, "open " + midi + " type sequencer alias midi");
   WaitUntilReady(service_, "midi");
+  const std::int64_t heardBefore = LengthMs(listener);
   const auto start = Clock::now();
   Send(service_, "play midi");
   while (Send(service_, "status midi mode") == "playing" && Clock::now() < start + 4s) {
     std::this_thread::sleep_for(20ms);
   }
   const double played = std::chrono::duration<double>(Clock::now() - start).count();
-  std::this_thread::sleep_for(200ms);
+  // Whatever the playback took, the listener has heard it once it has stored that much more.
+  EXPECT_TRUE(WaitForLength(listener, heardBefore + static_cast<std::int64_t>(played * 1000) + 500));
   Send(listener, "stop capture");
 
   EXPECT_GT(played, 1.0);

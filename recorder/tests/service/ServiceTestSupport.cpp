@@ -302,4 +302,24 @@ void WaitUntilReady(MediaService& service, const std::string& alias) {
   }
 }
 
+std::int64_t LengthMs(MediaService& service, const std::string& alias) {
+  Send(service, "set " + alias + " time format ms");
+  const std::string reply = Send(service, "status " + alias + " length");
+  return reply.empty() ? -1 : std::stoll(reply);
+}
+
+bool WaitForLength(MediaService& service, std::int64_t milliseconds, const std::string& alias) {
+  const auto deadline = std::chrono::steady_clock::now() + kSoundDeadline;
+  while (LengthMs(service, alias) < milliseconds) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+bool RecordUntilHearing(MediaService& service, const std::string& alias) {
+  Send(service, "record " + alias);
+  return WaitForLength(service, 1, alias);
+}
+
 }  // namespace orvane::test

@@ -4,6 +4,7 @@
 // WAV reading, tone measurement, MIDI file writing and a scratch folder.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -112,5 +113,28 @@ int Code(MediaService& service, const std::string& command);
 // Waits (a few seconds at most) until the sequencer `alias` says it is ready: its soundfont has
 // loaded, so that what it plays starts at once.
 void WaitUntilReady(MediaService& service, const std::string& alias);
+
+// Sanitized builds run every thread several times slower: the bounds tests put on how late a
+// stream or a wait may be grow with them, and stay as they are in a plain build.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSlowdown = 4;
+#else
+inline constexpr int kSlowdown = 1;
+#endif
+
+// How long a stream of the test sound server may take to deliver what a test waits for. Streams
+// start late and run slowly under the sanitizers on a busy machine; a test waits for what it
+// listens for, with this as its limit, rather than for a fixed time.
+inline constexpr std::chrono::seconds kSoundDeadline{20};
+
+// The length of capture `alias` in milliseconds; leaves its time format at milliseconds.
+std::int64_t LengthMs(MediaService& service, const std::string& alias = "capture");
+// Waits until the capture `alias` has stored at least `milliseconds` of sound; false when it did
+// not within kSoundDeadline. Leaves its time format at milliseconds.
+bool WaitForLength(MediaService& service, std::int64_t milliseconds,
+                   const std::string& alias = "capture");
+// Starts recording on `alias` and waits until its stream delivers sound, so that what plays from
+// now on is heard; false when nothing arrived within kSoundDeadline.
+bool RecordUntilHearing(MediaService& service, const std::string& alias = "capture");
 
 }  // namespace orvane::test

@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kChurchOrgan = 19;  // sounds for as long as the key is held
 constexpr int kTicksPerSecond = 960;
 // How long an input buffer, the writer's period and a busy machine may delay the end of a wait.
-constexpr std::int64_t kLateMs = 1500;
+constexpr std::int64_t kLateMs = 1500 * kSlowdown;
 
 std::int64_t MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -46,7 +46,7 @@ class ServiceWaitTest : public testing::Test {
   }
   // Polls the mode until it is no longer `mode`; false after `limit`.
   bool WaitWhileMode(const std::string& alias, const std::string& mode,
-                     Clock::duration limit = 5s) {
+                     Clock::duration limit = 5s * kSlowdown) {
     const auto deadline = Clock::now() + limit;
     while (Send(service_, "status " + alias + " mode") == mode) {
       if (Clock::now() > deadline) return false;
@@ -97,7 +97,7 @@ TEST_P(ServiceRecordTo, StopsByItselfAtTheLengthInTheTimeFormat) {
   Send(service_, std::string("set capture time format ") + GetParam().timeFormat);
   const auto start = Clock::now();
   Send(service_, GetParam().command);
-  EXPECT_LT(MillisecondsSince(start), 250) << "no waiting without \"wait\"";
+  EXPECT_LT(MillisecondsSince(start), 250 * kSlowdown) << "no waiting without \"wait\"";
   EXPECT_EQ(Send(service_, "status capture mode"), "recording");
   ASSERT_TRUE(WaitWhileMode("capture", "recording"));
   Send(service_, "set capture time format samples");
@@ -189,15 +189,15 @@ TEST_P(ServiceWaitInterrupted, ByAnotherThreadsCommand) {
   // The status commands get through only if the waiting command has let go of the service.
   std::string mode;
   while ((mode = Send(service_, "status capture mode")) != "recording" &&
-         Clock::now() < start + 3s) {
+         Clock::now() < start + 3s * kSlowdown) {
     std::this_thread::sleep_for(10ms);
   }
   ASSERT_EQ(mode, "recording");
   std::this_thread::sleep_for(200ms);
   Send(service_, GetParam());
-  ASSERT_EQ(waiting.wait_for(3s), std::future_status::ready) << "the wait goes on";
+  ASSERT_EQ(waiting.wait_for(3s * kSlowdown), std::future_status::ready) << "the wait goes on";
   EXPECT_EQ(waiting.get(), 0);
-  EXPECT_LT(MillisecondsSince(start), 5000);
+  EXPECT_LT(MillisecondsSince(start), 5000 * kSlowdown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ServiceWaitInterrupted,
@@ -306,7 +306,7 @@ TEST_P(ServiceWaitOnADyingServer, EndsWithAnAudioFailure) {
   const bool endedEarly = waiting.wait_for(300ms) == std::future_status::ready;
   server.Kill();
   EXPECT_FALSE(endedEarly);
-  ASSERT_EQ(waiting.wait_for(3s), std::future_status::ready) << "the wait goes on";
+  ASSERT_EQ(waiting.wait_for(3s * kSlowdown), std::future_status::ready) << "the wait goes on";
   EXPECT_EQ(waiting.get(), ToCode(MediaResult::kAudioFailure));
   EXPECT_LT(MillisecondsSince(start), AudioMediaService::kStallLimit.count() / 2);
   EXPECT_EQ(Send(service_, std::string("status ") + GetParam().alias + " mode"), "stopped");
@@ -334,7 +334,7 @@ TEST_F(ServiceWaitTest, WaitOnAHangingServerEndsAfterTheStallLimit) {
   const bool endedEarly = waiting.wait_for(500ms) == std::future_status::ready;
   server.Pause();
   const auto paused = Clock::now();
-  const bool ended = waiting.wait_for(kStallLimit + 3s) == std::future_status::ready;
+  const bool ended = waiting.wait_for(kStallLimit + 3s * kSlowdown) == std::future_status::ready;
   const std::int64_t afterPause = MillisecondsSince(paused);
   server.Resume();
   EXPECT_FALSE(endedEarly);

@@ -34,6 +34,14 @@ __attribute__((no_sanitize("address", "undefined"))) bool InRanges(const Song& s
 
 }  // namespace
 
+bool IsSongText(const std::uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t c = data[i];
+    if (c != '\t' && c != '\n' && c != '\r' && (c < ' ' || c > '~')) return false;
+  }
+  return true;
+}
+
 void Fail(const char* target, const char* what) {
   std::fprintf(stderr, "%s: %s\n", target, what);
   std::abort();

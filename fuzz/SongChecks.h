@@ -11,6 +11,11 @@ namespace orvane::fuzz {
 
 [[noreturn]] void Fail(const char* target, const char* what);
 
+// Whether the bytes are what a song file may hold: printable ASCII, TAB, CR and LF. The reader
+// refuses every other input as "not a song file"; this is written apart from the reader's own
+// test, so that the two check each other.
+bool IsSongText(const std::uint8_t* data, std::size_t size);
+
 // trackBits picks the hidden tracks of the export (bit t set: track t hidden).
 void CheckSong(const char* target, const Song& song, std::uint8_t trackBits);
 

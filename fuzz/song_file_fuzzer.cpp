@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as a song file on disk, through the path a user's file takes:
-// ReadSongFile, then WriteSongFile (temporary file, fsync, rename) and ReadSongFile again. Slower
+// ReadSongFile, then WriteSongFile (temporary file, fsync, rename) and ReadSongFile again. Files
+// holding a byte that no song file holds must be refused. Slower
 // than song_fuzzer by the file I/O; it keeps the real file path under the fuzzer.
 #include <unistd.h>
 
@@ -43,7 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   auto song = std::make_unique<orvane::Song>();
-  if (!orvane::ReadSongFile(input, *song).Ok) Fail(kTarget, "a readable file was refused");
+  const bool read = orvane::ReadSongFile(input, *song).Ok;
+  const bool text = orvane::fuzz::IsSongText(data, size);
+  if (!read && text) Fail(kTarget, "a readable file was refused");
+  if (read && !text) Fail(kTarget, "a file with a byte no song file holds was read");
+  if (!read) {
+    std::error_code ignored;
+    fs::remove(input, ignored);
+    return 0;
+  }
   orvane::fuzz::CheckSong(kTarget, *song, size == 0 ? 0 : data[0]);
 
   if (!orvane::WriteSongFile(*song, output).Ok) Fail(kTarget, "the song could not be written");

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as a song file's content, read from memory with the reader of the
-// song files. Whatever the bytes, reading must succeed and mend them into a song that keeps the
-// rules of SongChecks.h.
+// song files. Text must be read and mended into a song that keeps the rules of SongChecks.h;
+// anything holding a byte that no song file holds must be refused, leaving the song as it was.
 #include <stdio.h>
 
 #include <cstdint>
@@ -24,7 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   *song = *fresh;
   const bool read = orvane::ReadSongStream(stream, "input", *song).Ok;
   std::fclose(stream);
-  if (!read) orvane::fuzz::Fail(kTarget, "a readable input was refused");
+  const bool text = orvane::fuzz::IsSongText(data, size);
+  if (!read && text) orvane::fuzz::Fail(kTarget, "a readable input was refused");
+  if (read && !text) orvane::fuzz::Fail(kTarget, "an input with a byte no song file holds was read");
+  if (!read) {
+    if (song->NoteGrid != fresh->NoteGrid || song->Tempo != fresh->Tempo ||
+        song->TrackInstrument != fresh->TrackInstrument)
+      orvane::fuzz::Fail(kTarget, "a refused input changed the song");
+    return 0;
+  }
   orvane::fuzz::CheckSong(kTarget, *song, size == 0 ? 0 : data[0]);
   return 0;
 }

@@ -1,13 +1,17 @@
 #include "backends/SystemMidiOutput.h"
 
 #include "backends/EmbeddedSynth.h"
+#include "backends/MidiLibraryMessages.h"
 #include "backends/OpenResult.h"
 #include "backends/SoundFontLocator.h"
 #include "backends/SystemMidiPort.h"
 
 namespace orvane {
 
-SystemMidiOutput::SystemMidiOutput(std::string soundFontPath) : SoundFontPath(std::move(soundFontPath)) {}
+SystemMidiOutput::SystemMidiOutput(std::string soundFontPath) : SoundFontPath(std::move(soundFontPath)) {
+  // Before the synthesizer's audio drivers try the ALSA devices, which would print their misses.
+  RouteMidiLibraryMessages();
+}
 
 SystemMidiOutput::~SystemMidiOutput() { Close(); }
 

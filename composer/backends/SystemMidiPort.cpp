@@ -2,11 +2,25 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include "backends/MidiLibraryMessages.h"
 #include "backends/OpenResult.h"
 
 namespace orvane {
 
 namespace {
+
+void OnRtMidiError(RtMidiError::Type, const std::string& text, void*) { NoteMidiLibraryMessage(text); }
+
+bool Answers(RtMidi::Api api) {
+  switch (api) {
+    case RtMidi::LINUX_ALSA:
+      return AlsaSequencerAnswers();
+    case RtMidi::UNIX_JACK:
+      return JackServerAnswers();
+    default:
+      return true;
+  }
+}
 
 // The first MIDI system that answers and has ports (ALSA before JACK), else the first that
 // answers; null when none does.
@@ -14,10 +28,14 @@ std::unique_ptr<RtMidiOut> ConnectToMidiSystem() {
   std::vector<RtMidi::Api> apis;
   RtMidi::getCompiledApi(apis);
   std::unique_ptr<RtMidiOut> firstAnswering;
+  RouteMidiLibraryMessages();
   for (RtMidi::Api api : apis) {
-    if (api == RtMidi::RTMIDI_DUMMY) continue;
+    if (api == RtMidi::RTMIDI_DUMMY || !Answers(api)) continue;
     try {
       auto out = std::make_unique<RtMidiOut>(api, "Orvane Tarnello");
+      // From here on errors and warnings go to the handler instead of the terminal, and errors no
+      // longer throw: the port count and isPortOpen tell what failed.
+      out->setErrorCallback(OnRtMidiError, nullptr);
       if (out->getPortCount() > 0) return out;
       if (!firstAnswering) firstAnswering = std::move(out);
     } catch (const std::exception&) {

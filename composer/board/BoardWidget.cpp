@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace orvane {
 
@@ -35,6 +36,11 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // A double click is a second press for the tools; Qt would otherwise swallow it.
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void BoardWidget::wheelEvent(QWheelEvent* event) {
+  if (OnWheel) OnWheel(event->angleDelta(), event->modifiers());
+  event->accept();
+}
 
 void BoardWidget::keyPressEvent(QKeyEvent* event) { event->accept(); }
 void BoardWidget::keyReleaseEvent(QKeyEvent* event) { event->accept(); }

@@ -17,6 +17,8 @@ class BoardWidget : public QWidget {
   std::function<void(Qt::MouseButton, Qt::MouseButtons, QPointF)> OnPress;
   std::function<void(Qt::MouseButtons, QPointF)> OnMove;
   std::function<void(Qt::MouseButton, Qt::MouseButtons, QPointF)> OnRelease;
+  // The wheel: its angle delta (eighths of a degree) and the keys held.
+  std::function<void(QPoint, Qt::KeyboardModifiers)> OnWheel;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -24,6 +26,7 @@ class BoardWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 

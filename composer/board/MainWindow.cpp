@@ -16,6 +16,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/BoardLayout.h"
+#include "board/BoardWheel.h"
 #include "board/BoardWidget.h"
 #include "board/ControlPlaces.h"
 #include "board/QtDialogs.h"
@@ -25,9 +26,6 @@
 #include "board/WindowFonts.h"
 #include "board/WindowTexts.h"
 #include "board/recovery/RecoveryKeeper.h"
-#include "files/FileNames.h"
-#include "files/MidiExport.h"
-#include "files/SongOpening.h"
 #include "midi/MidiOutput.h"
 #include "model/Tables.h"
 
@@ -114,12 +112,6 @@ BoardButton ButtonOf(Qt::MouseButton button, Qt::MouseButtons held) {
   if (button == Qt::LeftButton) return BoardButton::kLeft;
   if (button == Qt::RightButton) return BoardButton::kRight;
   return BoardButton::kOther;
-}
-
-QString Unquoted(const QString& argument) {
-  if (argument.size() > 2 && argument.startsWith('"') && argument.endsWith('"'))
-    return argument.mid(1, argument.size() - 2);
-  return argument;
 }
 
 }  // namespace
@@ -310,6 +302,9 @@ void MainWindow::ConnectHandlers() {
   connect(HScroll2, &QScrollBar::valueChanged, this, &MainWindow::TempoChanged);
   connect(HScroll2, &QScrollBar::sliderReleased, this, &MainWindow::SongEdited);
   connect(Combo1, &QComboBox::currentIndexChanged, this, &MainWindow::InstrumentChosen);
+  // Left with the keyboard, the box would turn arrow keys into instrument changes of the edit
+  // track and its selected notes. Queued: the box's list closes only after announcing the choice.
+  connect(Combo1, &QComboBox::activated, this, &MainWindow::FocusBoard, Qt::QueuedConnection);
   connect(RewindBut, &QToolButton::clicked, this, &MainWindow::RewindClicked);
   connect(PlayAndStop[0], &QToolButton::clicked, this, &MainWindow::PlayClicked);
   connect(PlayAndStop[1], &QToolButton::clicked, this, &MainWindow::StopClicked);
@@ -322,6 +317,8 @@ void MainWindow::ConnectHandlers() {
   MusicBox->OnRelease = [this](Qt::MouseButton b, Qt::MouseButtons held, QPointF at) {
     BoardRelease(b, held, at);
   };
+  Wheel = std::make_unique<BoardWheel>(VScroll1, HScroll1);
+  MusicBox->OnWheel = [this](QPoint delta, Qt::KeyboardModifiers keys) { Wheel->Turn(delta, keys); };
 
   connect(mNew, &QAction::triggered, this, &MainWindow::NewSongClicked);
   connect(mOpen, &QAction::triggered, this, &MainWindow::OpenClicked);
@@ -368,18 +365,9 @@ void MainWindow::StartUp(const QString& songArgument) {
   DrawTopBar();
   RedrawBoard();
 
-  OfferLeftOverSongs();
-  const QString path = Unquoted(songArgument);
-  if (!path.isEmpty() && SongFileExists(QFile::encodeName(path).toStdString())) {
-    Core.FilePath = QFile::encodeName(path).toStdString();
-    const bool hadUnsavedChanges = Core.History.IsModified();
-    if (const FileResult opened = Core.OpenSong(Core.FilePath); !opened.Ok) ShowFailure(opened);
-    RecordSongEdit();
-    Recovery->SongReplaced(hadUnsavedChanges);
-    ShowSongControls();
-    SetScrollBars();
-    RedrawBoard();
-  }
+  // The questions and messages of the start wait until the window is on screen, so that their
+  // boxes stand over it (showEvent).
+  StartUpSong = songArgument;
   Core.IsLoading = false;
 }
 
@@ -536,10 +524,6 @@ void MainWindow::SongEdited() {
   emit songEdited();
 }
 
-void MainWindow::ShowFailure(const FileResult& result) {
-  Ask->ShowMessage(QString::fromStdString(result.Message));
-}
-
 void MainWindow::ShowSongControls() {
   {
     const QSignalBlocker tempo(HScroll2);
@@ -660,85 +644,6 @@ void MainWindow::RunCommand(void (Composer::*command)(), bool changesSong) {
   RedrawBoard();
 }
 
-void MainWindow::NewSongClicked() {
-  if (!Ask->AskOkCancel(kNewSongQuestion)) {
-    FocusBoard();
-    return;
-  }
-  const bool hadUnsavedChanges = Core.History.IsModified();
-  Core.NewSong();
-  Core.IsLoading = true;
-  {
-    const QSignalBlocker box(Combo1);
-    Combo1->setCurrentIndex(0);
-  }
-  Core.InstrumentBoxIndex = 0;
-  ShowSongControls();
-  SuppressScrollRedraw = true;
-  HScroll1->setValue(HScroll1->minimum());
-  SuppressScrollRedraw = false;
-  SetScrollBars();
-  DrawTopBar();
-  SongEdited();
-  Recovery->SongReplaced(hadUnsavedChanges);
-  RedrawBoard();
-  FocusBoard();
-  Core.IsLoading = false;
-}
-
-void MainWindow::OpenClicked() {
-  const QString chosen = Ask->OpenFileName(kOpenTitle, kSongPattern, kSongPattern);
-  const std::string path = QFile::encodeName(chosen).toStdString();
-  if (IsDialogCancelled(path, kSongPattern.toStdString()) || !SongFileExists(path)) return;
-  Core.FilePath = path;
-  const bool hadUnsavedChanges = Core.History.IsModified();
-  if (const FileResult opened = Core.OpenSong(path); !opened.Ok) {
-    ShowFailure(opened);
-    return;
-  }
-  ShowSongControls();
-  SetScrollBars();
-  DrawTopBar();
-  SongEdited();
-  Recovery->SongReplaced(hadUnsavedChanges);
-  RedrawBoard();
-}
-
-void MainWindow::SaveClicked() {
-  if (Core.SongFileName.empty()) {
-    SaveAsClicked();
-    return;
-  }
-  SaveTo(Core.SongFileName);
-}
-
-void MainWindow::SaveAsClicked() {
-  const QString chosen = Ask->SaveFileName(kSaveAsTitle, kSongPattern, kSongPattern);
-  const std::string path = QFile::encodeName(chosen).toStdString();
-  if (IsDialogCancelled(path, kSongPattern.toStdString())) return;
-  SaveTo(SongSaveName(path));
-}
-
-void MainWindow::SaveTo(const std::string& path) {
-  Core.FilePath = path;
-  if (const FileResult saved = Core.SaveSong(Core.FilePath); !saved.Ok)
-    ShowFailure(saved);
-  else
-    SongSaved();
-  setWindowTitle(QString::fromStdString(Core.WindowCaption()));
-  RedrawBoard();
-}
-
-void MainWindow::ExportClicked() {
-  const QString chosen = Ask->SaveFileName(kExportTitle, kMidiPattern, kMidiPattern);
-  const std::string path = QFile::encodeName(chosen).toStdString();
-  if (IsDialogCancelled(path, kMidiPattern.toStdString())) return;
-  Core.FilePath = MidiExportName(path);
-  if (const FileResult written = WriteMidiFile(Core, Core.TrackVisible, Core.FilePath); !written.Ok)
-    ShowFailure(written);
-  RedrawBoard();
-}
-
 void MainWindow::AlphaBlendingClicked() {
   const FileResult written = Settings->ToggleAlphaBlending(Core);
   mUseAlphaBlending->setChecked(Core.UseAlphaBlending);
@@ -749,7 +654,7 @@ void MainWindow::AlphaBlendingClicked() {
 void MainWindow::ChooseDeviceEntry(int entry) {
   Device[entry]->setChecked(true);
   const int result = Core.ChooseDevice(entry);
-  if (result != 0) Ask->ShowMessage(QStringLiteral("Couldn't open midi out, rc = %1").arg(result));
+  if (result != 0) Tell(QStringLiteral("Couldn't open midi out, rc = %1").arg(result));
 }
 
 void MainWindow::TempoChanged(int value) {

@@ -22,6 +22,7 @@
 
 namespace orvane {
 
+class BoardWheel;
 class BoardWidget;
 class RecoveryKeeper;
 class SideBar;
@@ -128,11 +129,13 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
   void BuildMenus();
   void StartUp(const QString& songArgument);
+  void FinishStartUp();  // once the window is on screen: boxes, left-over songs, the song named
   void ConnectHandlers();
 
   // Handlers.
@@ -153,6 +156,8 @@ class MainWindow : public QMainWindow {
   void SaveClicked();
   void SaveAsClicked();
   void SaveTo(const std::string& path);  // the song file at hand, then caption and board
+  bool OpenSongFile(const std::string& path);  // false, changing nothing, when it cannot be read
+  void ShowReplacedSong();  // controls, view and undo items after New, Open or a restore
   void ExportClicked();
   void AlphaBlendingClicked();
   void PlayClicked();
@@ -164,6 +169,7 @@ class MainWindow : public QMainWindow {
   void ShowSongControls();  // tempo bar, instrument box, track panel, caption from the model
   void SetScrollBars();
   void ShowFailure(const FileResult& result);
+  void Tell(const QString& message);  // a message box; during the start, once the window shows
   void FocusBoard();
 
   // Undo, redo and recovery (board/recovery/MainWindowHistory.cpp).
@@ -180,7 +186,12 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<PlaybackControls> OwnPlayback;
   PlaybackControls* Playback = nullptr;
   std::unique_ptr<SettingsFile> Settings;
+  std::unique_ptr<BoardWheel> Wheel;
   QRect LastMark;          // the temporary mark on the board, for its partial repaint
+  QString StartUpSong;     // the command line's song, opened by FinishStartUp
+  QStringList StartUpMessages;  // shown by FinishStartUp
+  bool StartUpQueued = false;
+  bool StartUpFinished = false;
   bool SnappingSize = false;
 };
 

@@ -24,6 +24,9 @@ WaveExportMenu::WaveExportMenu(MainWindow& window) : Window(window) {
   const qsizetype midi = items.indexOf(Window.mExporttoMidi);
   Window.mFile->insertAction(midi >= 0 && midi + 1 < items.size() ? items[midi + 1] : nullptr, mExporttoWave);
   connect(mExporttoWave, &QAction::triggered, this, &WaveExportMenu::ExportClicked);
+  // Like the other file commands it is off during playback; the window switches those.
+  connect(Window.mExporttoMidi, &QAction::enabledChanged, this, &WaveExportMenu::ShowEnabled);
+  ShowEnabled();
   connect(this, &WaveExportMenu::progressed, this, [this](int step) {
     if (Progress) Progress->setValue(step);
   }, Qt::QueuedConnection);
@@ -33,6 +36,10 @@ WaveExportMenu::WaveExportMenu(MainWindow& window) : Window(window) {
 WaveExportMenu::~WaveExportMenu() {
   Cancelled = true;
   if (Worker.joinable()) Worker.join();
+}
+
+void WaveExportMenu::ShowEnabled() {
+  mExporttoWave->setEnabled(Window.mExporttoMidi->isEnabled() && !Rendering());
 }
 
 void WaveExportMenu::ExportClicked() {
@@ -74,7 +81,7 @@ void WaveExportMenu::Rendered(bool ok, const QString& message) {
     Progress->deleteLater();
     Progress = nullptr;
   }
-  mExporttoWave->setEnabled(true);
+  ShowEnabled();
   if (!ok && !Cancelled) Window.DialogSeam().ShowMessage(message);
 }
 

@@ -32,6 +32,7 @@ class WaveExportMenu : public QObject {
   void rendered(bool ok, const QString& message);
 
  private:
+  void ShowEnabled();  // on unless the window's file commands are off or a render runs
   void ExportClicked();
   void Rendered(bool ok, const QString& message);
 

@@ -104,6 +104,8 @@ void Composer::NewSong() {
   ScrollColumn = 0;
   ViewEndColumn = std::min<int16_t>(LastViewColumn, kLastViewableColumn);
   IsLoading = false;
+  // Undo starts at the new song; an unsaved one it replaced is kept by the window's recovery.
+  History.Reset(*this);
 }
 
 }  // namespace orvane

@@ -17,6 +17,7 @@ namespace orvane {
 namespace {
 
 const std::string kWhat = "song file";
+const std::string kForeignReason = "not a song file";
 constexpr const char* kLineEnd = "\r\n";
 constexpr int kMinTempo = 20;
 constexpr int kMaxTempo = 300;
@@ -120,6 +121,8 @@ FileResult ReadSongStream(std::FILE* file, const std::string& path, Song& song) 
                                    ? InstrumentFrom(fields[t])
                                    : read->InstrumentGrid[t][0];
 
+  reader.SkipRest();
+  if (reader.MetForeignByte()) return FileFailure("read", kWhat, path, kForeignReason);
   if (reader.ErrorNumber() != 0) return FileFailure("read", kWhat, path, reader.ErrorNumber());
   song = *read;
   return FileResult::Success();

@@ -23,7 +23,9 @@ FileResult WriteSongFile(const Song& song, const std::string& path);
 // changed only when the whole file could be read. Shorter files are accepted: one that ends
 // after the grid lines keeps Tempo, and a missing track instrument takes the instrument of the
 // track's column 0. Values outside their ranges are mended: notes and instruments read as
-// empty and 0, the tempo is brought into 20..300.
+// empty and 0, the tempo is brought into 20..300. A file holding a byte that no song file holds
+// (a NUL, a control byte other than TAB, CR and LF, a byte of 0x80 and above) is refused as
+// "not a song file", wherever that byte stands.
 FileResult ReadSongFile(const std::string& path, Song& song);
 
 // ReadSongFile on a stream already open for reading; path only names it in a failure.

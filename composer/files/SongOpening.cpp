@@ -21,6 +21,13 @@ bool SongFileExists(const std::string& path) {
   return !path.empty() && std::filesystem::exists(path, error);
 }
 
+std::string AbsoluteSongPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::string() : absolute.lexically_normal().string();
+}
+
 FileResult Composer::OpenSong(const std::string& path) {
   auto read = std::make_unique<Song>(static_cast<const Song&>(*this));
   if (FileResult result = ReadSongFile(path, *read); !result.Ok) return result;
@@ -44,14 +51,27 @@ FileResult Composer::OpenSong(const std::string& path) {
 
   Rewind();
   FilePath = path;
-  SongFileName = path;
+  SongFileName = AbsoluteSongPath(path);
+  // The song read is where undo stops: a step back past it would bring another song under this
+  // file's name, and Save would write that song over the file.
+  History.Reset(*this);
+  return FileResult::Success();
+}
+
+FileResult Composer::RestoreSong(const std::string& recoveryPath, const std::string& songFileName) {
+  if (FileResult result = OpenSong(recoveryPath); !result.Ok) return result;
+  // A relative name no longer says which folder it meant: the song then has no file of its own,
+  // and Save asks for one.
+  SongFileName = std::filesystem::path(songFileName).is_absolute() ? songFileName : std::string();
+  FilePath = SongFileName;
+  History.MarkModified();
   return FileResult::Success();
 }
 
 FileResult Composer::SaveSong(const std::string& path) {
   if (FileResult result = WriteSongFile(*this, path); !result.Ok) return result;
   FilePath = path;
-  SongFileName = path;
+  SongFileName = AbsoluteSongPath(path);
   return FileResult::Success();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Whether a path names a song file that Open and the command line would read.
+// Whether a path names a song file that Open and the command line would read, and the name a
+// song keeps of its file.
 #include <string>
 
 namespace orvane {
@@ -7,5 +8,10 @@ namespace orvane {
 // True when something exists at path (a file, or anything else the reader will then refuse with
 // a message). Open and the command line ignore a path that names nothing, without a message.
 bool SongFileExists(const std::string& path);
+
+// The song file a song belongs to, as an absolute path: a relative one would follow the working
+// folder, and a Save after a change of it would write another folder's file. Empty when the
+// working folder cannot be told.
+std::string AbsoluteSongPath(const std::string& path);
 
 }  // namespace orvane

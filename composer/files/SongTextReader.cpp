@@ -60,7 +60,19 @@ int SongTextReader::NextChar() {
     if (Error != 0) Filled = 0;
     if (Filled == 0) return EOF;
   }
-  return Buffer[Position++];
+  const unsigned char c = Buffer[Position++];
+  if (!IsSongFileByte(c)) {
+    Foreign = true;
+    AtEnd = true;
+    Position = Filled = 0;
+    return EOF;
+  }
+  return c;
+}
+
+void SongTextReader::SkipRest() {
+  while (NextChar() != EOF) {
+  }
 }
 
 bool SongTextReader::ReadLine(std::vector<int32_t>& fields, std::size_t maxFields) {

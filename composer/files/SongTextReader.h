@@ -5,6 +5,10 @@
 // as 0. Lines of any length are read in bounded memory: fields past the wanted count are skipped
 // and numbers too large for a cell saturate. A file is read up to kMaxSongFileBytes; past that
 // reading fails with EFBIG, so that no input keeps the reader busy for long.
+//
+// A song file is plain ASCII text. A byte that no song file holds (see IsSongFileByte) ends the
+// reading where it stands and marks the input as foreign: a program or an image must not be
+// mended into a song, which Save would then write over that file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +16,11 @@
 #include <vector>
 
 namespace orvane {
+
+// Printable ASCII, TAB, CR and LF: every byte a song file may hold.
+constexpr bool IsSongFileByte(unsigned char c) {
+  return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Far more than any song: 16 lines of 1001 values of at most 5 characters are about 80 KB.
 constexpr std::size_t kMaxSongFileBytes = 64u << 20;
@@ -26,8 +35,13 @@ class SongTextReader {
   // fields. Returns false when no line is left or reading failed (see ErrorNumber).
   bool ReadLine(std::vector<int32_t>& fields, std::size_t maxFields);
 
+  // Reads what is left of the file, so that a foreign byte after the last line counts too.
+  void SkipRest();
+
   // The errno of a failed read, 0 when reading has not failed.
   int ErrorNumber() const { return Error; }
+  // True when a byte that no song file holds was met; reading stopped there.
+  bool MetForeignByte() const { return Foreign; }
 
  private:
   int NextChar();   // the next byte, or EOF at the end of the file or on a read error
@@ -43,6 +57,7 @@ class SongTextReader {
   int Pending = EOF - 1;  // a byte read ahead, when not EOF - 1
   int Error = 0;
   bool AtEnd = false;
+  bool Foreign = false;
 };
 
 }  // namespace orvane

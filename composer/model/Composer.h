@@ -43,7 +43,7 @@ class Composer : public Song,
   MidiOutput* Output;          // not owned; may be null (nothing sounds)
   std::mutex SongLock;         // held while the playback thread reads the grids
   std::string FilePath;        // the path the file operation at hand works on
-  std::string SongFileName;    // the song file in use, empty when none
+  std::string SongFileName;    // the song file in use, absolute, empty when none
   int16_t ColumnInterval = 125;  // milliseconds per column, from Tempo
 
   bool IsTrackVisible(int track) const { return TrackVisible[track]; }
@@ -62,7 +62,8 @@ class Composer : public Song,
   void Transpose(int buttonIndex);  // 0: one row down (pitch falls), 1: one row up
   void FlipNotes();
   void ReverseNotes();
-  void NewSong();             // the state changes of "New", after the user confirmed
+  void NewSong();             // the state changes of "New", after the user confirmed; the
+                              // undo history starts afresh at the empty song
 
   // MIDI messages on CurrentChannel (midi/ChannelMessages.cpp).
   SoundingNote NoteOn(int row);
@@ -128,9 +129,13 @@ class Composer : public Song,
 
   // Song files as the window uses them (files/SongOpening.cpp). On failure nothing changes.
   // OpenSong: reads the song, the tempo and track instruments, chooses the edit track's
-  // instrument without a preview, rewinds the view and makes path the song file in use.
+  // instrument without a preview, rewinds the view, makes path (absolute) the song file in use
+  // and starts the undo history afresh at the song read.
   FileResult OpenSong(const std::string& path);
-  FileResult SaveSong(const std::string& path);  // writes; then path is the song file in use
+  // A recovery file's song, opened as by OpenSong but unsaved and belonging to songFileName
+  // (absolute; a relative one is dropped, so that the song has no file).
+  FileResult RestoreSong(const std::string& recoveryPath, const std::string& songFileName);
+  FileResult SaveSong(const std::string& path);  // writes; then path (absolute) is the song file
   std::string WindowCaption() const;   // "Orvane Tarnello" or "Orvane Tarnello - " + file
 
   // Undo and redo (history/HistoryCommands.cpp). Every handler that may have changed the song

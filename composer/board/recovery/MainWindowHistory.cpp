@@ -5,14 +5,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
-#include <mutex>
 
 #include "board/MainWindow.h"
 #include "board/recovery/ProcessLiveness.h"
 #include "board/recovery/RecoveryKeeper.h"
 #include "board/recovery/RecoveryTexts.h"
 #include "files/RecoveryFolder.h"
-#include "files/SongFile.h"
 
 namespace orvane {
 
@@ -75,29 +73,14 @@ void MainWindow::OfferLeftOverSongs() {
       continue;
     }
     if (answer != kRestoreButton) continue;
-    FileResult read;
-    {
-      const std::lock_guard<std::mutex> lock(Core.SongLock);
-      read = ReadSongFile(leftOver.Path, Core);
-    }
-    if (!read.Ok) {
+    const OutgoingSong outgoing = Recovery->Outgoing();
+    if (const FileResult read = Core.RestoreSong(leftOver.Path, leftOver.Owner.SongFileName); !read.Ok) {
       ShowFailure(read);
       continue;
     }
-    Core.SongFileName = leftOver.Owner.SongFileName;
-    Core.FilePath = Core.SongFileName;
-    Core.SetTempo(Core.Tempo);
-    const int16_t instrument = Core.TrackInstrument[Core.EditTrack];
-    Core.CurrentChannel = Core.EditTrack;
-    Core.SelectInstrument(instrument);
-    Core.InstrumentBoxIndex = instrument;
-    Core.RecordEdit();
-    Core.History.MarkModified();
+    Recovery->SongReplaced(outgoing);
     Recovery->SongRestored(path);
-    ShowSongControls();
-    ShowUndoItems();
-    SetScrollBars();
-    RedrawBoard();
+    ShowReplacedSong();
     // One song at a time: the other copies stay for a later start.
     break;
   }

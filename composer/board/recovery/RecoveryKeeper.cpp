@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -20,8 +21,7 @@ std::string Native(const QString& path) { return QFile::encodeName(path).toStdSt
 
 RecoveryKeeper::RecoveryKeeper(Composer& core, const QString& folder, QObject* parent)
     : QObject(parent), Core(core), FolderPath(folder) {
-  OwnPath = QDir(folder).filePath(QString::fromStdString(RecoveryFileName(
-      QCoreApplication::applicationPid(), QDateTime::currentMSecsSinceEpoch())));
+  OwnPath = NewRecoveryPath();
   Clock.start();
   Writer.setMaxThreadCount(1);
   Writer.setExpiryTimeout(-1);
@@ -30,6 +30,13 @@ RecoveryKeeper::RecoveryKeeper(Composer& core, const QString& folder, QObject* p
 }
 
 RecoveryKeeper::~RecoveryKeeper() { Writer.waitForDone(); }
+
+QString RecoveryKeeper::NewRecoveryPath() {
+  // Two names made within one millisecond must still differ.
+  LastStamp = std::max<int64_t>(QDateTime::currentMSecsSinceEpoch(), LastStamp + 1);
+  return QDir(FolderPath).filePath(
+      QString::fromStdString(RecoveryFileName(QCoreApplication::applicationPid(), LastStamp)));
+}
 
 bool RecoveryKeeper::HasUnwrittenChanges() const {
   return Core.History.IsModified() && Core.History.Revision() != WrittenRevision;
@@ -117,14 +124,39 @@ void RecoveryKeeper::SongSaved() {
   Remove();
 }
 
-void RecoveryKeeper::SongReplaced(bool hadUnsavedChanges) {
-  Core.History.MarkSaved();
+OutgoingSong RecoveryKeeper::Outgoing() const {
+  if (!Core.History.IsModified()) return {nullptr, Core.SongFileName};
+  return {std::make_shared<const Song>(static_cast<const Song&>(Core)), Core.SongFileName};
+}
+
+void RecoveryKeeper::SongReplaced(const OutgoingSong& replaced) {
   Plan.Saved();
   DueTimer.stop();
-  if (!hadUnsavedChanges) {
-    WrittenRevision = 0;
+  WrittenRevision = 0;
+  if (replaced.Unsaved)
+    SetAside(replaced);
+  else
     Remove();
-  }
+}
+
+void RecoveryKeeper::SetAside(const OutgoingSong& replaced) {
+  const RecoveryOwner owner{QCoreApplication::applicationPid(), replaced.SongFileName};
+  const std::string folder = Native(FolderPath);
+  const std::string path = Native(NewRecoveryPath());
+  const std::string own = Native(OwnPath);
+  std::shared_ptr<const Song> song = replaced.Unsaved;
+  Writer.start([this, song, owner, folder, path, own] {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    // This composer's file may hold an older copy of the song: it goes only once the song is
+    // safe in its own, so that at no moment the unsaved song is in no file.
+    FileResult result = WriteRecoveryFile(path, *song, owner);
+    if (result.Ok) result = RemoveRecoveryFile(own);
+    const bool ok = result.Ok;
+    const QString message = QString::fromStdString(result.Message);
+    QMetaObject::invokeMethod(this, [this, ok, message] { Finished(ok, message, 0); },
+                              Qt::QueuedConnection);
+  });
 }
 
 void RecoveryKeeper::SongRestored(const QString& leftOver) {

@@ -8,12 +8,22 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "history/AutosaveSchedule.h"
 
 namespace orvane {
 
 class Composer;
+struct Song;
+
+// A song about to be replaced by New, Open or a restore, as it was: a copy only when it holds
+// unsaved changes, with the song file it belongs to.
+struct OutgoingSong {
+  std::shared_ptr<const Song> Unsaved;  // null: nothing of it is unsaved
+  std::string SongFileName;
+};
 
 class RecoveryKeeper : public QObject {
   Q_OBJECT
@@ -30,9 +40,12 @@ class RecoveryKeeper : public QObject {
   void SongChanged();
   // After a successful save: nothing is unsaved, the file goes.
   void SongSaved();
-  // After New or Open. The file goes when nothing was unsaved before; otherwise it keeps the
-  // song that was replaced until the new one is changed.
-  void SongReplaced(bool hadUnsavedChanges);
+  // Before New, Open or a restore replaces the song: what SongReplaced needs of it.
+  OutgoingSong Outgoing() const;
+  // After the song was replaced. An unsaved song that was replaced gets a recovery file of its
+  // own, whose owner names its own song file and which the next start offers; this composer's
+  // file then starts afresh with the new song. A replaced song that was saved leaves nothing.
+  void SongReplaced(const OutgoingSong& replaced);
   // The song was restored from another composer's leftOver file: this composer's own file is
   // written at once and leftOver removed once that succeeded.
   void SongRestored(const QString& leftOver);
@@ -50,7 +63,9 @@ class RecoveryKeeper : public QObject {
   void Arm();
   void WriteDue();
   void Write(const QString& thenRemove);
+  void SetAside(const OutgoingSong& replaced);
   void Remove();
+  QString NewRecoveryPath();
   void Finished(bool ok, const QString& message, uint64_t revision);
   int64_t Now() const { return Clock.elapsed(); }
 
@@ -62,6 +77,7 @@ class RecoveryKeeper : public QObject {
   QElapsedTimer Clock;
   QThreadPool Writer;            // one thread: writes and removals keep their order
   uint64_t WrittenRevision = 0;  // the history revision in the file, 0 when none
+  int64_t LastStamp = 0;         // of the newest recovery file name this composer made
   bool Failing = false;
 };
 

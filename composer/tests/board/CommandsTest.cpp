@@ -169,6 +169,32 @@ class CommandsTest : public QObject {
     QCOMPARE(fixture.Window().windowTitle(), QString("Orvane Tarnello"));
   }
 
+  // A program opened as a song would read as one of tempo 20 with notes, and Save would then
+  // write it over the program. It is refused with a message naming it and why.
+  void AFileThatIsNoSongIsRefusedAndTheSongStays() {
+    WindowFixture fixture;
+    Composer& core = fixture.Core();
+    const QString song = SavedSong(fixture.Files.path(), 150);
+    fixture.Dialogs.FileAnswers = {song};
+    fixture.Window().mOpen->trigger();
+    const QString program = fixture.Files.path() + "/program";
+    QFile file(program);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + QByteArray(" 12,4\r\n", 7));
+    file.close();
+    const QByteArray programBytes = ReadAll(program);
+
+    fixture.Dialogs.FileAnswers = {program};
+    fixture.Window().mOpen->trigger();
+    QCOMPARE(fixture.Dialogs.Messages,
+             QStringList{"Could not read song file \"" + program + "\": not a song file"});
+    QCOMPARE(core.NoteGrid[0][1], int16_t(50));
+    QCOMPARE(core.Tempo, 150);
+    QCOMPARE(fixture.Window().windowTitle(), "Orvane Tarnello - " + song);
+    fixture.Window().mSave->trigger();
+    QCOMPARE(ReadAll(program), programBytes);
+  }
+
   void SaveAsThenSave() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();

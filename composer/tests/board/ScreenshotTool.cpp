@@ -23,6 +23,8 @@ int main(int argc, char* argv[]) {
   // Without a window manager "maximized" means nothing; take the whole screen instead.
   window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
   window.show();
+  // The song named opens once the window is on screen.
+  QApplication::processEvents();
   window.Core.SelStart = 16;
   window.Core.SelEnd = 23;
   window.Core.StartColumn = 8;

@@ -1,7 +1,10 @@
 #pragma once
 // Dialogs for window tests: answers come from the script in order, and every question and
 // message is recorded. An unscripted question answers Cancel and an unscripted file dialog
-// answers as cancelled (an empty name).
+// answers as cancelled (an empty name). For each box it also notes whether a main window was on
+// screen to stand over.
+#include <QApplication>
+#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -20,8 +23,12 @@ struct FileDialogCall {
 
 class ScriptedDialogs : public Dialogs {
  public:
-  void ShowMessage(const QString& text) override { Messages << text; }
+  void ShowMessage(const QString& text) override {
+    NoteWindow();
+    Messages << text;
+  }
   bool AskOkCancel(const QString& text) override {
+    NoteWindow();
     Questions << text;
     if (OkCancelAnswers.empty()) return false;
     const bool answer = OkCancelAnswers.front();
@@ -36,6 +43,7 @@ class ScriptedDialogs : public Dialogs {
   }
 
   int AskChoice(const QString& text, const QStringList& buttons, int, int escapeButton) override {
+    NoteWindow();
     Choices << text;
     ChoiceButtons = buttons;
     if (ChoiceAnswers.empty()) return escapeButton;
@@ -52,8 +60,16 @@ class ScriptedDialogs : public Dialogs {
   QStringList Messages;
   QStringList Questions;
   std::vector<FileDialogCall> FileCalls;
+  QList<bool> WindowShownAtBox;  // per message or question, in order
 
  private:
+  void NoteWindow() {
+    bool shown = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      shown = shown || (qobject_cast<QMainWindow*>(widget) && widget->isVisible());
+    WindowShownAtBox << shown;
+  }
+
   QString Answer(FileDialogCall call) {
     FileCalls.push_back(call);
     if (FileAnswers.empty()) return QString();

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QMenuBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "board/SideBar.h"
 #include "board/TrackPanel.h"
@@ -32,6 +33,13 @@ QString SongWithTempo(const QString& folder, int tempo, int trackInstrument) {
   const QString path = folder + "/tune.mia";
   if (!WriteSongFile(song, path.toStdString()).Ok) return QString();
   return path;
+}
+
+void Wheel(WindowFixture& fixture, QPoint delta, Qt::KeyboardModifiers keys) {
+  QWidget* board = fixture.Board();
+  const QPointF at(50, 50);
+  QWheelEvent event(at, board->mapToGlobal(at), QPoint(), delta, Qt::NoButton, keys, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(board, &event);
 }
 
 }  // namespace
@@ -340,6 +348,55 @@ class StartUpTest : public QObject {
     QCOMPARE(w.SideBarView->Names().first(), QString("10G"));
     w.VScroll1->setValue(w.VScroll1->maximum());
     QCOMPARE(w.SideBarView->Names().last(), QString("0C"));
+  }
+
+  // The wheel on the board turns the rows, Shift+wheel (or a sideways wheel) the columns, by the
+  // system's wheel lines per notch, through the scroll bars and within their limits.
+  void TheWheelScrollsTheBoardThroughTheScrollBars() {
+    struct Turn {
+      const char* Name;
+      QPoint Delta;
+      Qt::KeyboardModifiers Keys;
+      int Rows;     // change of TopRow, from the middle of the range
+      int Columns;  // change of ScrollColumn, from the middle of the range
+    };
+    const int lines = QApplication::wheelScrollLines();
+    const Turn turns[] = {{"down", {0, -120}, Qt::NoModifier, lines, 0},
+                          {"up", {0, 120}, Qt::NoModifier, -lines, 0},
+                          {"two notches", {0, -240}, Qt::NoModifier, 2 * lines, 0},
+                          {"half a notch", {0, -60}, Qt::NoModifier, 0, 0},
+                          {"shift down", {0, -120}, Qt::ShiftModifier, 0, lines},
+                          {"shift up", {0, 120}, Qt::ShiftModifier, 0, -lines},
+                          {"sideways", {-120, 0}, Qt::NoModifier, 0, lines}};
+    for (const Turn& turn : turns) {
+      WindowFixture fixture;
+      MainWindow& w = fixture.Window();
+      Composer& core = fixture.Core();
+      w.VScroll1->setValue(60);
+      w.HScroll1->setValue(500);
+      const int topRow = core.TopRow, scrollColumn = core.ScrollColumn;
+      Wheel(fixture, turn.Delta, turn.Keys);
+      QVERIFY2(core.TopRow == topRow + turn.Rows, turn.Name);
+      QVERIFY2(core.ScrollColumn == scrollColumn + turn.Columns, turn.Name);
+      QVERIFY2(w.VScroll1->value() == 60 + turn.Rows, turn.Name);
+      QVERIFY2(w.HScroll1->value() == 500 + turn.Columns, turn.Name);
+    }
+
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    const int start = w.VScroll1->value();
+    Wheel(fixture, {0, -60}, Qt::NoModifier);
+    Wheel(fixture, {0, -60}, Qt::NoModifier);  // two halves make a notch
+    QCOMPARE(w.VScroll1->value(), start + lines);
+    Wheel(fixture, {0, 120 * 100}, Qt::NoModifier);
+    QCOMPARE(w.VScroll1->value(), w.VScroll1->minimum());
+    QCOMPARE(int(fixture.Core().TopRow), 0);
+    Wheel(fixture, {0, -120 * 100}, Qt::NoModifier);
+    QCOMPARE(w.VScroll1->value(), w.VScroll1->maximum());
+    QCOMPARE(w.SideBarView->Names().last(), QString("0C"));
+    Wheel(fixture, {0, -120 * 1000}, Qt::ShiftModifier);
+    QCOMPARE(w.HScroll1->value(), w.HScroll1->maximum());
+    QCOMPARE(int(fixture.Core().ViewEndColumn), 999);
   }
 };
 

@@ -1,6 +1,7 @@
 // The track panel on the window: edit buttons and hide boxes, their enable rules, the instrument
 // box following the edit track, the board redrawn without hidden tracks, and the focus rules.
 #include <QSignalSpy>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include "board/TrackPanel.h"
@@ -92,6 +93,42 @@ class TrackPanelTest : public QObject {
     }
     w.Tracks->TrackHide[3]->click();
     QVERIFY(w.MusicBox->hasFocus());
+  }
+
+  // After a choice in the instrument box, by the mouse or by keys in its list, the keys go to
+  // the board again: arrows must not change the edit track's instrument, nor Space open the list.
+  void TheInstrumentBoxHandsTheKeyboardBackAfterAChoice() {
+    for (const bool byMouse : {true, false}) {
+      WindowFixture fixture;
+      MainWindow& w = fixture.Window();
+      w.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&w));
+      w.Combo1->setFocus(Qt::MouseFocusReason);
+      QVERIFY(w.Combo1->hasFocus());
+      if (byMouse) {
+        w.Combo1->showPopup();
+        QAbstractItemView* list = w.Combo1->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect item = list->visualRect(w.Combo1->model()->index(5, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+      } else {
+        QTest::keyClick(w.Combo1, Qt::Key_Space);
+        QTRY_VERIFY(w.Combo1->view()->isVisible());
+        for (int i = 0; i < 5; ++i) QTest::keyClick(w.Combo1->view(), Qt::Key_Down);
+        QTest::keyClick(w.Combo1->view(), Qt::Key_Return);
+      }
+      QTRY_VERIFY(!w.Combo1->view()->isVisible());
+      QCOMPARE(w.Combo1->currentIndex(), 5);
+      QCOMPARE(fixture.Core().TrackInstrument[0], int16_t(5));
+      // The window's own focus widget: the offscreen platform need not activate the window
+      // again when the list closes.
+      QTRY_VERIFY2(w.focusWidget() == w.MusicBox, byMouse ? "mouse" : "keys");
+      for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space})
+        QTest::keyClick(w.focusWidget(), key);
+      QCOMPARE(w.Combo1->currentIndex(), 5);
+      QCOMPARE(fixture.Core().TrackInstrument[0], int16_t(5));
+      QVERIFY(!w.Combo1->view()->isVisible());
+    }
   }
 };
 

@@ -7,8 +7,13 @@
 #include <chrono>
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "board/recovery/ProcessLiveness.h"
 #include "board/recovery/RecoveryKeeper.h"
+#include "board/recovery/RecoveryTexts.h"
 #include "files/RecoveryFile.h"
 #include "files/SongFile.h"
 #include "model/NoteWriter.h"
@@ -28,6 +33,11 @@ QStringList FilesIn(const QTemporaryDir& folder) {
 }
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // A left-over recovery file of an ended composer holding one note of track 2 at column 7.
 QString PlantLeftOver(const QTemporaryDir& folder, const std::string& songFile, int64_t stamp = 1) {
@@ -149,10 +159,39 @@ class UndoRecoveryTest : public QObject {
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(fixture.Core().SongFileName, Native(song));
     QVERIFY(!fixture.Core().History.IsModified());
-    // Undo reaches back past the opened song, to the empty one it replaced.
-    w.mUndo->trigger();
-    QCOMPARE(w.windowTitle(), caption);
+    // Undo stops at the opened song.
     QVERIFY(!w.mUndo->isEnabled());
+  }
+
+  // Undo after a song was read, then Save: the song file keeps its song. A step back to the
+  // song before would have been written over it under its name.
+  void UndoAfterASongWasReadThenSaveKeepsEveryFile() {
+    for (const bool fromCommandLine : {true, false}) {
+      WindowFixture fixture;
+      Song a, b;
+      WriteNote(a, 1, 30, 2, 3, 5);
+      WriteNote(b, 3, 50, 6, 2, 7);
+      b.Tempo = 70;
+      const QString fileA = fixture.Files.filePath("a.mia");
+      const QString fileB = fixture.Files.filePath("b.mia");
+      QVERIFY(WriteSongFile(a, Native(fileA)).Ok);
+      QVERIFY(WriteSongFile(b, Native(fileB)).Ok);
+      const QByteArray bytesA = ReadBytes(fileA), bytesB = ReadBytes(fileB);
+      if (fromCommandLine) {
+        fixture.Recreate("\"" + fileB + "\"");
+      } else {
+        fixture.Dialogs.FileAnswers = {fileA, fileB};
+        fixture.Window().mOpen->trigger();
+        fixture.Window().mOpen->trigger();
+      }
+      QVERIFY(!fixture.Window().mUndo->isEnabled());
+      Key(fixture, QKeySequence("Ctrl+Z"));
+      Key(fixture, QKeySequence("Ctrl+S"));
+      QCOMPARE(ReadBytes(fileB), bytesB);
+      QCOMPARE(ReadBytes(fileA), bytesA);
+      QVERIFY(HoldsNote(fixture.Core().NoteGrid[3][6]));
+      QVERIFY(fixture.Dialogs.FileCalls.size() == (fromCommandLine ? 0u : 2u));
+    }
   }
 
   void AnEditIsWrittenToTheRecoveryFileWithinTenSecondsAndSavingRemovesIt() {
@@ -215,34 +254,91 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(!w.Recovery->Schedule().IsPending());
   }
 
-  void NewAfterASaveRemovesTheFileAndNewWithUnsavedChangesKeepsIt() {
+  void NewAfterASaveLeavesNothingAndNewWithUnsavedChangesKeepsTheSongInAFileOfItsOwn() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
     DrawNote(fixture, 4, 6, 2);
     w.Recovery->Flush();
-    const QStringList written = FilesIn(fixture.DataFolder);
-    QCOMPARE(written.size(), 2);
+    QCOMPARE(FilesIn(fixture.DataFolder).size(), 2);
 
     fixture.Dialogs.OkCancelAnswers.push_back(true);
-    w.mNew->trigger();  // the unsaved song stays in the file
+    w.mNew->trigger();  // the unsaved song moves to a recovery file of its own
     w.Recovery->Flush();
-    QCOMPARE(FilesIn(fixture.DataFolder), written);
+    const QStringList kept = FilesIn(fixture.DataFolder);
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(!QFile::exists(w.Recovery->FilePath()));
+    const QString keptSong = fixture.DataFolder.filePath(kept.filter(".mia").value(0));
     auto read = std::make_unique<Song>();
-    QVERIFY(ReadSongFile(Native(w.Recovery->FilePath()), *read).Ok);
+    QVERIFY(ReadSongFile(Native(keptSong), *read).Ok);
     QVERIFY(HoldsNote(read->NoteGrid[0][4]));
+    QCOMPARE(ReadRecoveryOwner(Native(keptSong)), (RecoveryOwner{QCoreApplication::applicationPid(), ""}));
 
     DrawNote(fixture, 8, 8, 2);
     fixture.Dialogs.FileAnswers.push_back(fixture.Files.filePath("saved.mia"));
     w.mSaveAs->trigger();
     DrawNote(fixture, 10, 10, 2);
     w.Recovery->Flush();
-    QCOMPARE(FilesIn(fixture.DataFolder).size(), 2);
-    fixture.Dialogs.FileAnswers.push_back(fixture.Files.filePath("saved.mia"));
+    QCOMPARE(FilesIn(fixture.DataFolder).size(), 4);
     w.mSave->trigger();
     fixture.Dialogs.OkCancelAnswers.push_back(true);
-    w.mNew->trigger();
+    w.mNew->trigger();  // saved: nothing of it is left behind
     w.Recovery->WaitForWrites();
-    QVERIFY(FilesIn(fixture.DataFolder).isEmpty());
+    QCOMPARE(FilesIn(fixture.DataFolder), kept);
+  }
+
+  // Edit A, open B, edit B, end: B is in this composer's file and A in one of its own, which
+  // names A's file. The next start offers both, newest first.
+  void AnUnsavedSongReplacedByOpenIsOfferedAtTheNextStart() {
+    WindowFixture fixture;
+    const QString fileA = fixture.Files.filePath("a.mia");
+    const QString fileB = fixture.Files.filePath("b.mia");
+    QVERIFY(WriteSongFile(Song(), Native(fileA)).Ok);
+    QVERIFY(WriteSongFile(Song(), Native(fileB)).Ok);
+    fixture.Dialogs.FileAnswers = {fileA, fileB};
+    MainWindow& w = fixture.Window();
+    w.mOpen->trigger();
+    DrawNote(fixture, 4, 6, 2);
+    w.mOpen->trigger();
+    DrawNote(fixture, 12, 13, 5);
+    QVERIFY(fixture.Dialogs.Questions.isEmpty());  // no new question
+    w.mExit->trigger();
+    QCOMPARE(FilesIn(fixture.DataFolder).size(), 4);
+
+    fixture.Dialogs.ChoiceAnswers = {kLaterButton, kRestoreButton};
+    fixture.Recreate();
+    QCOMPARE(fixture.Dialogs.Choices.size(), 2);
+    QVERIFY(fixture.Dialogs.Choices[0].contains("\"" + fileB + "\""));
+    QVERIFY(fixture.Dialogs.Choices[1].contains("\"" + fileA + "\""));
+    Composer& core = fixture.Core();
+    QVERIFY(HoldsNote(core.NoteGrid[0][4]));
+    QVERIFY(!HoldsNote(core.NoteGrid[0][12]));
+    QCOMPARE(core.SongFileName, Native(fileA));
+    QVERIFY(core.History.IsModified());
+  }
+
+  // Started with a relative song name, the owner record holds the absolute one, and Restore and
+  // Save from another working folder write the song's own file.
+  void ARestoredSongIsSavedToItsOwnFileFromAnyWorkingFolder() {
+    const QString before = QDir::currentPath();
+    WindowFixture fixture;
+    QTemporaryDir elsewhere;
+    const QString song = fixture.Files.filePath("my song.mia");
+    QVERIFY(WriteSongFile(Song(), Native(song)).Ok);
+    QVERIFY(QDir::setCurrent(fixture.Files.path()));
+    fixture.Recreate("\"my song.mia\"");
+    DrawNote(fixture, 4, 6, 2);
+    fixture.Window().mExit->trigger();
+    QCOMPARE(ReadRecoveryOwner(Native(fixture.Window().Recovery->FilePath())).SongFileName, Native(song));
+
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    fixture.Dialogs.ChoiceAnswers = {kRestoreButton};
+    fixture.Recreate();
+    Key(fixture, QKeySequence("Ctrl+S"));
+    QVERIFY(QDir::setCurrent(before));
+    auto read = std::make_unique<Song>();
+    QVERIFY(ReadSongFile(Native(song), *read).Ok);
+    QVERIFY(HoldsNote(read->NoteGrid[0][4]));
+    QVERIFY(QDir(elsewhere.path()).entryList(QDir::Files).isEmpty());
   }
 
   void RestoreTakesTheLeftOverSongKeepsItsFileNameAndMarksItUnsaved() {
@@ -263,7 +359,7 @@ class UndoRecoveryTest : public QObject {
     QCOMPARE(core.SongFileName, std::string("/songs/lost tune.mia"));
     QCOMPARE(w.windowTitle(), QString("Orvane Tarnello - /songs/lost tune.mia"));
     QVERIFY(core.History.IsModified());
-    QVERIFY(w.mUndo->isEnabled());
+    QVERIFY(!w.mUndo->isEnabled());  // the history starts at the restored song
 
     // This composer's own file takes the song over before the left-over one goes.
     w.Recovery->WaitForWrites();
@@ -295,9 +391,9 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(!HoldsNote(fixture.Core().NoteGrid[2][7]));
   }
 
-  void ASongOnTheCommandLineOpensAfterTheQuestionAndUndoGoesBackToTheRestoredOne() {
+  void ASongOnTheCommandLineOpensAfterTheQuestionAndTheRestoredOneKeepsAFileOfItsOwn() {
     WindowFixture fixture;
-    PlantLeftOver(fixture.DataFolder, "");
+    PlantLeftOver(fixture.DataFolder, "/songs/lost tune.mia");
     const QString song = fixture.Files.filePath("other.mia");
     Song stored;
     WriteNote(stored, 5, 10, 0, 2, 3);
@@ -308,8 +404,17 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(HoldsNote(core.NoteGrid[5][0]));
     QVERIFY(!HoldsNote(core.NoteGrid[2][7]));
     QCOMPARE(fixture.Window().windowTitle(), "Orvane Tarnello - " + song);
-    fixture.Window().mUndo->trigger();
-    QVERIFY(HoldsNote(core.NoteGrid[2][7]));
+    QVERIFY(!fixture.Window().mUndo->isEnabled());
+
+    // The restored song, replaced unsaved, waits for the next start under its own name.
+    fixture.Window().Recovery->WaitForWrites();
+    const QStringList kept = FilesIn(fixture.DataFolder).filter(".mia");
+    QCOMPARE(kept.size(), 1);
+    const std::string keptPath = Native(fixture.DataFolder.filePath(kept[0]));
+    QCOMPARE(ReadRecoveryOwner(keptPath).SongFileName, std::string("/songs/lost tune.mia"));
+    auto read = std::make_unique<Song>();
+    QVERIFY(ReadSongFile(keptPath, *read).Ok);
+    QCOMPARE(read->NoteGrid[2][7], int16_t(44));
   }
 
   void OnlyLeftOversOfEndedComposersAreOfferedAndAMalformedOneStillStarts() {
@@ -321,7 +426,7 @@ class UndoRecoveryTest : public QObject {
     const QString broken = fixture.DataFolder.filePath(QString::fromStdString(RecoveryFileName(kEndedProcess, 2)));
     QFile file(broken);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("12,1012,-1\n\xff\xfe garbage\n-1\n");
+    file.write("12,1012,-1\n%~ garbage\n-1\n");
     file.close();
     std::filesystem::last_write_time(Native(broken), std::filesystem::last_write_time(Native(earlier)) -
                                                          std::chrono::seconds(60));
@@ -342,6 +447,42 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(!IsComposerRunning(int64_t{1} << 40));
     // Process 1 runs, but it is no composer.
     QVERIFY(!IsComposerRunning(1));
+  }
+
+  // A composer that was killed stays a zombie until its parent reaps it; it has ended all the
+  // same. A child of this process has this program's name, so only its state tells.
+  void AComposerThatEndedButWasNotReapedHasEnded() {
+    const pid_t ended = fork();
+    QVERIFY(ended >= 0);
+    if (ended == 0) _exit(0);
+    const pid_t running = fork();
+    QVERIFY(running >= 0);
+    if (running == 0) {
+      pause();
+      _exit(0);
+    }
+    // The exit is seen without reaping the child.
+    siginfo_t info{};
+    QCOMPARE(waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
+    QVERIFY(IsEndedProcess(ended));
+    QVERIFY(!IsComposerRunning(ended));
+    QVERIFY(!IsEndedProcess(running));
+    QVERIFY(IsComposerRunning(running));
+    kill(running, SIGKILL);
+    QCOMPARE(waitpid(running, nullptr, 0), running);
+    QCOMPARE(waitpid(ended, nullptr, 0), ended);
+  }
+
+  // The boxes of the start stand over the window: it is on screen before the first one.
+  void TheStartsBoxesComeWhenTheWindowIsShown() {
+    WindowFixture fixture;
+    PlantLeftOver(fixture.DataFolder, "");
+    fixture.Output.OpenResult = 2;
+    fixture.Dialogs.WindowShownAtBox.clear();
+    fixture.Recreate();
+    QCOMPARE(fixture.Dialogs.Messages, QStringList{"Couldn't open midi out, rc = 2"});
+    QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+    QCOMPARE(fixture.Dialogs.WindowShownAtBox, (QList<bool>{true, true}));
   }
 };
 

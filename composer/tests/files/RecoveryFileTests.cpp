@@ -238,7 +238,7 @@ TEST_F(RecoveryFiles, AMalformedRecoveryFileLoadsAsFarAsItMakesSense) {
   const std::string path = Write(13, 1);
   std::string text = SongFileText(SongToKeep);
   text.resize(text.find("\r\n", text.find("60,1060")) + 2);  // ends inside the track lines
-  text += "garbage,\xff,-7\r\n";
+  text += "garbage,#!,-7\r\n";
   test::WriteWholeFile(path, text);
   auto read = std::make_unique<Song>();
   ASSERT_TRUE(ReadSongFile(path, *read).Ok);

@@ -251,11 +251,53 @@ TEST_F(SongFileRead, LongLinesKeepTheFirst1001ValuesAndTheLinesAfterThem) {
   EXPECT_EQ(song->TrackInstrument, kPlainTrackInstruments);
 }
 
-TEST_F(SongFileRead, BytesOutsideTheTextEndTheirField) {
-  std::vector<std::string> lines = kFullLines;
-  lines[0] = std::string("6\0 7,8\x80\xff,9", 10);
-  auto song = Read(Join(lines, "\r\n"));
-  EXPECT_EQ(Cells(song->NoteGrid[0], 4), (std::vector<int16_t>{6, 8, 9, -1}));
+// Around every edge of the bytes a song file holds: the control bytes next to TAB, LF and CR,
+// the first and last printable ones, DEL and the high half.
+TEST_F(SongFileRead, OnlyTextBytesAreASongFile) {
+  struct Case {
+    unsigned char Byte;
+    bool Song;
+  };
+  const Case cases[] = {{0x00, false}, {0x01, false}, {0x08, false}, {0x09, true},  {0x0A, true},
+                        {0x0B, false}, {0x0C, false}, {0x0D, true},  {0x0E, false}, {0x1B, false},
+                        {0x1F, false}, {0x20, true},  {'~', true},   {0x7F, false}, {0x80, false},
+                        {0xC3, false}, {0xFF, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsSongFileByte(c.Byte), c.Song) << "byte " << static_cast<int>(c.Byte);
+}
+
+// A program, an image or a song in another encoding is no song: its bytes would be mended into
+// notes, and Save would write them over that file. It is refused wherever the byte stands,
+// also after the last line that the reader needs.
+TEST_F(SongFileRead, AFileWithAByteNoSongFileHoldsIsRefusedAndTheSongStays) {
+  const std::string elf = std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(9, '\0');
+  std::vector<std::string> inTrack = kFullLines;
+  inTrack[3] = "60,1060\x01,1060";
+  std::vector<std::string> inTempo = kFullLines;
+  inTempo[16] = " 96\xa0";
+  const std::string full = Join(kFullLines, "\r\n");
+  struct Case {
+    const char* Name;
+    std::string Text;
+  } cases[] = {{"program", elf + "\r\n" + full},
+               {"in a track line", Join(inTrack, "\r\n")},
+               {"in the tempo line", Join(inTempo, "\r\n")},
+               {"NUL after the last line", full + "\r\n" + std::string(1, '\0')},
+               {"UTF-8 after the last line", full + "\r\n\xc3\xa9"},
+               {"a byte order mark", "\xef\xbb\xbf" + full}};
+  for (const Case& c : cases) {
+    const std::string path = Folder.PathOf("other.bin");
+    test::WriteWholeFile(path, c.Text);
+    auto song = SongBeforeRead();
+    const FileResult result = ReadSongFile(path, *song);
+    EXPECT_FALSE(result.Ok) << c.Name;
+    EXPECT_EQ(result.Message, "Could not read song file \"" + path + "\": not a song file") << c.Name;
+    auto untouched = SongBeforeRead();
+    EXPECT_EQ(song->NoteGrid, untouched->NoteGrid) << c.Name;
+    EXPECT_EQ(song->Tempo, kTempoBefore) << c.Name;
+  }
+  // The same text without the foreign byte is a song.
+  auto song = Read(full + "\r\n\t \r\n");
   EXPECT_EQ(song->Tempo, 96);
 }
 
@@ -263,9 +305,8 @@ TEST_F(SongFileRead, FailureNamesTheFileAndLeavesTheSongAlone) {
   const std::string missing = Folder.PathOf("missing.mia");
   const std::string folder = Folder.PathOf("folder.mia");
   std::filesystem::create_directory(folder);
-  const std::string huge = Folder.PathOf("huge.mia");  // sparse: takes no room on the disk
-  test::WriteWholeFile(huge, "67\r\n0\r\n");
-  std::filesystem::resize_file(huge, kMaxSongFileBytes + 1);
+  const std::string huge = Folder.PathOf("huge.mia");  // text, so that its size is what counts
+  test::WriteWholeFile(huge, "67\r\n0\r\n" + std::string(kMaxSongFileBytes, ' '));
 
   for (const auto& [path, reason] :
        {std::pair<std::string, std::string>{missing, "No such file or directory"},

@@ -1,6 +1,7 @@
 // Opening and saving a song as the window does: what follows a read, and what a failure keeps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,59 @@ TEST_F(SongOpeningTest, SavingMakesThePathTheSongFileOnlyWhenItWasWritten) {
   EXPECT_EQ(composer.SongFileName, good);
   EXPECT_EQ(composer.FilePath, good);
   EXPECT_EQ(composer.WindowCaption(), "Orvane Tarnello - " + good);
+}
+
+// Enters a folder for one test and goes back to the one before.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder) : Before(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(Before); }
+
+ private:
+  std::filesystem::path Before;
+};
+
+// A song opened or saved under a relative name belongs to that file wherever the working folder
+// goes later: Save writes it there, and no other folder gets a file.
+TEST_F(SongOpeningTest, TheSongFileIsKeptAsAnAbsolutePathWhateverTheWorkingFolder) {
+  WriteFileSong("my song.mia");
+  test::TempFolder elsewhere;
+  {
+    WorkingFolder inSongFolder(Folder.Path());
+    ASSERT_TRUE(composer.OpenSong("my song.mia").Ok);
+    EXPECT_EQ(composer.SongFileName, Folder.PathOf("my song.mia"));
+    EXPECT_EQ(composer.WindowCaption(), "Orvane Tarnello - " + Folder.PathOf("my song.mia"));
+    ASSERT_TRUE(composer.SaveSong("./saved.mia").Ok);
+    EXPECT_EQ(composer.SongFileName, Folder.PathOf("saved.mia"));
+  }
+  WorkingFolder inOtherFolder(elsewhere.Path());
+  PutNote(composer, 6, 30, 2, 70, 3);
+  ASSERT_TRUE(composer.SaveSong(composer.SongFileName).Ok);
+  EXPECT_EQ(test::ReadWholeFile(Folder.PathOf("saved.mia")), SongFileText(composer));
+  EXPECT_TRUE(elsewhere.Names().empty());
+}
+
+// A recovery file's song comes back unsaved, under the file its owner names, as long as that name
+// is absolute: a relative one no longer says which folder it meant.
+TEST_F(SongOpeningTest, ARestoredSongIsUnsavedAndBelongsOnlyToAnAbsoluteOwnerName) {
+  const std::string recovery = WriteFileSong("recovery-5-1.mia");
+  for (const auto& [owner, kept] : {std::pair<std::string, std::string>{"/songs/tune.mia", "/songs/tune.mia"},
+                                    {"tune.mia", ""},
+                                    {"songs/../tune.mia", ""},
+                                    {"", ""}}) {
+    ASSERT_TRUE(composer.RestoreSong(recovery, owner).Ok) << owner;
+    EXPECT_EQ(composer.NoteGrid[2][10], 50);
+    EXPECT_EQ(composer.SongFileName, kept) << owner;
+    EXPECT_EQ(composer.FilePath, kept) << owner;
+    EXPECT_TRUE(composer.History.IsModified()) << owner;
+    EXPECT_FALSE(composer.History.CanUndo()) << owner;
+  }
+  const Grid notes = composer.NoteGrid;
+  EXPECT_FALSE(composer.RestoreSong(Folder.PathOf("gone.mia"), "/songs/other.mia").Ok);
+  EXPECT_EQ(composer.SongFileName, "");
+  EXPECT_EQ(composer.NoteGrid, notes);
 }
 
 }  // namespace

@@ -77,17 +77,6 @@ void SelectColumns(Composer& s, int first, int last) {
   s.SelEnd = static_cast<int16_t>(last);
 }
 
-void OpenSongWithOneNote(Composer& s) {
-  Song other;
-  WriteNote(other, 4, 70, 0, 4, 22);
-  other.Tempo = 200;
-  other.TrackInstrument[4] = 22;
-  const auto path = std::filesystem::temp_directory_path() / "orvane-history-open.mia";
-  ASSERT_TRUE(WriteSongFile(other, path.string()).Ok);
-  ASSERT_TRUE(ReadSongFile(path.string(), s).Ok);
-  std::filesystem::remove(path);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Commands, UndoEachEdit,
     ::testing::Values(
@@ -123,14 +112,68 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"TransposeSelectionDown", [](Composer& s) { SelectColumns(s, 3, 5); s.Transpose(0); }},
         EditCase{"ReverseNotes", [](Composer& s) { s.ReverseNotes(); }},
         EditCase{"FlipNotes", [](Composer& s) { s.FlipNotes(); }},
-        EditCase{"New", [](Composer& s) { s.NewSong(); }},
         EditCase{"InstrumentOfSelectedCells",
                  [](Composer& s) {
                    SelectColumns(s, 3, 13);
                    s.ChooseInstrument(100);
                  }},
-        EditCase{"Tempo", [](Composer& s) { s.SetTempo(300); }},
-        EditCase{"SongOpenedFromAFile", OpenSongWithOneNote}),
+        EditCase{"Tempo", [](Composer& s) { s.SetTempo(300); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// New and a song read from a file begin a history of their own. A step back past them would
+// bring the song before under the new song's file name, and Save would write it over that file.
+struct ReplaceCase {
+  const char* Name;
+  std::function<void(Composer&, const std::string& file)> Replace;
+  bool Unsaved;  // the new song counts as changed since its file was written
+};
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class ReplaceTheSong : public HistoryTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceTheSong, StartsTheHistoryAfreshAtTheNewSong) {
+  Song other;
+  WriteNote(other, 4, 70, 0, 4, 22);
+  other.Tempo = 200;
+  const auto file = std::filesystem::temp_directory_path() / "orvane-history-replace.mia";
+  ASSERT_TRUE(WriteSongFile(other, file.string()).Ok);
+  song.SetTempo(150);
+  ASSERT_TRUE(song.RecordEdit());
+  song.SetTempo(160);
+  ASSERT_TRUE(song.RecordEdit());
+  ASSERT_TRUE(song.UndoEdit());
+  ASSERT_TRUE(song.History.CanRedo());
+
+  GetParam().Replace(song, file.string());
+  std::filesystem::remove(file);
+  const SongSnapshot replaced = SongSnapshot::Of(song);
+  EXPECT_FALSE(song.RecordEdit());
+  EXPECT_FALSE(song.History.CanUndo());
+  EXPECT_FALSE(song.History.CanRedo());
+  EXPECT_FALSE(song.UndoEdit());
+  EXPECT_FALSE(song.RedoEdit());
+  EXPECT_EQ(SongSnapshot::Of(song), replaced);
+  EXPECT_EQ(song.History.IsModified(), GetParam().Unsaved);
+
+  // The first edit of the new song is undone to the new song, not further.
+  song.SetTempo(40);
+  ASSERT_TRUE(song.RecordEdit());
+  ASSERT_TRUE(song.UndoEdit());
+  EXPECT_EQ(SongSnapshot::Of(song), replaced);
+  EXPECT_FALSE(song.UndoEdit());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, ReplaceTheSong,
+    ::testing::Values(
+        ReplaceCase{"New", [](Composer& s, const std::string&) { s.NewSong(); }, false},
+        ReplaceCase{"Open", [](Composer& s, const std::string& file) { ASSERT_TRUE(s.OpenSong(file).Ok); },
+                    false},
+        ReplaceCase{"Restore",
+                    [](Composer& s, const std::string& file) {
+                      ASSERT_TRUE(s.RestoreSong(file, "/songs/tune.mia").Ok);
+                    },
+                    true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HistoryTest, ANewEditAfterUndoDropsTheRedoBranch) {

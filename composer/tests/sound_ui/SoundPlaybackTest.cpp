@@ -37,6 +37,7 @@ class SoundPlaybackTest : public QObject {
     w.PlayAndStop[0]->click();
     QVERIFY(sound.Core().IsPlaying);
     QVERIFY(!w.Combo1->isEnabled() && !w.RewindBut->isEnabled() && !w.mNew->isEnabled());
+    QVERIFY(!sound.WaveExport().mExporttoWave->isEnabled());  // a file command like the others
     QVERIFY(w.HScroll2->isEnabled() && w.PlayAndStop[1]->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(sound.Playback().CursorColumn(), 0, 3000);
     const QImage& board = w.Painter.Image();
@@ -45,6 +46,7 @@ class SoundPlaybackTest : public QObject {
     w.HScroll2->setValue(300);  // the 1000 ms wait in progress ends at once
     QTRY_VERIFY_WITH_TIMEOUT(!sound.Core().IsPlaying, 2000);
     QVERIFY(w.Combo1->isEnabled() && w.RewindBut->isEnabled() && w.PlayAndStop[1]->isChecked());
+    QVERIFY(sound.WaveExport().mExporttoWave->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(sound.Playback().CursorColumn(), -1, 2000);
     QCOMPARE(w.Painter.Image().pixelColor(0, 20), before.pixelColor(0, 20));
     const Texts expected{"control 0 0 0", "control 0 32 0", "program 0 0", "on 0 60 127", "off 0 60"};

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/QuitLabel.h"
+#include "support/CaptionFit.h"
 #include "support/WindowRig.h"
 
 using namespace orvane;
@@ -103,6 +104,12 @@ class MainWindowTest : public QObject {
     const auto* quit = window.findChild<QuitLabel*>("Label1");
     QCOMPARE(quit->Caption(), QString("&Quit"));
     QCOMPARE(quit->geometry(), QRect(416, 224, 49, 17));
+  }
+
+  void captionsFitTheirControls() {
+    WindowRig rig;
+    const QStringList clipped = ClippedCaptions(&rig.Open());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
   }
 
   void loadOpensReadsAndSetsTimes() {

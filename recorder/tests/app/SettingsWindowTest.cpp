@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/DateTimeText.h"
+#include "support/CaptionFit.h"
 #include "support/WindowRig.h"
 
 using namespace orvane;
@@ -94,6 +95,17 @@ class SettingsWindowTest : public QObject {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
     if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
     if (QTest::currentDataTag() != QByteArray("lblTimes")) QCOMPARE(text, caption);
+  }
+
+  // Each caption is drawn whole at its place, as shown and as in the screenshots: the
+  // programmed part's frames are shown too.
+  void captionsFitTheirControls() {
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    Option(main.Settings(), "optRecordProgrammed")->click();
+    const QStringList clipped = ClippedCaptions(main.Settings());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
   }
 
   void windowAndStartStates() {

@@ -10,7 +10,9 @@
 
 #include "app/DateTimeText.h"
 #include "app/SettingsControls.h"
+#include "app/RecordingNames.h"
 #include "capture/FileHelpers.h"
+#include "capture/MidiFileChoice.h"
 
 namespace orvane {
 
@@ -26,7 +28,8 @@ FrmSettings::FrmSettings(QWidget* owner, RecordingState& state, Clock& clock,
                          Qt::CustomizeWindowHint),
       state_(state),
       clock_(clock),
-      dialogs_(dialogs) {
+      ownDialogs_(dialogs.Over(this)),
+      dialogs_(ownDialogs_ ? *ownDialogs_ : dialogs) {
   setObjectName("frmSettings");
   setWindowTitle("Settings");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -201,14 +204,16 @@ void FrmSettings::SetTimesLabelText(const QString& text) {
   ++timesLabelWrites_;
 }
 
-void FrmSettings::Message(const std::string& text) { dialogs_.ShowMessage(text); }
-
 void FrmSettings::FileNameClick() {
   // Cancel keeps the name; only a confirmed answer, even an empty one, replaces it.
-  if (auto name = dialogs_.InputBox("Filename: ", "Filename for automatic saving",
-                                    state_.AutoSaveName)) {
-    state_.AutoSaveName = std::move(*name);
+  auto name =
+      dialogs_.InputBox("Filename: ", "Filename for automatic saving", state_.AutoSaveName);
+  if (!name) return;
+  if (const std::string refused = UnusableNameMessage(*name); !refused.empty()) {
+    dialogs_.ShowMessage(refused);
+    return;
   }
+  state_.AutoSaveName = std::move(*name);
 }
 
 void FrmSettings::StartTimeClick() {
@@ -217,11 +222,11 @@ void FrmSettings::StartTimeClick() {
   if (!answer || answer->empty()) return;
   const auto entered = ParseDateTime(*answer);
   if (!entered) {
-    Message("The date/time you entered was not valid!");
+    dialogs_.ShowMessage("The date/time you entered was not valid!");
     return;
   }
   if (*entered < clock_.Now()) {
-    Message("Recording events in the past is not possible...");
+    dialogs_.ShowMessage("Recording events in the past is not possible...");
     state_.StartTime = clock_.Now() + minutes(15);
   } else {
     state_.StartTime = *entered;
@@ -237,11 +242,11 @@ void FrmSettings::StopTimeClick() {
   if (!answer || answer->empty()) return;
   const auto entered = ParseDateTime(*answer);
   if (!entered) {
-    Message("The time you entered was not valid!");
+    dialogs_.ShowMessage("The time you entered was not valid!");
     return;
   }
   if (*entered < state_.StartTime) {
-    Message("The stop time has to be later then the start time!");
+    dialogs_.ShowMessage("The stop time has to be later then the start time!");
     state_.StopTime = state_.StartTime + minutes(5);
   } else {
     state_.StopTime = *entered;
@@ -252,6 +257,11 @@ void FrmSettings::StopTimeClick() {
 void FrmSettings::MidiClick() {
   const auto chosen = dialogs_.OpenFile({"Midi file (*.mid*)", "*.mid"});
   if (!chosen) return;
+  // Said now, while the user is here: at a programmed start nobody may be.
+  if (!CanPlayMidiFile(*chosen)) {
+    dialogs_.ShowMessage("The file " + *chosen + " is not a MIDI file that can be played.");
+    return;
+  }
   state_.MidiFileName = GetShortName(*chosen);
 }
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QSlider>
 #include <QTimer>
 
 #include <filesystem>
@@ -15,8 +14,10 @@
 #include "app/BackgroundWork.h"
 #include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
+#include "app/PlaySlider.h"
 #include "app/QuitLabel.h"
 #include "app/RecordingNames.h"
+#include "app/SavePathDialog.h"
 #include "app/StoredSettings.h"
 
 namespace orvane {
@@ -111,7 +112,7 @@ void OrvaneQuenlo::BuildControls() {
   Frame5_ = new QGroupBox(kFrame5Caption, this);
   Frame5_->setObjectName("Frame5");
   Frame5_->setGeometry(kFrame5Place);
-  Slider1_ = new QSlider(Qt::Horizontal, this);
+  Slider1_ = new PlaySlider(this);
   Slider1_->setObjectName("Slider1");
   Slider1_->setGeometry(kSlider1Place);
   Slider1_->setToolTip(kSlider1Tooltip);
@@ -149,7 +150,6 @@ void OrvaneQuenlo::BuildControls() {
 }
 
 void OrvaneQuenlo::Load() {
-  const Busy busy(busy_);
   ReadSettingsAndReopen();
   capture_.ConfigureCapture();
   state_.StartTime = clock_.Now() + minutes(15);
@@ -180,8 +180,13 @@ void OrvaneQuenlo::ResetSlider() {
   Slider1_->update();
 }
 
+void OrvaneQuenlo::OpenFreshCapture(Capture& capture) {
+  ++take_;
+  capture.OpenCapture();
+}
+
 void OrvaneQuenlo::ReadSettingsAndReopen() {
-  capture_.OpenCapture();
+  OpenFreshCapture(capture_);
   ReadStoredSettings(store_, state_);
   state_.ManualRecording = true;
   state_.ProgrammedDone = false;
@@ -190,8 +195,7 @@ void OrvaneQuenlo::ReadSettingsAndReopen() {
 }
 
 void OrvaneQuenlo::RecordClick() {
-  const Busy busy(busy_);
-  capture_.OpenCapture();
+  OpenFreshCapture(capture_);
   capture_.ConfigureCapture();
   capture_.StartRecording();
   state_.StartTime = clock_.Now();
@@ -199,7 +203,6 @@ void OrvaneQuenlo::RecordClick() {
 }
 
 void OrvaneQuenlo::StopClick() {
-  const Busy busy(busy_);
   capture_.StopRecording();
   cmdSave_->setEnabled(true);
   cmdPlay_->setEnabled(true);
@@ -217,29 +220,33 @@ void OrvaneQuenlo::StopClick() {
 }
 
 void OrvaneQuenlo::PlayClick() {
-  const Busy busy(busy_);
-  capture_.PlayFrom(Slider1_->value());
+  playFrom_ = Slider1_->value();
+  capture_.PlayFrom(playFrom_);
   state_.PlaybackActive = true;
   cmdStop_->setEnabled(true);
   cmdPlay_->setEnabled(false);
 }
 
 void OrvaneQuenlo::SaveClick() {
-  const Busy busy(busy_);
-  const auto path = dialogs_.SaveFile(SaveDefaultName(state_), {"WAV file (*.wav*)", "*.wav"});
-  if (!path || path->empty()) return;
-  SaveInBackground(*path);
+  const int offered = take_;
+  const auto path = AskSavePath(dialogs_, SaveDefaultName(state_));
+  if (!path) return;
+  if (take_ != offered) {
+    dialogs_.ShowMessage("The recording was not saved: a programmed recording has started in "
+                         "its place.");
+    return;
+  }
+  SaveInBackground(*path).ShowThrough(dialogs_);
 }
 
-void OrvaneQuenlo::SaveInBackground(const std::string& path) {
-  DeferredMessages deferred;
-  Capture worker(service_, deferred, state_);
+DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path) {
+  DeferredMessages messages;
+  Capture worker(service_, messages, state_);
   RunInBackground("Saving the recording...", [&] { worker.SaveRecording(path); });
-  deferred.ShowThrough(dialogs_);
+  return messages;
 }
 
 void OrvaneQuenlo::ResetClick() {
-  const Busy busy(busy_);
   ResetSlider();
   SetButtons(true, false, false, false);
   ReadSettingsAndReopen();
@@ -250,7 +257,6 @@ void OrvaneQuenlo::ResetClick() {
 }
 
 void OrvaneQuenlo::SettingsClick() {
-  const Busy busy(busy_);
   FrmSettings& settings = LoadedSettings();
   settings.show();
   settings.raise();

@@ -8,12 +8,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/BackgroundWork.h"
 #include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
+#include "app/MainWindowControls.h"
+#include "app/PendingRename.h"
 #include "app/PlaySlider.h"
 #include "app/QuitLabel.h"
 #include "app/RecordingNames.h"
@@ -25,40 +24,6 @@ namespace orvane {
 namespace {
 
 using std::chrono::minutes;
-
-constexpr int kClientWidth = 472;
-constexpr int kClientHeight = 251;
-const QColor kLightGrey(224, 224, 224);
-
-struct ButtonRow {
-  const char* name;
-  const char* caption;
-  QRect place;  // client area, pixels
-  const char* tooltip;
-  bool enabledAtStart;
-};
-
-const ButtonRow kButtons[] = {
-    {"cmdReset", "Reset", {8, 8, 65, 33},
-     "To start a new recording and adjusting all settings", true},
-    {"cmdRecord", "Record", {73, 8, 65, 33}, "Start recording immediate", true},
-    {"cmdStop", "Stop", {138, 8, 65, 33}, "Stop recording or playing", false},
-    {"cmdPlay", "Play", {203, 8, 65, 33}, "Play the recording", false},
-    {"cmdSave", "Save", {268, 8, 65, 33}, "Save the recording as as WAV file", false},
-    {"cmdSettings", "Settings", {336, 8, 65, 33},
-     "Change rate, stereo/mono, 8/16 bits and program an automatic recording", true},
-};
-constexpr char kFrame5Caption[] = "Starting position for play (in milliseconds)";
-const QRect kFrame5Place(8, 48, 321, 57);
-const QRect kSlider1Place(16, 64, 305, 25);
-constexpr char kSlider1Tooltip[] = "You can choose a beginning for playing the recording";
-constexpr char kFrame4Caption[] = "Statistics";
-const QRect kFrame4Place(8, 112, 321, 121);
-const QRect kStatisticsLabelPlace(8, 16, 305, 97);  // in Frame4
-constexpr char kStatisticsLabelTooltip[] = "Information about the recording";
-constexpr char kLabel1Caption[] = "&Quit";
-const QRect kLabel1Place(416, 224, 49, 17);
-constexpr int kSliderEmptyMaximum = 10;
 
 }  // namespace
 
@@ -86,16 +51,16 @@ OrvaneQuenlo::~OrvaneQuenlo() = default;
 
 void OrvaneQuenlo::BuildControls() {
   setWindowTitle("Orvane Quenlo");
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kMainClientWidth, kMainClientHeight);
   QPalette grey = palette();
   grey.setColor(QPalette::Window, kLightGrey);
   setPalette(grey);
   setAutoFillBackground(true);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    move(screen->availableGeometry().center() - QPoint(kMainClientWidth / 2, kMainClientHeight / 2));
   }
 
-  for (const ButtonRow& row : kButtons) {
+  for (const MainButtonRow& row : kButtons) {
     auto* button = new QPushButton(row.caption, this);
     button->setObjectName(row.name);
     button->setGeometry(row.place);
@@ -290,18 +255,9 @@ void OrvaneQuenlo::closeEvent(QCloseEvent* event) {
 }
 
 void OrvaneQuenlo::DoPendingRename() {
-  if (!state_.RenamePending) return;
-  const std::filesystem::path from(state_.PendingShortName);
-  const std::filesystem::path to(state_.PendingLongName);
-  std::error_code error;
-  // Never replaces a file that came to carry the long name in the meantime.
-  if (std::filesystem::exists(to, error) ||
-      (std::filesystem::rename(from, to, error), error)) {
-    dialogs_.ShowMessage("The recording saved as " + state_.PendingShortName +
-                         " could not be renamed to " + state_.PendingLongName);
+  if (const std::string problem = RenamePending(state_); !problem.empty()) {
+    dialogs_.ShowMessage(problem);
   }
-  state_.RenamePending = false;
-  state_.PendingShortName.clear();
 }
 
 }  // namespace orvane

@@ -11,7 +11,6 @@
 #include "app/PlaySlider.h"
 #include "app/ProgrammedNotices.h"
 #include "app/RecordingNames.h"
-#include "capture/CommandText.h"
 
 namespace orvane {
 
@@ -121,14 +120,7 @@ void OrvaneQuenlo::CheckFreeSpace() {
 }
 
 std::string OrvaneQuenlo::FreeSpaceWarningText() const {
-  if (state_.ManualRecording) return {};
-  const auto seconds = (state_.StopTime - state_.StartTime).count();
-  const std::int64_t bytesPerSecond =
-      static_cast<std::int64_t>(BlockAlignment(state_.SampleBits, state_.ChannelCount)) *
-      state_.SampleRate;
-  std::vector<std::string> folders{spoolFolder_};
-  if (state_.AutomaticSave) folders.push_back(QDir::currentPath().toStdString());
-  return FreeSpaceWarning(folders, seconds, bytesPerSecond);
+  return ProgrammedFreeSpaceWarning(state_, spoolFolder_, QDir::currentPath().toStdString());
 }
 
 }  // namespace orvane

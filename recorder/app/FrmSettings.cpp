@@ -9,8 +9,8 @@
 #include <chrono>
 
 #include "app/DateTimeText.h"
-#include "app/SettingsControls.h"
 #include "app/RecordingNames.h"
+#include "app/SettingsControls.h"
 #include "capture/FileHelpers.h"
 #include "capture/MidiFileChoice.h"
 

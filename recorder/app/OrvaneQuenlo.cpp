@@ -57,7 +57,8 @@ void OrvaneQuenlo::BuildControls() {
   setPalette(grey);
   setAutoFillBackground(true);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - QPoint(kMainClientWidth / 2, kMainClientHeight / 2));
+    move(screen->availableGeometry().center() -
+         QPoint(kMainClientWidth / 2, kMainClientHeight / 2));
   }
 
   for (const MainButtonRow& row : kButtons) {

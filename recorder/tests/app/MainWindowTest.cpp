@@ -329,7 +329,8 @@ class MainWindowTest : public QObject {
                                                          QStyle::SC_SliderGroove, slider);
     const QPoint threeQuarters(groove.left() + groove.width() * 3 / 4, groove.center().y());
     QTest::mouseClick(slider, Qt::LeftButton, {}, threeQuarters);
-    QVERIFY2(std::abs(slider->value() - 45000) < 3000, qPrintable(QString::number(slider->value())));
+    QVERIFY2(std::abs(slider->value() - 45000) < 3000,
+             qPrintable(QString::number(slider->value())));
   }
 
   // The handle follows a playback; at its end the buttons are as after Stop and the handle is

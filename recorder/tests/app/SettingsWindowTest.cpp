@@ -311,7 +311,9 @@ class SettingsWindowTest : public QObject {
     QTemporaryDir folder;
     const auto write = [&folder](const char* name, const QByteArray& bytes) {
       QFile file(folder.filePath(name));
-      if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return std::string();
+      if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return std::string();
+      }
       return file.fileName().toStdString();
     };
     // Format 0, one track of 96 ticks per quarter that only ends.
@@ -325,8 +327,12 @@ class SettingsWindowTest : public QObject {
     WindowRig rig;
     OrvaneQuenlo& main = rig.Open();
     main.SettingsClick();
-    rig.dialogs.openAnswers = {song, std::nullopt, text, truncated,
-                               folder.filePath("gone.mid").toStdString(), folder.path().toStdString()};
+    rig.dialogs.openAnswers = {song,
+                               std::nullopt,
+                               text,
+                               truncated,
+                               folder.filePath("gone.mid").toStdString(),
+                               folder.path().toStdString()};
     main.Settings()->MidiClick();
     QCOMPARE(rig.dialogs.filters.back(), std::string("Midi file (*.mid*)|*.mid"));
     QCOMPARE(main.State().MidiFileName, song);

@@ -137,9 +137,9 @@ class SoundTest : public QObject {
     const std::string name = window.State().AutoSaveName;
     QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
     const std::string folderName = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
-    QVERIFY2(rig.dialogs.notices == std::vector<std::string>{"Recording has been saved\r\nFilename: " +
-                                                             name + "\r\nFolder: " + folderName},
-             Joined(rig.dialogs.notices).c_str());
+    const std::vector<std::string> saved{"Recording has been saved\r\nFilename: " + name +
+                                         "\r\nFolder: " + folderName};
+    QVERIFY2(rig.dialogs.notices == saved, Joined(rig.dialogs.notices).c_str());
     QCOMPARE(QString::fromStdString(name),
              "Radio_from_" + QString::fromStdString(DateTimeText(start)).replace(':', '.').replace(' ', '_').replace('/', '-') +
                  "_to_" + QString::fromStdString(DateTimeText(start + seconds(2))).replace(':', '.').replace(' ', '_').replace('/', '-') + ".wav");

@@ -206,9 +206,10 @@ class SoundTest : public QObject {
     QCOMPARE(dialogs.saveDefaults.back(), std::string("Recovered recording.wav"));
     QCOMPARE(SpoolsIn(spools), std::size_t{1});
 
+    // A name typed without an extension gets ".wav" here too.
     const QString wav = folder.filePath("recovered take.wav");
     dialogs.recoveryAnswers = {AppDialogs::Recovery::kSave};
-    dialogs.saveAnswers = {wav.toStdString()};
+    dialogs.saveAnswers = {folder.filePath("recovered take").toStdString()};
     OfferLeftOverRecordings(spools.toStdString(), dialogs);
     QCOMPARE(dialogs.messages, std::vector<std::string>{});
     QCOMPARE(SpoolsIn(spools), std::size_t{0});

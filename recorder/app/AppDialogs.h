@@ -2,10 +2,13 @@
 // The dialogs of the recorder's windows: the capture procedures' message box plus the input
 // box and the file dialogs. Every one but the notice is modal, and each has a way out; the product shows Qt
 // dialogs (QtDialogs), tests answer from a script.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "capture/Dialogs.h"
+
+class QWidget;
 
 namespace orvane {
 
@@ -34,6 +37,13 @@ class AppDialogs : public Dialogs {
   // unattended programmed recording has to say, which must neither hold up its start nor its
   // stop until somebody comes by.
   virtual void ShowNotice(const std::string& text) = 0;
+  // The same dialogs shown over window rather than over whichever window is active, for a
+  // window that raises its own; null when these dialogs place no windows (they answer from a
+  // script), and then they serve as they are.
+  virtual std::unique_ptr<AppDialogs> Over(QWidget* window) {
+    (void)window;
+    return nullptr;
+  }
 };
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
-// Messages of capture procedures that run on a worker thread, kept to be shown on the GUI
-// thread once they are done.
+// Messages kept to be shown later: those of capture procedures that run on a worker thread,
+// shown on the GUI thread once they are done, and those of unattended steps, shown together
+// as one notice once the step has done its work.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,17 @@ class DeferredMessages : public Dialogs {
   void ShowThrough(Dialogs& dialogs) {
     for (const std::string& text : messages_) dialogs.ShowMessage(text);
     messages_.clear();
+  }
+  bool Empty() const { return messages_.empty(); }
+  // The kept messages, one a line ("\r\n" between them), and forgets them.
+  std::string Take() {
+    std::string joined;
+    for (const std::string& text : messages_) {
+      if (!joined.empty()) joined += "\r\n";
+      joined += text;
+    }
+    messages_.clear();
+    return joined;
   }
 
  private:

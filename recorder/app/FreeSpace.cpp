@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "capture/CommandText.h"
+
 namespace orvane {
 
 namespace {
@@ -42,6 +44,18 @@ std::string FreeSpaceWarning(const std::vector<std::string>& folders, std::int64
            ": " + Megabytes(need.available) + " free, " + Megabytes(need.needed) + " needed.";
   }
   return {};
+}
+
+std::string ProgrammedFreeSpaceWarning(const RecordingState& state, const std::string& spoolFolder,
+                                       const std::string& workingFolder) {
+  if (state.ManualRecording) return {};
+  const auto seconds = (state.StopTime - state.StartTime).count();
+  const std::int64_t bytesPerSecond =
+      static_cast<std::int64_t>(BlockAlignment(state.SampleBits, state.ChannelCount)) *
+      state.SampleRate;
+  std::vector<std::string> folders{spoolFolder};
+  if (state.AutomaticSave) folders.push_back(workingFolder);
+  return FreeSpaceWarning(folders, seconds, bytesPerSecond);
 }
 
 }  // namespace orvane

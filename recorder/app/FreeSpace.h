@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "capture/RecordingState.h"
+
 namespace orvane {
 
 // Kept free on top of the recording itself (the WAV header, other programs), bytes.
@@ -15,5 +17,10 @@ inline constexpr std::int64_t kFreeSpaceMargin = 16 << 20;
 // space; a folder whose file system cannot be examined is passed over.
 std::string FreeSpaceWarning(const std::vector<std::string>& folders, std::int64_t seconds,
                              std::int64_t bytesPerSecond);
+
+// FreeSpaceWarning for the programmed recording of state (none in manual mode): its interval at
+// its format, in the spool folder and, with automatic saving, in the working folder too.
+std::string ProgrammedFreeSpaceWarning(const RecordingState& state, const std::string& spoolFolder,
+                                       const std::string& workingFolder);
 
 }  // namespace orvane

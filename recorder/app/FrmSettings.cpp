@@ -9,54 +9,16 @@
 #include <chrono>
 
 #include "app/DateTimeText.h"
+#include "app/RecordingNames.h"
+#include "app/SettingsControls.h"
 #include "capture/FileHelpers.h"
+#include "capture/MidiFileChoice.h"
 
 namespace orvane {
 
 namespace {
 
 using std::chrono::minutes;
-
-enum class Kind { kFrame, kOption, kButton, kLabel };
-
-struct Control {
-  const char* name;
-  Kind kind;
-  const char* caption;
-  const char* parent;  // nullptr: the window's client area
-  QRect place;         // in the parent's client area, pixels
-};
-
-// The window's controls; "At load" states are set in BuildControls.
-constexpr int kClientWidth = 457;
-constexpr int kClientHeight = 328;
-const Control kControls[] = {
-    {"Frame1", Kind::kFrame, "Sample rate (Hz)", nullptr, {8, 8, 105, 137}},
-    {"optRate44100", Kind::kOption, "44100", "Frame1", {24, 24, 73, 21}},
-    {"optRate22050", Kind::kOption, "22050", "Frame1", {24, 44, 73, 21}},
-    {"optRate11025", Kind::kOption, "11025", "Frame1", {24, 64, 73, 21}},
-    {"optRate8000", Kind::kOption, "8000", "Frame1", {24, 84, 73, 21}},
-    {"optRate6000", Kind::kOption, "6000", "Frame1", {24, 104, 73, 21}},
-    {"Frame2", Kind::kFrame, "Channels", nullptr, {8, 160, 105, 73}},
-    {"optStereo", Kind::kOption, "stereo", "Frame2", {24, 24, 57, 17}},
-    {"optMono", Kind::kOption, "mono", "Frame2", {24, 48, 57, 17}},
-    {"Frame3", Kind::kFrame, "Resolution", nullptr, {8, 248, 105, 73}},
-    {"opt8bits", Kind::kOption, "8 bits", "Frame3", {24, 24, 57, 17}},
-    {"opt16bits", Kind::kOption, "16 bits", "Frame3", {24, 48, 57, 17}},
-    {"Frame6", Kind::kFrame, "Recoding options", nullptr, {128, 8, 321, 233}},
-    {"optRecordImmediate", Kind::kOption, "Manual recording", "Frame6", {16, 24, 137, 17}},
-    {"optRecordProgrammed", Kind::kOption, "Programmed recording", "Frame6", {16, 48, 137, 17}},
-    {"frmTimes", Kind::kFrame, "Enter times", "Frame6", {168, 8, 145, 105}},
-    {"cmdStartTime", Kind::kButton, "Start time", "frmTimes", {16, 24, 113, 25}},
-    {"cmdStopTime", Kind::kButton, "Stop time", "frmTimes", {16, 64, 113, 25}},
-    {"frmManualAuto", Kind::kFrame, "Saving file", "Frame6", {168, 112, 145, 113}},
-    {"Option10", Kind::kOption, "Manual", "frmManualAuto", {16, 24, 105, 13}},
-    {"Option11", Kind::kOption, "Automatic", "frmManualAuto", {16, 48, 73, 13}},
-    {"cmdFileName", Kind::kButton, "Filename", "frmManualAuto", {24, 72, 105, 25}},
-    {"lblTimes", Kind::kLabel, " ", "Frame6", {16, 80, 137, 81}},
-    {"cmdMidi", Kind::kButton, "Choose midi file to record", nullptr, {128, 256, 169, 25}},
-    {"cmdOke", Kind::kButton, "Ok", nullptr, {320, 280, 105, 25}},
-};
 
 }  // namespace
 
@@ -66,20 +28,24 @@ FrmSettings::FrmSettings(QWidget* owner, RecordingState& state, Clock& clock,
                          Qt::CustomizeWindowHint),
       state_(state),
       clock_(clock),
-      dialogs_(dialogs) {
+      ownDialogs_(dialogs.Over(this)),
+      dialogs_(ownDialogs_ ? *ownDialogs_ : dialogs) {
   setObjectName("frmSettings");
   setWindowTitle("Settings");
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kSettingsClientWidth, kSettingsClientHeight);
+  setFont(SettingsFont(font()));
   if (owner != nullptr) {
-    move(owner->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    move(owner->geometry().center() -
+         QPoint(kSettingsClientWidth / 2, kSettingsClientHeight / 2));
   }
   BuildControls();
   Load();
 }
 
 void FrmSettings::BuildControls() {
-  for (const Control& control : kControls) {
+  using Kind = SettingsControl::Kind;
+  for (const SettingsControl& control : SettingsControls()) {
     QWidget* parent = control.parent ? findChild<QWidget*>(control.parent) : this;
     QWidget* widget = nullptr;
     switch (control.kind) {
@@ -238,14 +204,16 @@ void FrmSettings::SetTimesLabelText(const QString& text) {
   ++timesLabelWrites_;
 }
 
-void FrmSettings::Message(const std::string& text) { dialogs_.ShowMessage(text); }
-
 void FrmSettings::FileNameClick() {
   // Cancel keeps the name; only a confirmed answer, even an empty one, replaces it.
-  if (auto name = dialogs_.InputBox("Filename: ", "Filename for automatic saving",
-                                    state_.AutoSaveName)) {
-    state_.AutoSaveName = std::move(*name);
+  auto name =
+      dialogs_.InputBox("Filename: ", "Filename for automatic saving", state_.AutoSaveName);
+  if (!name) return;
+  if (const std::string refused = UnusableNameMessage(*name); !refused.empty()) {
+    dialogs_.ShowMessage(refused);
+    return;
   }
+  state_.AutoSaveName = std::move(*name);
 }
 
 void FrmSettings::StartTimeClick() {
@@ -254,11 +222,11 @@ void FrmSettings::StartTimeClick() {
   if (!answer || answer->empty()) return;
   const auto entered = ParseDateTime(*answer);
   if (!entered) {
-    Message("The date/time you entered was not valid!");
+    dialogs_.ShowMessage("The date/time you entered was not valid!");
     return;
   }
   if (*entered < clock_.Now()) {
-    Message("Recording events in the past is not possible...");
+    dialogs_.ShowMessage("Recording events in the past is not possible...");
     state_.StartTime = clock_.Now() + minutes(15);
   } else {
     state_.StartTime = *entered;
@@ -274,11 +242,11 @@ void FrmSettings::StopTimeClick() {
   if (!answer || answer->empty()) return;
   const auto entered = ParseDateTime(*answer);
   if (!entered) {
-    Message("The time you entered was not valid!");
+    dialogs_.ShowMessage("The time you entered was not valid!");
     return;
   }
   if (*entered < state_.StartTime) {
-    Message("The stop time has to be later then the start time!");
+    dialogs_.ShowMessage("The stop time has to be later then the start time!");
     state_.StopTime = state_.StartTime + minutes(5);
   } else {
     state_.StopTime = *entered;
@@ -289,6 +257,11 @@ void FrmSettings::StopTimeClick() {
 void FrmSettings::MidiClick() {
   const auto chosen = dialogs_.OpenFile({"Midi file (*.mid*)", "*.mid"});
   if (!chosen) return;
+  // Said now, while the user is here: at a programmed start nobody may be.
+  if (!CanPlayMidiFile(*chosen)) {
+    dialogs_.ShowMessage("The file " + *chosen + " is not a MIDI file that can be played.");
+    return;
+  }
   state_.MidiFileName = GetShortName(*chosen);
 }
 

@@ -5,6 +5,8 @@
 // there (hidden at first), and "Ok" or the close box unloads it (the window is deleted).
 #include <QWidget>
 
+#include <memory>
+
 #include "app/AppDialogs.h"
 #include "app/Clock.h"
 #include "capture/RecordingState.h"
@@ -60,10 +62,11 @@ class FrmSettings : public QWidget {
   void ManualRecordingChosen();
   void ProgrammedRecordingChosen();
   void ShowProgrammedControls(bool shown);
-  void Message(const std::string& text);
 
   RecordingState& state_;
   Clock& clock_;
+  // The boxes this window raises stand over it.
+  std::unique_ptr<AppDialogs> ownDialogs_;
   AppDialogs& dialogs_;
 
   QRadioButton* optRate44100_ = nullptr;

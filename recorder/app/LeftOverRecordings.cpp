@@ -1,6 +1,7 @@
 #include "app/LeftOverRecordings.h"
 
 #include "app/BackgroundWork.h"
+#include "app/SavePathDialog.h"
 #include "capture/NumberText.h"
 #include "capture/service/SpoolRecovery.h"
 
@@ -32,9 +33,8 @@ void OfferLeftOverRecordings(const std::string& spoolFolder, AppDialogs& dialogs
         }
         break;
       case AppDialogs::Recovery::kSave: {
-        const auto path =
-            dialogs.SaveFile("Recovered recording.wav", {"WAV file (*.wav*)", "*.wav"});
-        if (!path || path->empty()) break;
+        const auto path = AskSavePath(dialogs, "Recovered recording.wav");
+        if (!path) break;
         MediaResult saved = MediaResult::kOk;
         RunInBackground("Saving the recording...",
                         [&] { saved = SaveLeftOverSpool(spool.path, *path); });

@@ -6,17 +6,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QSlider>
 #include <QTimer>
-
-#include <filesystem>
-#include <system_error>
 
 #include "app/BackgroundWork.h"
 #include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
+#include "app/MainWindowControls.h"
+#include "app/PendingRename.h"
+#include "app/PlaySlider.h"
 #include "app/QuitLabel.h"
 #include "app/RecordingNames.h"
+#include "app/SavePathDialog.h"
 #include "app/StoredSettings.h"
 
 namespace orvane {
@@ -24,40 +24,6 @@ namespace orvane {
 namespace {
 
 using std::chrono::minutes;
-
-constexpr int kClientWidth = 472;
-constexpr int kClientHeight = 251;
-const QColor kLightGrey(224, 224, 224);
-
-struct ButtonRow {
-  const char* name;
-  const char* caption;
-  QRect place;  // client area, pixels
-  const char* tooltip;
-  bool enabledAtStart;
-};
-
-const ButtonRow kButtons[] = {
-    {"cmdReset", "Reset", {8, 8, 65, 33},
-     "To start a new recording and adjusting all settings", true},
-    {"cmdRecord", "Record", {73, 8, 65, 33}, "Start recording immediate", true},
-    {"cmdStop", "Stop", {138, 8, 65, 33}, "Stop recording or playing", false},
-    {"cmdPlay", "Play", {203, 8, 65, 33}, "Play the recording", false},
-    {"cmdSave", "Save", {268, 8, 65, 33}, "Save the recording as as WAV file", false},
-    {"cmdSettings", "Settings", {336, 8, 65, 33},
-     "Change rate, stereo/mono, 8/16 bits and program an automatic recording", true},
-};
-constexpr char kFrame5Caption[] = "Starting position for play (in milliseconds)";
-const QRect kFrame5Place(8, 48, 321, 57);
-const QRect kSlider1Place(16, 64, 305, 25);
-constexpr char kSlider1Tooltip[] = "You can choose a beginning for playing the recording";
-constexpr char kFrame4Caption[] = "Statistics";
-const QRect kFrame4Place(8, 112, 321, 121);
-const QRect kStatisticsLabelPlace(8, 16, 305, 97);  // in Frame4
-constexpr char kStatisticsLabelTooltip[] = "Information about the recording";
-constexpr char kLabel1Caption[] = "&Quit";
-const QRect kLabel1Place(416, 224, 49, 17);
-constexpr int kSliderEmptyMaximum = 10;
 
 }  // namespace
 
@@ -85,16 +51,17 @@ OrvaneQuenlo::~OrvaneQuenlo() = default;
 
 void OrvaneQuenlo::BuildControls() {
   setWindowTitle("Orvane Quenlo");
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kMainClientWidth, kMainClientHeight);
   QPalette grey = palette();
   grey.setColor(QPalette::Window, kLightGrey);
   setPalette(grey);
   setAutoFillBackground(true);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    move(screen->availableGeometry().center() -
+         QPoint(kMainClientWidth / 2, kMainClientHeight / 2));
   }
 
-  for (const ButtonRow& row : kButtons) {
+  for (const MainButtonRow& row : kButtons) {
     auto* button = new QPushButton(row.caption, this);
     button->setObjectName(row.name);
     button->setGeometry(row.place);
@@ -111,7 +78,7 @@ void OrvaneQuenlo::BuildControls() {
   Frame5_ = new QGroupBox(kFrame5Caption, this);
   Frame5_->setObjectName("Frame5");
   Frame5_->setGeometry(kFrame5Place);
-  Slider1_ = new QSlider(Qt::Horizontal, this);
+  Slider1_ = new PlaySlider(this);
   Slider1_->setObjectName("Slider1");
   Slider1_->setGeometry(kSlider1Place);
   Slider1_->setToolTip(kSlider1Tooltip);
@@ -149,7 +116,6 @@ void OrvaneQuenlo::BuildControls() {
 }
 
 void OrvaneQuenlo::Load() {
-  const Busy busy(busy_);
   ReadSettingsAndReopen();
   capture_.ConfigureCapture();
   state_.StartTime = clock_.Now() + minutes(15);
@@ -180,8 +146,13 @@ void OrvaneQuenlo::ResetSlider() {
   Slider1_->update();
 }
 
+void OrvaneQuenlo::OpenFreshCapture(Capture& capture) {
+  ++take_;
+  capture.OpenCapture();
+}
+
 void OrvaneQuenlo::ReadSettingsAndReopen() {
-  capture_.OpenCapture();
+  OpenFreshCapture(capture_);
   ReadStoredSettings(store_, state_);
   state_.ManualRecording = true;
   state_.ProgrammedDone = false;
@@ -190,8 +161,7 @@ void OrvaneQuenlo::ReadSettingsAndReopen() {
 }
 
 void OrvaneQuenlo::RecordClick() {
-  const Busy busy(busy_);
-  capture_.OpenCapture();
+  OpenFreshCapture(capture_);
   capture_.ConfigureCapture();
   capture_.StartRecording();
   state_.StartTime = clock_.Now();
@@ -199,7 +169,6 @@ void OrvaneQuenlo::RecordClick() {
 }
 
 void OrvaneQuenlo::StopClick() {
-  const Busy busy(busy_);
   capture_.StopRecording();
   cmdSave_->setEnabled(true);
   cmdPlay_->setEnabled(true);
@@ -217,29 +186,33 @@ void OrvaneQuenlo::StopClick() {
 }
 
 void OrvaneQuenlo::PlayClick() {
-  const Busy busy(busy_);
-  capture_.PlayFrom(Slider1_->value());
+  playFrom_ = Slider1_->value();
+  capture_.PlayFrom(playFrom_);
   state_.PlaybackActive = true;
   cmdStop_->setEnabled(true);
   cmdPlay_->setEnabled(false);
 }
 
 void OrvaneQuenlo::SaveClick() {
-  const Busy busy(busy_);
-  const auto path = dialogs_.SaveFile(SaveDefaultName(state_), {"WAV file (*.wav*)", "*.wav"});
-  if (!path || path->empty()) return;
-  SaveInBackground(*path);
+  const int offered = take_;
+  const auto path = AskSavePath(dialogs_, SaveDefaultName(state_));
+  if (!path) return;
+  if (take_ != offered) {
+    dialogs_.ShowMessage("The recording was not saved: a programmed recording has started in "
+                         "its place.");
+    return;
+  }
+  SaveInBackground(*path).ShowThrough(dialogs_);
 }
 
-void OrvaneQuenlo::SaveInBackground(const std::string& path) {
-  DeferredMessages deferred;
-  Capture worker(service_, deferred, state_);
+DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path) {
+  DeferredMessages messages;
+  Capture worker(service_, messages, state_);
   RunInBackground("Saving the recording...", [&] { worker.SaveRecording(path); });
-  deferred.ShowThrough(dialogs_);
+  return messages;
 }
 
 void OrvaneQuenlo::ResetClick() {
-  const Busy busy(busy_);
   ResetSlider();
   SetButtons(true, false, false, false);
   ReadSettingsAndReopen();
@@ -250,7 +223,6 @@ void OrvaneQuenlo::ResetClick() {
 }
 
 void OrvaneQuenlo::SettingsClick() {
-  const Busy busy(busy_);
   FrmSettings& settings = LoadedSettings();
   settings.show();
   settings.raise();
@@ -284,18 +256,9 @@ void OrvaneQuenlo::closeEvent(QCloseEvent* event) {
 }
 
 void OrvaneQuenlo::DoPendingRename() {
-  if (!state_.RenamePending) return;
-  const std::filesystem::path from(state_.PendingShortName);
-  const std::filesystem::path to(state_.PendingLongName);
-  std::error_code error;
-  // Never replaces a file that came to carry the long name in the meantime.
-  if (std::filesystem::exists(to, error) ||
-      (std::filesystem::rename(from, to, error), error)) {
-    dialogs_.ShowMessage("The recording saved as " + state_.PendingShortName +
-                         " could not be renamed to " + state_.PendingLongName);
+  if (const std::string problem = RenamePending(state_); !problem.empty()) {
+    dialogs_.ShowMessage(problem);
   }
-  state_.RenamePending = false;
-  state_.PendingShortName.clear();
 }
 
 }  // namespace orvane

@@ -11,6 +11,7 @@
 
 #include "app/AppDialogs.h"
 #include "app/Clock.h"
+#include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
 #include "app/SettingsStore.h"
 #include "capture/Capture.h"
@@ -20,11 +21,11 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QSlider;
 class QTimer;
 
 namespace orvane {
 
+class PlaySlider;
 class QuitLabel;
 
 class OrvaneQuenlo : public QWidget {
@@ -55,7 +56,8 @@ class OrvaneQuenlo : public QWidget {
   void ResetClick();
   void SettingsClick();
   void QuitClick();
-  // One tick of Timer2: statistics, times label, programmed start and stop.
+  // One tick of Timer2: statistics, times label, the handle of a playback, programmed start
+  // and stop. It acts also while a dialog of either window is open, and never waits for one.
   void Timer2Tick();
 
  signals:
@@ -66,17 +68,17 @@ class OrvaneQuenlo : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Counts the handlers in progress; a tick that comes while one of them waits in a dialog
-  // does nothing, so no step runs twice.
-  class Busy {
+  // Marks the tick in progress, so that a tick that comes while the tick itself waits (for a
+  // save on its worker thread) does nothing.
+  class InTick {
    public:
-    explicit Busy(int& depth) : depth_(depth) { ++depth_; }
-    ~Busy() { --depth_; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
+    explicit InTick(bool& flag) : flag_(flag) { flag_ = true; }
+    ~InTick() { flag_ = false; }
+    InTick(const InTick&) = delete;
+    InTick& operator=(const InTick&) = delete;
 
    private:
-    int& depth_;
+    bool& flag_;
   };
 
   void BuildControls();
@@ -92,10 +94,16 @@ class OrvaneQuenlo : public QWidget {
   void CheckFreeSpace();
   // What CheckFreeSpace warns of, empty when the recording fits.
   std::string FreeSpaceWarningText() const;
-  // SaveRecording off the GUI thread; its messages follow once it is done.
-  void SaveInBackground(const std::string& path);
+  // SaveRecording off the GUI thread; returns its messages (none when the file was written).
+  DeferredMessages SaveInBackground(const std::string& path);
+  // Opens a fresh capture device, which drops the recording that was there.
+  void OpenFreshCapture(Capture& capture);
   void ProgrammedStart();
   void ProgrammedStop();
+  // The handle follows a playback; at its end the buttons are as after Stop.
+  void FollowPlayback(Capture& playback);
+  // Failures of the tick's status commands as one notice, once, not five times a second.
+  void ReportStatusFailures(DeferredMessages& failures);
 
   MediaService& service_;
   AppDialogs& dialogs_;
@@ -110,8 +118,13 @@ class OrvaneQuenlo : public QWidget {
   std::chrono::sys_seconds timesStart_{};
   std::chrono::sys_seconds timesStop_{};
   bool timesBuilt_ = false;
-  int busy_ = 0;
+  bool inTick_ = false;
   bool closed_ = false;
+  // Counts the fresh capture devices opened: a Save whose dialog outlived its recording (a
+  // programmed start came meanwhile) must not write the new one under the name given.
+  int take_ = 0;
+  std::int32_t playFrom_ = 0;  // milliseconds: where the last playback began
+  std::string statusFailures_;  // reported already
 
   QPushButton* cmdReset_ = nullptr;
   QPushButton* cmdRecord_ = nullptr;
@@ -120,7 +133,7 @@ class OrvaneQuenlo : public QWidget {
   QPushButton* cmdSave_ = nullptr;
   QPushButton* cmdSettings_ = nullptr;
   QGroupBox* Frame5_ = nullptr;
-  QSlider* Slider1_ = nullptr;
+  PlaySlider* Slider1_ = nullptr;
   QGroupBox* Frame4_ = nullptr;
   QLabel* StatisticsLabel_ = nullptr;
   QuitLabel* Label1_ = nullptr;

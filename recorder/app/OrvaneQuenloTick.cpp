@@ -1,20 +1,23 @@
-// Timer2: the Statistics box, the times label and programmed recording.
+// Timer2: the Statistics box, the times label, the handle of a playback and programmed
+// recording. Nobody need be at the window: the tick never waits on a modal box, and what its
+// commands report stands in notices once its work is done.
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSlider>
 
 #include "app/FreeSpace.h"
 #include "app/FrmSettings.h"
 #include "app/OrvaneQuenlo.h"
+#include "app/PlaySlider.h"
+#include "app/ProgrammedNotices.h"
 #include "app/RecordingNames.h"
-#include "capture/CommandText.h"
 
 namespace orvane {
 
 void OrvaneQuenlo::Timer2Tick() {
-  if (busy_ > 0 || closed_) return;
-  const Busy busy(busy_);
+  // A dialog of a handler does not hold the tick up; only the tick's own wait does.
+  if (inTick_ || closed_) return;
+  const InTick inTick(inTick_);
   if (!timesBuilt_ || timesStart_ != state_.StartTime || timesStop_ != state_.StopTime) {
     timesText_ = TimesText(state_);
     timesStart_ = state_.StartTime;
@@ -22,7 +25,11 @@ void OrvaneQuenlo::Timer2Tick() {
     timesBuilt_ = true;
   }
   const std::string& times = timesText_;
-  capture_.GetStatistics();
+  // Its own capture object: a handler waiting in a message box may be half-way through a
+  // status reply of capture_.
+  DeferredMessages statusFailures;
+  Capture status(service_, statusFailures, state_);
+  status.GetStatistics();
   if (!state_.ManualRecording) {
     state_.StatisticsText += "Programmed recording";
     state_.StatisticsText += state_.AutomaticSave ? " (automatic save)" : " (manual save)";
@@ -32,6 +39,8 @@ void OrvaneQuenlo::Timer2Tick() {
   const QString timesText = QString::fromStdString(times);
   FrmSettings& settings = LoadedSettings();
   if (settings.TimesLabelText() != timesText) settings.SetTimesLabelText(timesText);
+  if (state_.PlaybackActive) FollowPlayback(status);
+  ReportStatusFailures(statusFailures);
 
   const auto now = clock_.Now();
   if (now > state_.StartTime && !state_.ProgrammedDone && !state_.ManualRecording &&
@@ -43,33 +52,65 @@ void OrvaneQuenlo::Timer2Tick() {
   }
 }
 
+void OrvaneQuenlo::ReportStatusFailures(DeferredMessages& failures) {
+  std::string text = failures.Take();
+  if (text != statusFailures_ && !text.empty()) dialogs_.ShowNotice(text);
+  statusFailures_ = std::move(text);
+}
+
+void OrvaneQuenlo::FollowPlayback(Capture& playback) {
+  const std::int32_t position = playback.GetPosition();
+  if (playback.IsPlaying()) {
+    if (!Slider1_->isSliderDown()) Slider1_->setValue(position);
+  } else {
+    state_.PlaybackActive = false;
+    Slider1_->setValue(playFrom_);
+    cmdStop_->setEnabled(false);
+    cmdPlay_->setEnabled(true);
+    cmdSave_->setEnabled(true);
+  }
+}
+
 void OrvaneQuenlo::ProgrammedStart() {
-  capture_.OpenCapture();
-  capture_.ConfigureCapture();
-  capture_.StartRecording();
+  DeferredMessages failures;
+  Capture unattended(service_, failures, state_);
+  OpenFreshCapture(unattended);
+  unattended.ConfigureCapture();
+  unattended.StartRecording();
   state_.ProgrammedActive = true;
   SetButtons(false, true, false, false);
-  // Nobody may be at the window: the recording starts first, and the warning stands beside
+  // The recording runs first; what went wrong, and a disk that will not hold it, stand beside
   // it without holding up the ticks that will stop it.
   if (const std::string warning = FreeSpaceWarningText(); !warning.empty())
-    dialogs_.ShowNotice(warning);
+    failures.ShowMessage(warning);
+  if (!failures.Empty()) dialogs_.ShowNotice(failures.Take());
 }
 
 void OrvaneQuenlo::ProgrammedStop() {
-  capture_.StopRecording();
+  DeferredMessages failures;
+  Capture unattended(service_, failures, state_);
+  unattended.StopRecording();
   cmdSave_->setEnabled(true);
   cmdPlay_->setEnabled(true);
   cmdStop_->setEnabled(false);
-  Slider1_->setMaximum(capture_.GetPosition() >= 1 ? capture_.GetPosition() : 10);
+  const std::int32_t length = unattended.GetPosition() >= 1 ? unattended.GetPosition() : 0;
+  Slider1_->setMaximum(length >= 1 ? length : 10);
   state_.ProgrammedActive = false;
   state_.ProgrammedDone = true;
+  std::string notice;
   if (state_.AutomaticSave) {
     state_.AutoSaveName = AutomaticFileName(state_);
-    SaveInBackground(state_.AutoSaveName);
-    dialogs_.ShowMessage("Recording has been saved\r\nFilename: " + state_.AutoSaveName);
+    const std::string folder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
+    DeferredMessages save = SaveInBackground(state_.AutoSaveName);
+    notice = save.Empty() ? SavedNotice(state_.AutoSaveName, folder)
+                          : NotSavedNotice(state_.AutoSaveName, folder);
+    if (!save.Empty()) failures.ShowMessage(save.Take());
   } else {
-    dialogs_.ShowMessage("Recording is ready\r\nDon't forget to save recording...");
+    notice = ReadyNotice();
   }
+  notice += LengthNote(length, state_.StopTime - state_.StartTime);
+  if (!failures.Empty()) notice += "\r\n\r\n" + failures.Take();
+  dialogs_.ShowNotice(notice);
   LoadedSettings().SelectManualRecording();
 }
 
@@ -79,14 +120,7 @@ void OrvaneQuenlo::CheckFreeSpace() {
 }
 
 std::string OrvaneQuenlo::FreeSpaceWarningText() const {
-  if (state_.ManualRecording) return {};
-  const auto seconds = (state_.StopTime - state_.StartTime).count();
-  const std::int64_t bytesPerSecond =
-      static_cast<std::int64_t>(BlockAlignment(state_.SampleBits, state_.ChannelCount)) *
-      state_.SampleRate;
-  std::vector<std::string> folders{spoolFolder_};
-  if (state_.AutomaticSave) folders.push_back(QDir::currentPath().toStdString());
-  return FreeSpaceWarning(folders, seconds, bytesPerSecond);
+  return ProgrammedFreeSpaceWarning(state_, spoolFolder_, QDir::currentPath().toStdString());
 }
 
 }  // namespace orvane

@@ -55,6 +55,9 @@ std::optional<std::string> QSettingsStore::GetSetting(const std::string& applica
   Opened& opened = Open(application);
   if (!opened.settings) return std::nullopt;
   const QString path = QString::fromStdString(section) + '/' + QString::fromStdString(key);
+  if (const auto saved = opened.pending.find(path); saved != opened.pending.end()) {
+    return saved->second.toStdString();
+  }
   const QVariant value = opened.settings->value(path);
   if (!value.isValid()) return std::nullopt;
   return value.toString().toStdString();
@@ -65,21 +68,32 @@ void QSettingsStore::SaveSetting(const std::string& application, const std::stri
   Opened& opened = Open(application);
   if (!opened.settings) return;
   const QString path = QString::fromStdString(section) + '/' + QString::fromStdString(key);
-  opened.settings->setValue(path, QString::fromStdString(value));
+  opened.pending[path] = QString::fromStdString(value);
+}
+
+std::string QSettingsStore::Write(Opened& opened) {
+  if (!opened.settings) return opened.refusal;
+  if (opened.pending.empty()) return {};
+  // QSettings keeps the first error it meets for the life of the object, so the reader would
+  // still speak of a malformed line it read at the start after a write that went well. The
+  // values go out through an object made for the write, whose status after sync() is the
+  // write's own. Reading every section first keeps the write from parsing (and judging) the
+  // old file again: the two share what was read.
+  opened.settings->allKeys();
+  QSettings writer(opened.settings->fileName(), opened.settings->format());
+  for (const auto& [path, value] : opened.pending) writer.setValue(path, value);
+  writer.sync();
+  if (writer.status() != QSettings::NoError) {
+    return opened.settings->fileName().toStdString() + " could not be written";
+  }
+  opened.pending.clear();
+  return {};
 }
 
 std::string QSettingsStore::Flush() {
   std::string problems;
   for (auto& [application, opened] : opened_) {
-    std::string problem;
-    if (!opened.settings) {
-      problem = opened.refusal;
-    } else {
-      opened.settings->sync();
-      if (opened.settings->status() != QSettings::NoError) {
-        problem = opened.settings->fileName().toStdString() + " could not be written";
-      }
-    }
+    const std::string problem = Write(opened);
     if (problem.empty()) continue;
     if (!problems.empty()) problems += "\r\n";
     problems += "The settings were not stored: " + problem + ".";

@@ -4,6 +4,7 @@
 //
 // A settings file that is not a regular file (a pipe, a device) or is larger than
 // kLargestFile is neither read nor replaced: reads answer "missing" and Flush says why.
+// A malformed line read from the file is passed over; Flush reports only a write that failed.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,10 +32,13 @@ class QSettingsStore : public SettingsStore {
 
  private:
   struct Opened {
-    std::unique_ptr<QSettings> settings;  // null when the file is refused
+    std::unique_ptr<QSettings> settings;  // reads; null when the file is refused
     std::string refusal;                  // why it was refused
+    std::map<QString, QString> pending;   // "section/key" -> value, written by Flush
   };
   Opened& Open(const std::string& application);
+  // Writes what is pending; empty on success, else why it was not written.
+  static std::string Write(Opened& opened);
 
   std::map<std::string, Opened> opened_;
 };

@@ -12,8 +12,6 @@ namespace {
 
 constexpr char kTitle[] = "Orvane Quenlo";
 
-QWidget* Owner() { return QApplication::activeWindow(); }
-
 // Qt reads the patterns from the last parentheses of a filter, so a description that ends in
 // parentheses ("WAV file (*.wav*)") is shown as it stands and picks the files by those.
 QString QtFilter(const FileFilter& filter) {
@@ -23,6 +21,16 @@ QString QtFilter(const FileFilter& filter) {
 }
 
 }  // namespace
+
+QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
+
+QWidget* QtDialogs::Owner() const {
+  return owner_ ? owner_.data() : QApplication::activeWindow();
+}
+
+std::unique_ptr<AppDialogs> QtDialogs::Over(QWidget* window) {
+  return std::make_unique<QtDialogs>(window);
+}
 
 void QtDialogs::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, kTitle, QString::fromStdString(text), QMessageBox::Ok,

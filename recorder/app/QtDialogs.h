@@ -1,12 +1,18 @@
 #pragma once
-// The dialogs on Qt: modal boxes over the active window (the notice: a box that stands beside
-// it), titled "Orvane Quenlo", no icon.
+// The dialogs on Qt: modal boxes over their owner or the active window (the notice: a box that
+// stands beside it), titled "Orvane Quenlo", no icon.
+#include <QPointer>
+#include <QWidget>
+
 #include "app/AppDialogs.h"
 
 namespace orvane {
 
 class QtDialogs : public AppDialogs {
  public:
+  // Boxes over owner; over the active window when owner is null (or has gone).
+  explicit QtDialogs(QWidget* owner = nullptr);
+
   void ShowMessage(const std::string& text) override;
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultText) override;
@@ -15,6 +21,12 @@ class QtDialogs : public AppDialogs {
                                       const FileFilter& filter) override;
   Recovery AskRecovery(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
+  std::unique_ptr<AppDialogs> Over(QWidget* window) override;
+
+ private:
+  QWidget* Owner() const;
+
+  QPointer<QWidget> owner_;
 };
 
 }  // namespace orvane

@@ -1,20 +1,15 @@
 #include "app/RecordingNames.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "app/DateTimeText.h"
+#include "capture/CommandText.h"
 
 namespace orvane {
 
 namespace {
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 std::string RadioName(const RecordingState& state, char colonBecomes) {
   std::string name =
@@ -22,8 +17,21 @@ std::string RadioName(const RecordingState& state, char colonBecomes) {
   std::replace(name.begin(), name.end(), ':', colonBecomes);
   std::replace(name.begin(), name.end(), ' ', '_');
   std::replace(name.begin(), name.end(), '/', '-');
-  return name;
+  return QuotableFileName(std::move(name));
 }
+
+bool EndsWithNoCase(std::string_view text, std::string_view ending) {
+  if (text.size() < ending.size()) return false;
+  return std::equal(ending.begin(), ending.end(), text.end() - ending.size(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The formats a recording is written in, by extension; the first is the one a name gets when
+// it names none.
+constexpr std::string_view kFormatExtensions[] = {".wav"};
+// Endings that name the MIDI file a recording was made from, never the recording itself.
+constexpr std::string_view kMidiExtensions[] = {".mid", ".midi"};
 
 }  // namespace
 
@@ -32,9 +40,40 @@ std::string TimesText(const RecordingState& state) {
          DateTimeText(state.StopTime);
 }
 
+std::string RecordingFileName(std::string name) {
+  if (name.empty()) return name;
+  // Only the last part of a path can carry the extension: "dir.mid/take" names no MIDI file.
+  const std::size_t lastPart = name.find_last_of("/\\") + 1;
+  const std::string_view file = std::string_view(name).substr(lastPart);
+  for (const std::string_view extension : kFormatExtensions) {
+    if (file.size() > extension.size() && EndsWithNoCase(file, extension)) return name;
+  }
+  for (const std::string_view extension : kMidiExtensions) {
+    if (file.size() > extension.size() && EndsWithNoCase(file, extension)) {
+      name.resize(name.size() - extension.size());
+      break;
+    }
+  }
+  return name + std::string(kFormatExtensions[0]);
+}
+
+std::string QuotableFileName(std::string name) {
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || byte < 32 || byte == 127) c = '_';
+  }
+  return name;
+}
+
+std::string UnusableNameMessage(const std::string& name) {
+  if (IsQuotable(name)) return {};
+  return "The file name " + name +
+         " cannot be used: it holds a double quote or a control character.";
+}
+
 std::string SaveDefaultName(const RecordingState& state) {
-  if (!state.MidiFileName.empty()) return ReplaceAll(state.MidiFileName, "MID", "wav");
-  return RadioName(state, '-');
+  if (!state.MidiFileName.empty()) return RecordingFileName(state.MidiFileName);
+  return RecordingFileName(RadioName(state, '-'));
 }
 
 std::string AutomaticFileName(const RecordingState& state) { return RadioName(state, '.') + ".wav"; }

@@ -9,13 +9,29 @@ namespace orvane {
 // "Start time:  <StartTime>\r\nStop time:  <StopTime>".
 std::string TimesText(const RecordingState& state);
 
-// The name the Save button offers: MidiFileName with every "MID" (upper case only) made "wav"
-// when a MIDI file is chosen; else "Radio_from_<StartTime>_to_<StopTime>" with ":" -> "-",
-// blank -> "_" and "/" -> "-". No extension is added.
+// The name a recording is written under. The extension is read from the last part of the path
+// only, in any letter case: a format's extension (".wav") stays; a MIDI file's (".mid",
+// ".midi") is replaced by ".wav", so that a recording never takes the place of the MIDI file
+// it was made from; any other name gets ".wav" added ("take" and "take.1" alike). Empty stays
+// empty. Formats to come are added to the table of extensions behind it.
+std::string RecordingFileName(std::string name);
+
+// The name with every double quote and control character made "_": a name built from texts of
+// the locale must still go whole into a media command.
+std::string QuotableFileName(std::string name);
+
+// Empty when name can go between the double quotes of a media command; else the message that
+// refuses it, naming it.
+std::string UnusableNameMessage(const std::string& name);
+
+// The name the Save button offers, through RecordingFileName: MidiFileName when a MIDI file is
+// chosen; else "Radio_from_<StartTime>_to_<StopTime>" with ":" -> "-", blank -> "_" and
+// "/" -> "-".
 std::string SaveDefaultName(const RecordingState& state);
 
 // The name of an automatic save: "Radio_from_<StartTime>_to_<StopTime>" with ":" -> ".",
-// blank -> "_" and "/" -> "-", then ".wav". No folder: it is written in the working folder.
+// blank -> "_" and "/" -> "-" (and QuotableFileName), then ".wav". No folder: it is written in
+// the working folder.
 std::string AutomaticFileName(const RecordingState& state);
 
 }  // namespace orvane

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "capture/CommandText.h"
+
 namespace orvane {
 
 namespace {
@@ -74,7 +76,9 @@ void ReadStoredSettings(SettingsStore& store, RecordingState& state) {
   state.ChannelCount = static_cast<std::int16_t>(NumberIn(get("Channels"), 1, 2, 1));
   const std::int64_t bits = NumberIn(get("Resolution"), 8, 16, 16);
   state.SampleBits = static_cast<std::int16_t>(bits == 8 || bits == 16 ? bits : 16);
-  state.AutoSaveName = get("WaveFileName").value_or(DefaultWaveFileName());
+  // A name no media command can carry would only fail when nobody is there to hear of it.
+  const std::optional<std::string> name = get("WaveFileName");
+  state.AutoSaveName = name && IsQuotable(*name) ? *name : DefaultWaveFileName();
   state.AutomaticSave = Flag(get("WaveAutomaticSave"), true);
 }
 

@@ -5,7 +5,7 @@
 // | "Rate"              | SampleRate     | 1..536870911 samples/s       | 11025            |
 // | "Channels"          | ChannelCount   | 1 or 2                       | 1                |
 // | "Resolution"        | SampleBits     | 8 or 16                      | 16               |
-// | "WaveFileName"      | AutoSaveName   | any text                     | DefaultWaveFileName() |
+// | "WaveFileName"      | AutoSaveName   | no double quote or control character | DefaultWaveFileName() |
 // | "WaveAutomaticSave" | AutomaticSave  | True/False in any case, or a whole number (0 = false) | True |
 //
 // A missing key, a value that is not a whole number where one is expected and a value outside

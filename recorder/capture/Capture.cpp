@@ -96,6 +96,11 @@ std::int32_t Capture::GetPosition() {
   return ToPosition(ReplyNumber());
 }
 
+bool Capture::IsPlaying() {
+  return Query("status capture mode", "Finding the state of playback failed!") &&
+         reply_ == "playing";
+}
+
 void Capture::GetStatistics() {
   std::string& text = state_.StatisticsText;
   Send("set capture time format ms", "Setting time format in milliseconds failed!");

@@ -33,6 +33,9 @@ class Capture {
   void PlayFrom(std::int32_t positionMs);
   // Current position in milliseconds; 0 when it cannot be found.
   std::int32_t GetPosition();
+  // True while the device plays the recording back; false when it stands still (a playback
+  // has reached its end) and when the device cannot say.
+  bool IsPlaying();
   // Rebuilds StatisticsText from what the device reports: length in seconds and bytes, then
   // channels, resolution and rate. Leaves the device in the byte time format.
   void GetStatistics();

@@ -3,11 +3,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/QuitLabel.h"
+#include "support/CaptionFit.h"
 #include "support/WindowRig.h"
 
 using namespace orvane;
@@ -103,6 +105,12 @@ class MainWindowTest : public QObject {
     const auto* quit = window.findChild<QuitLabel*>("Label1");
     QCOMPARE(quit->Caption(), QString("&Quit"));
     QCOMPARE(quit->geometry(), QRect(416, 224, 49, 17));
+  }
+
+  void captionsFitTheirControls() {
+    WindowRig rig;
+    const QStringList clipped = ClippedCaptions(&rig.Open());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
   }
 
   void loadOpensReadsAndSetsTimes() {
@@ -204,16 +212,25 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // The name offered never names the MIDI file the take was made from, and every name offered
+  // or typed carries a format's extension.
   void saveOffersDefaultNameAndFilter() {
     struct Case {
       std::string midi;
       std::string expected;
     };
     const Case cases[] = {
-        {"", "Radio_from_1-2-2005_1-19-23_PM_to_1-2-2005_1-34-23_PM"},
-        {"C:\\MUSIC\\SONG.MID", "C:\\MUSIC\\SONG.wav"},
-        {"C:\\MIDI\\A.MID", "C:\\wavI\\A.wav"},
-        {"/home/me/song.mid", "/home/me/song.mid"},
+        {"", "Radio_from_1-2-2005_1-19-23_PM_to_1-2-2005_1-34-23_PM.wav"},
+        {"/home/me/tune.mid", "/home/me/tune.wav"},
+        {"TUNE.MID", "TUNE.wav"},
+        {"a.Midi", "a.wav"},
+        {"C:\\MIDI\\A.MID", "C:\\MIDI\\A.wav"},
+        {"/music/song", "/music/song.wav"},
+        {"song.wav", "song.wav"},
+        {"SONG.WAV", "SONG.WAV"},
+        {"dir.mid/x", "dir.mid/x.wav"},
+        {"take.1", "take.1.wav"},
+        {".mid", ".mid.wav"},
     };
     for (const Case& c : cases) {
       WindowRig rig;
@@ -222,7 +239,7 @@ class MainWindowTest : public QObject {
       window.State().StopTime = LocalTime(2005, 1, 2, 13, 34, 23);
       window.State().MidiFileName = c.midi;
       window.SaveClick();
-      QCOMPARE(rig.dialogs.saveDefaults.back(), c.expected);
+      QVERIFY2(rig.dialogs.saveDefaults.back() == c.expected, c.midi.c_str());
       QCOMPARE(rig.dialogs.filters.back(), std::string("WAV file (*.wav*)|*.wav"));
     }
   }
@@ -237,6 +254,111 @@ class MainWindowTest : public QObject {
     rig.dialogs.saveAnswers.push_back("/tmp/orvane-take.wav");
     window.SaveClick();
     QVERIFY(rig.Sent("save capture \"/tmp/orvane-take.wav\"", before));
+  }
+
+  // A typed name without a format's extension gets ".wav"; when a file of that name exists,
+  // the dialog asks again at it, so that it can ask before replacing that file.
+  void typedNameGetsWavAndAnExistingOneIsAskedAgain() {
+    QTemporaryDir folder;
+    const std::string take = folder.filePath("take").toStdString();
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    rig.dialogs.saveAnswers = {take};
+    std::size_t before = rig.service.Commands().size();
+    window.SaveClick();
+    QVERIFY(rig.Sent("save capture \"" + take + ".wav\"", before));
+    QCOMPARE(rig.dialogs.saveDefaults.size(), std::size_t{1});
+
+    QFile existing(QString::fromStdString(take + ".wav"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    rig.dialogs.saveAnswers = {take, std::nullopt};
+    before = rig.service.Commands().size();
+    window.SaveClick();
+    QCOMPARE(rig.dialogs.saveDefaults.back(), take + ".wav");
+    QVERIFY(rig.CommandsSince(before).empty());
+  }
+
+  // The media command carries a name between double quotes: a name holding one (or a control
+  // character) is refused before anything is written, and the dialog opens again.
+  void saveRefusesANameTheCommandCannotCarry() {
+    const std::string names[] = {"/tmp/take \"1\".wav", "/tmp/take\t1.wav"};
+    for (const std::string& name : names) {
+      WindowRig rig;
+      OrvaneQuenlo& window = rig.Open();
+      rig.dialogs.saveAnswers = {name, std::nullopt};
+      const std::size_t before = rig.service.Commands().size();
+      window.SaveClick();
+      QVERIFY(rig.CommandsSince(before).empty());
+      QCOMPARE(rig.dialogs.messages,
+               std::vector<std::string>{"The file name " + name +
+                                        " cannot be used: it holds a double quote or a control "
+                                        "character."});
+      QCOMPARE(rig.dialogs.saveDefaults.size(), std::size_t{2});
+      QCOMPARE(rig.dialogs.saveDefaults.back(), name);
+    }
+  }
+
+  // Arrows move the play position by a second, Page Up and Page Down by five, and a click on
+  // the groove puts the handle there.
+  void sliderStepsAndClick() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    rig.service.Answer("status capture position", 0, "60000");
+    window.RecordClick();
+    window.StopClick();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* slider = window.findChild<QSlider*>("Slider1");
+    QCOMPARE(slider->maximum(), 60000);
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(slider->value(), 1000);
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    QCOMPARE(slider->value(), 6000);
+    QTest::keyClick(slider, Qt::Key_Left);
+    QCOMPARE(slider->value(), 5000);
+
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->value();
+    option.sliderValue = slider->value();
+    const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                         QStyle::SC_SliderGroove, slider);
+    const QPoint threeQuarters(groove.left() + groove.width() * 3 / 4, groove.center().y());
+    QTest::mouseClick(slider, Qt::LeftButton, {}, threeQuarters);
+    QVERIFY2(std::abs(slider->value() - 45000) < 3000,
+             qPrintable(QString::number(slider->value())));
+  }
+
+  // The handle follows a playback; at its end the buttons are as after Stop and the handle is
+  // back where the playback began.
+  void sliderFollowsPlaybackToItsEnd() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    auto* slider = window.findChild<QSlider*>("Slider1");
+    rig.service.Answer("status capture position", 0, "60000");
+    window.RecordClick();
+    window.StopClick();
+    slider->setValue(5000);
+    window.PlayClick();
+    QCOMPARE(rig.Buttons(), QString("0101"));
+    rig.service.Answer("status capture position", 0, "7250");
+    rig.service.Answer("status capture mode", 0, "playing");
+    window.Timer2Tick();
+    QCOMPARE(slider->value(), 7250);
+    QCOMPARE(rig.Buttons(), QString("0101"));
+    rig.service.Answer("status capture mode", 0, "stopped");
+    window.Timer2Tick();
+    QCOMPARE(rig.Buttons(), QString("0011"));
+    QCOMPARE(slider->value(), 5000);
+    QVERIFY(!window.State().PlaybackActive);
+    const std::size_t before = rig.service.Commands().size();
+    window.Timer2Tick();
+    QVERIFY(!rig.Sent("status capture mode", before));
+    QVERIFY(rig.dialogs.messages.empty());
   }
 
   void closeStoresSettingsQuitStoresNothing() {

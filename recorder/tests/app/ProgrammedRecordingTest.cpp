@@ -1,10 +1,12 @@
 // Timer2: the Statistics box with its programmed part, the times label, and programmed
 // recordings started and stopped on the first tick after their times.
+#include <QDir>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
 #include <QtTest>
 
+#include "app/ProgrammedNotices.h"
 #include "app/RecordingNames.h"
 #include "support/WindowRig.h"
 
@@ -18,6 +20,8 @@ namespace {
 const std::string kTimes =
     "Start time:  1/2/2005 1:34:23 PM\r\nStop time:  1/2/2005 1:49:23 PM";
 const std::string kAutomaticName = "Radio_from_1-2-2005_1.34.23_PM_to_1-2-2005_1.49.23_PM.wav";
+
+std::string WorkingFolder() { return QDir::toNativeSeparators(QDir::currentPath()).toStdString(); }
 
 // The main window in programmed mode, times at load (13:34:23 to 13:49:23), a recording of
 // 12.36 s as 16-bit mono at 11025.
@@ -103,8 +107,10 @@ class ProgrammedRecordingTest : public QObject {
     rig.TickAt(stop + seconds(1));
     QVERIFY(rig.Sent("stop capture", beforeStop));
     QVERIFY(rig.Sent("save capture \"" + kAutomaticName + "\"", beforeStop));
-    QCOMPARE(rig.dialogs.messages,
-             std::vector<std::string>{"Recording has been saved\r\nFilename: " + kAutomaticName});
+    QVERIFY(rig.dialogs.messages.empty());
+    QCOMPARE(rig.dialogs.notices,
+             std::vector<std::string>{"Recording has been saved\r\nFilename: " + kAutomaticName +
+                                      "\r\nFolder: " + WorkingFolder()});
     QCOMPARE(rig.State().AutoSaveName, kAutomaticName);
     QCOMPARE(rig.Buttons(), QString("1011"));
     QCOMPARE(rig.window->findChild<QSlider*>("Slider1")->maximum(), 900000);
@@ -129,7 +135,8 @@ class ProgrammedRecordingTest : public QObject {
     for (const std::string& command : rig.CommandsSince(before)) {
       QVERIFY(command.rfind("save capture", 0) != 0);
     }
-    QCOMPARE(rig.dialogs.messages,
+    QVERIFY(rig.dialogs.messages.empty());
+    QCOMPARE(rig.dialogs.notices,
              std::vector<std::string>{"Recording is ready\r\nDon't forget to save recording..."});
     QCOMPARE(rig.Buttons(), QString("1011"));
   }
@@ -146,6 +153,7 @@ class ProgrammedRecordingTest : public QObject {
     rig.TickAt(rig.State().StopTime + minutes(20));
     QVERIFY(!rig.Sent("stop capture", before));
     QVERIFY(rig.dialogs.messages.empty());
+    QVERIFY(rig.dialogs.notices.empty());
   }
 
   void secondProgrammedRecordingNeedsResetOrSettings() {
@@ -197,13 +205,163 @@ class ProgrammedRecordingTest : public QObject {
     QVERIFY(rig.Sent("stop midi", beforeStop));
   }
 
-  void failedStartStillCountsAsStarted() {
+  // Nobody may be at the window: what fails at the start waits for no OK. The recording
+  // starts, still counts as started, and the failures stand in one notice after it.
+  void failuresAtTheStartAreNoticesAfterIt_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("midi");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("MIDI file that cannot be opened")
+        << "open \"/songs/gone.mid\" type sequencer alias midi" << "/songs/gone.mid"
+        << "Opening midi file failed!";
+    QTest::newRow("recording") << "record capture" << ""
+                               << "Recording not possible, please restart your computer...";
+    QTest::newRow("no device") << "open new type waveaudio alias capture" << ""
+                               << "Opening new wave failed!";
+  }
+
+  void failuresAtTheStartAreNoticesAfterIt() {
+    QFETCH(QString, failing);
+    QFETCH(QString, midi);
+    QFETCH(QString, notice);
     ProgrammedRig rig;
-    rig.service.Answer("record capture", 1);
+    rig.service.Answer(failing.toStdString(), 1);
+    rig.State().MidiFileName = midi.toStdString();
+    const std::size_t before = rig.service.Commands().size();
+    bool recordSentFirst = false;
+    rig.dialogs.whenNoticeShown = [&] { recordSentFirst = rig.Sent("record capture", before); };
+    const int modal = rig.dialogs.modalCount;
     rig.TickAt(rig.State().StartTime + seconds(1));
-    QCOMPARE(rig.dialogs.messages,
-             std::vector<std::string>{"Recording not possible, please restart your computer..."});
+    QCOMPARE(rig.dialogs.modalCount, modal);
+    QCOMPARE(rig.dialogs.notices, std::vector<std::string>{notice.toStdString()});
+    QVERIFY(recordSentFirst);
     QVERIFY(rig.State().ProgrammedActive);
+    QCOMPARE(rig.Buttons(), QString("0100"));
+  }
+
+  // A failed status command of the tick stands once in a notice, not five times a second, and
+  // never in a box that would hold the programmed start up.
+  void statusFailuresAreNoticedOnce() {
+    ProgrammedRig rig;
+    rig.service.Answer("status capture channels", 1);
+    const int modal = rig.dialogs.modalCount;
+    for (int i = 0; i < 3; ++i) rig.window->Timer2Tick();
+    QCOMPARE(rig.dialogs.notices, std::vector<std::string>{"Finding number of channels failed!"});
+    rig.TickAt(rig.State().StartTime + seconds(1));
+    QVERIFY(rig.State().ProgrammedActive);
+    QCOMPARE(rig.dialogs.modalCount, modal);
+    rig.service.Answer("status capture channels", 0, "1");
+    rig.window->Timer2Tick();
+    rig.service.Answer("status capture channels", 1);
+    rig.window->Timer2Tick();
+    QCOMPARE(rig.dialogs.notices.size(), std::size_t{2});
+  }
+
+  // A dialog left open does not hold the programmed recording up: it starts and stops on time,
+  // and is saved, while the dialog waits. A Save dialog that outlived its recording does not
+  // write the programmed one under the name given.
+  void startAndStopWhileADialogIsOpen_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("save dialog") << "save";
+    QTest::newRow("input box") << "input";
+    QTest::newRow("message box") << "message";
+  }
+
+  void startAndStopWhileADialogIsOpen() {
+    QFETCH(QString, dialog);
+    ProgrammedRig rig;
+    const auto start = rig.State().StartTime;
+    const auto stop = rig.State().StopTime;
+    bool started = false;
+    bool saved = false;
+    int modalDuringTicks = -1;
+    const auto ticks = [&] {
+      const int modal = rig.dialogs.modalCount;
+      rig.TickAt(start + seconds(1));
+      started = rig.State().ProgrammedActive && rig.Sent("record capture");
+      rig.TickAt(stop + seconds(1));
+      saved = rig.Sent("save capture \"" + kAutomaticName + "\"");
+      modalDuringTicks = rig.dialogs.modalCount - modal;
+    };
+    FrmSettings* settings = rig.window->Settings();
+    if (dialog == "save") {
+      rig.dialogs.whileModalOpen = ticks;
+      rig.dialogs.saveAnswers = {std::string("/tmp/orvane-earlier-take.wav")};
+      rig.window->SaveClick();
+    } else if (dialog == "input") {
+      rig.dialogs.whileModalOpen = ticks;
+      settings->StopTimeClick();
+    } else {
+      rig.dialogs.whileMessageOpen = ticks;
+      rig.dialogs.inputAnswers = {std::string("nonsense")};
+      settings->StartTimeClick();
+    }
+    QVERIFY(started);
+    QVERIFY(saved);
+    QCOMPARE(modalDuringTicks, 0);
+    QCOMPARE(rig.dialogs.notices,
+             std::vector<std::string>{"Recording has been saved\r\nFilename: " + kAutomaticName +
+                                      "\r\nFolder: " + WorkingFolder()});
+    QVERIFY(rig.State().ProgrammedDone);
+    QVERIFY(!rig.Sent("save capture \"/tmp/orvane-earlier-take.wav\""));
+    if (dialog == "save") {
+      QCOMPARE(rig.dialogs.messages.back(),
+               std::string("The recording was not saved: a programmed recording has started in "
+                           "its place."));
+    }
+  }
+
+  // A failed automatic save is told once, truthfully, with the file and the folder; nothing
+  // says it was saved.
+  void failedAutomaticSaveIsToldOnce() {
+    ProgrammedRig rig;
+    rig.service.Answer("save capture \"" + kAutomaticName + "\"", 1);
+    rig.TickAt(rig.State().StartTime + seconds(1));
+    rig.TickAt(rig.State().StopTime + seconds(1));
+    QVERIFY(rig.dialogs.messages.empty());
+    QCOMPARE(rig.dialogs.notices,
+             std::vector<std::string>{
+                 "Recording has not been saved\r\nFilename: " + kAutomaticName +
+                 "\r\nFolder: " + WorkingFolder() +
+                 "\r\nIt can still be saved with the Save button.\r\n\r\n"
+                 "Saving file failed, file name was: " + kAutomaticName});
+    QCOMPARE(rig.Buttons(), QString("1011"));
+  }
+
+  // A take that started late (here: start and stop on one tick, the machine having slept) is
+  // announced with its real length, never as the whole interval.
+  void lateTakeIsAnnouncedWithItsLength() {
+    for (const bool automatic : {true, false}) {
+      ProgrammedRig rig;
+      if (!automatic) rig.window->Settings()->findChild<QRadioButton*>("Option10")->click();
+      rig.service.Answer("status capture position", 0, "150");
+      rig.TickAt(rig.State().StopTime + seconds(1));
+      QCOMPARE(rig.dialogs.notices.size(), std::size_t{1});
+      const std::string& notice = rig.dialogs.notices.front();
+      QVERIFY2(notice.rfind(automatic ? "Recording has been saved" : "Recording is ready", 0) == 0,
+               notice.c_str());
+      QVERIFY2(notice.find("\r\nLength: 0.15 s of the 900 s programmed") != std::string::npos,
+               notice.c_str());
+    }
+  }
+
+  void lengthNoteTolerance() {
+    struct Case {
+      std::int64_t recordedMs;
+      std::string note;
+    };
+    const Case cases[] = {
+        {900000, ""},
+        {902000, ""},
+        {898000, ""},
+        {897999, "\r\nLength: 898.00 s of the 900 s programmed"},
+        {902001, "\r\nLength: 902.00 s of the 900 s programmed"},
+        {0, "\r\nLength: 0.00 s of the 900 s programmed"},
+        {1234, "\r\nLength: 1.23 s of the 900 s programmed"},
+    };
+    for (const Case& c : cases) {
+      QCOMPARE(LengthNote(c.recordedMs, seconds(900)), c.note);
+    }
   }
 
   void freeSpaceIsCheckedWhenArmedAndAtTheStart() {
@@ -235,16 +393,23 @@ class ProgrammedRecordingTest : public QObject {
     QCOMPARE(needed(rig.dialogs.notices.back()), needed(warning));
   }
 
-  void tickDuringAMessageOfATickDoesNothing() {
+  // A tick that comes while the tick itself is inside its work (its save's wait) does nothing,
+  // not even the status commands.
+  void tickInsideATickDoesNothing() {
     ProgrammedRig rig;
     rig.service.Answer("record capture", 1);
-    rig.dialogs.whileMessageOpen = [&rig] { rig.window->Timer2Tick(); };
+    std::size_t sentByInnerTick = 99;
+    rig.dialogs.whenNoticeShown = [&rig, &sentByInnerTick] {
+      const std::size_t before = rig.service.Commands().size();
+      rig.window->Timer2Tick();
+      sentByInnerTick = rig.service.Commands().size() - before;
+    };
     rig.clock.Set(rig.State().StartTime + seconds(1));
     const std::size_t before = rig.service.Commands().size();
-    rig.window->Timer2Tick();  // its failed "record capture" shows a message, and a tick comes
+    rig.window->Timer2Tick();
+    QCOMPARE(sentByInnerTick, std::size_t{0});
     const auto sent = rig.CommandsSince(before);
     QCOMPARE(std::count(sent.begin(), sent.end(), std::string("record capture")), 1);
-    QCOMPARE(std::count(sent.begin(), sent.end(), std::string("close all")), 1);
   }
 };
 

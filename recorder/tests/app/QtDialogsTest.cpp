@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/QtDialogs.h"
+#include "support/WindowRig.h"
 
 using namespace orvane;
 
@@ -67,6 +68,47 @@ class QtDialogsTest : public QObject {
     QPointer<QMessageBox> watched(box);
     box->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(watched.isNull());
+  }
+
+  // Boxes over a given window have it for parent; the settings window raises its boxes over
+  // itself, not over the middle of the screen.
+  void boxesStandOverTheirWindow() {
+    QWidget owner;
+    owner.setGeometry(40, 40, 300, 200);
+    owner.show();
+    QtDialogs dialogs;
+    const std::unique_ptr<AppDialogs> over = dialogs.Over(&owner);
+    QVERIFY(over);
+    QWidget* parent = nullptr;
+    WhenOpen([&parent](QWidget* widget) {
+      parent = widget->parentWidget();
+      qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    });
+    over->ShowMessage("The date/time you entered was not valid!");
+    QCOMPARE(parent, &owner);
+
+    orvane::test::WindowRig rig;
+    OrvaneQuenlo main(rig.service, dialogs, rig.store, rig.clock);
+    main.Timer2()->stop();
+    main.show();
+    main.SettingsClick();
+    FrmSettings* settings = main.Settings();
+    QWidget* inputParent = nullptr;
+    QWidget* messageParent = nullptr;
+    WhenOpen([&](QWidget* widget) {
+      inputParent = widget->parentWidget();
+      auto* box = qobject_cast<QInputDialog*>(widget);
+      QVERIFY(box);
+      box->setTextValue("nonsense");
+      WhenOpen([&](QWidget* message) {
+        messageParent = message->parentWidget();
+        qobject_cast<QMessageBox*>(message)->button(QMessageBox::Ok)->click();
+      });
+      box->accept();
+    });
+    settings->StartTimeClick();
+    QCOMPARE(inputParent, settings);
+    QCOMPARE(messageParent, settings);
   }
 
   void inputBox() {

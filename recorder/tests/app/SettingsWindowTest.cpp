@@ -3,9 +3,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/DateTimeText.h"
+#include "support/CaptionFit.h"
 #include "support/WindowRig.h"
 
 using namespace orvane;
@@ -94,6 +96,17 @@ class SettingsWindowTest : public QObject {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
     if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
     if (QTest::currentDataTag() != QByteArray("lblTimes")) QCOMPARE(text, caption);
+  }
+
+  // Each caption is drawn whole at its place, as shown and as in the screenshots: the
+  // programmed part's frames are shown too.
+  void captionsFitTheirControls() {
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    Option(main.Settings(), "optRecordProgrammed")->click();
+    const QStringList clipped = ClippedCaptions(main.Settings());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
   }
 
   void windowAndStartStates() {
@@ -292,17 +305,60 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(main.State().AutoSaveName, std::string());
   }
 
+  // A chosen MIDI file is checked while the user is there: one the sequencer cannot play is
+  // refused with a message, and the file chosen before stays.
   void midiChooser() {
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+      QFile file(folder.filePath(name));
+      if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return std::string();
+      }
+      return file.fileName().toStdString();
+    };
+    // Format 0, one track of 96 ticks per quarter that only ends.
+    const std::string song = write("my song.mid", QByteArray("MThd\0\0\0\x06\0\0\0\x01\0\x60"
+                                                             "MTrk\0\0\0\x04\0\xff\x2f\0",
+                                                             26));
+    const std::string text = write("notes.mid", "not a MIDI file");
+    const std::string truncated =
+        write("cut.mid", QByteArray("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x09\0\xff", 24));
+    QVERIFY(!song.empty() && !text.empty() && !truncated.empty());
     WindowRig rig;
     OrvaneQuenlo& main = rig.Open();
     main.SettingsClick();
-    rig.dialogs.openAnswers = {std::string("/songs/my song.mid"), std::nullopt};
+    rig.dialogs.openAnswers = {song,
+                               std::nullopt,
+                               text,
+                               truncated,
+                               folder.filePath("gone.mid").toStdString(),
+                               folder.path().toStdString()};
     main.Settings()->MidiClick();
     QCOMPARE(rig.dialogs.filters.back(), std::string("Midi file (*.mid*)|*.mid"));
-    QCOMPARE(main.State().MidiFileName, std::string("/songs/my song.mid"));
-    main.Settings()->MidiClick();
-    QCOMPARE(main.State().MidiFileName, std::string("/songs/my song.mid"));
+    QCOMPARE(main.State().MidiFileName, song);
     QVERIFY(rig.dialogs.messages.empty());
+    main.Settings()->MidiClick();  // cancelled
+    QCOMPARE(main.State().MidiFileName, song);
+    QVERIFY(rig.dialogs.messages.empty());
+    for (int refused = 0; refused < 4; ++refused) main.Settings()->MidiClick();
+    QCOMPARE(main.State().MidiFileName, song);
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{4});
+    QCOMPARE(rig.dialogs.messages.front(),
+             "The file " + text + " is not a MIDI file that can be played.");
+  }
+
+  // A name that no media command could carry is refused where it is typed.
+  void fileNameWithAQuoteIsRefused() {
+    WindowRig rig;
+    rig.store.Put("WaveFileName", "/music/show.wav");
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    rig.dialogs.inputAnswers = {std::string("/music/take \"1\".wav")};
+    main.Settings()->FileNameClick();
+    QCOMPARE(main.State().AutoSaveName, std::string("/music/show.wav"));
+    QCOMPARE(rig.dialogs.messages,
+             std::vector<std::string>{"The file name /music/take \"1\".wav cannot be used: it "
+                                      "holds a double quote or a control character."});
   }
 
   void okUnloadsAndTheNextTickReloadsHidden() {

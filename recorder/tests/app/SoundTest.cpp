@@ -146,11 +146,13 @@ class SoundTest : public QObject {
     QCOMPARE(window.State().StopTime - window.State().StartTime, seconds(2));
     QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.dialogs.messages.empty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.dialogs.notices.empty(), 20000);
     const std::string name = window.State().AutoSaveName;
-    QVERIFY2(rig.dialogs.messages ==
-                 std::vector<std::string>{"Recording has been saved\r\nFilename: " + name},
-             Joined(rig.dialogs.messages).c_str());
+    QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
+    const std::string folderName = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
+    const std::vector<std::string> saved{"Recording has been saved\r\nFilename: " + name +
+                                         "\r\nFolder: " + folderName};
+    QVERIFY2(rig.dialogs.notices == saved, Joined(rig.dialogs.notices).c_str());
     QCOMPARE(QString::fromStdString(name),
              "Radio_from_" + QString::fromStdString(DateTimeText(start)).replace(':', '.').replace(' ', '_').replace('/', '-') +
                  "_to_" + QString::fromStdString(DateTimeText(start + seconds(2))).replace(':', '.').replace(' ', '_').replace('/', '-') + ".wav");
@@ -224,9 +226,10 @@ class SoundTest : public QObject {
     QCOMPARE(dialogs.saveDefaults.back(), std::string("Recovered recording.wav"));
     QCOMPARE(SpoolsIn(spools), std::size_t{1});
 
+    // A name typed without an extension gets ".wav" here too.
     const QString wav = folder.filePath("recovered take.wav");
     dialogs.recoveryAnswers = {AppDialogs::Recovery::kSave};
-    dialogs.saveAnswers = {wav.toStdString()};
+    dialogs.saveAnswers = {folder.filePath("recovered take").toStdString()};
     OfferLeftOverRecordings(spools.toStdString(), dialogs);
     QCOMPARE(dialogs.messages, std::vector<std::string>{});
     QCOMPARE(SpoolsIn(spools), std::size_t{0});

@@ -1,6 +1,9 @@
 // The stored settings (their reading with defaults, the QSettings store) and date-times as
 // the user reads and types them.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QStandardPaths>
@@ -86,6 +89,78 @@ class StoredSettingsTest : public QObject {
     store.Put("WaveFileName", "");
     ReadStoredSettings(store, state);
     QCOMPARE(state.AutoSaveName, std::string());
+    // No media command could carry these: the default stands in.
+    for (const char* stored : {"/music/take \"1\".wav", "/music/take\n1.wav"}) {
+      store.Put("WaveFileName", stored);
+      ReadStoredSettings(store, state);
+      QCOMPARE(QFileInfo(QString::fromStdString(state.AutoSaveName)).fileName(),
+               QString("Radio.wav"));
+    }
+  }
+
+  // Names built from the locale's texts must still go whole into a media command.
+  void quotableFileNames() {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Radio_from_1-2-2005", "Radio_from_1-2-2005"},
+        {"a\"b\"", "a_b_"},
+        {"a\tb\r\n", "a_b__"},
+        {std::string("a\x7f\x01", 3), "a__"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+    };
+    for (const auto& [name, expected] : cases) QCOMPARE(QuotableFileName(name), expected);
+  }
+
+  // A malformed line read at the start is no failure of the write at the end: only a write
+  // that fails is reported. The file-size limit makes the write fail even for root.
+  void qsettingsStoreJudgesTheWrite_data() {
+    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<bool>("writeFails");
+    QTest::newRow("malformed line, written") << true << false;
+    QTest::newRow("malformed line, not written") << true << true;
+    QTest::newRow("well formed, not written") << false << true;
+    QTest::newRow("well formed, written") << false << false;
+  }
+
+  void qsettingsStoreJudgesTheWrite() {
+    QFETCH(bool, malformed);
+    QFETCH(bool, writeFails);
+    // A file of its own per row: QSettings keeps what a failed write left pending per file.
+    const std::string app = std::string("Orvane Quenlo Malformed ") + QTest::currentDataTag();
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Orvane";
+    QDir().mkpath(folder);
+    const QString path = folder + "/" + QString::fromStdString(app) + ".conf";
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write("[StartUp]\nRate=8000\n");
+      // One fault the first read meets, one in a section the window never reads.
+      if (malformed) file.write("[Other]\nthis line has no equals sign\n[Broken\n");
+    }
+    std::string problem;
+    {
+      QSettingsStore store;
+      QCOMPARE(store.GetSetting(app, "StartUp", "Rate").value_or(""), std::string("8000"));
+      store.SaveSetting(app, "StartUp", "Rate", "22050");
+      rlimit unlimited{};
+      getrlimit(RLIMIT_FSIZE, &unlimited);
+      const rlimit tiny{8, unlimited.rlim_max};
+      if (writeFails) {
+        signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+      }
+      problem = store.Flush();
+      setrlimit(RLIMIT_FSIZE, &unlimited);
+    }
+    if (writeFails) {
+      QCOMPARE(problem, "The settings were not stored: " + path.toStdString() +
+                            " could not be written.");
+    } else {
+      QCOMPARE(problem, std::string());
+      QSettingsStore again;
+      QCOMPARE(again.GetSetting(app, "StartUp", "Rate").value_or(""), std::string("22050"));
+    }
+    QFile::remove(path);
   }
 
   void qsettingsStoreKeepsValuesBetweenRuns() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CaptureFixture.h"
@@ -43,6 +44,21 @@ TEST_F(PositionTest, FailedStatusGivesZeroWhateverTheReplyHolds) {
   EXPECT_EQ(capture.GetPosition(), 0);
   EXPECT_EQ(dialogs.Messages(),
             (std::vector<std::string>{"Finding position failed!", "Error in position"}));
+}
+
+TEST_F(PositionTest, IsPlayingOnlyWhileTheDeviceSaysSo) {
+  const std::pair<const char*, bool> cases[] = {
+      {"playing", true}, {"stopped", false}, {"recording", false}, {"", false}};
+  for (const auto& [reply, playing] : cases) {
+    service.Answer("status capture mode", 0, reply);
+    EXPECT_EQ(capture.IsPlaying(), playing) << "reply \"" << reply << "\"";
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
+  // A device that cannot say is taken as standing still, whatever the reply holds.
+  service.Answer("status capture mode", 263, "playing");
+  EXPECT_FALSE(capture.IsPlaying());
+  EXPECT_EQ(dialogs.Messages(),
+            (std::vector<std::string>{"Finding the state of playback failed!"}));
 }
 
 TEST_F(PositionTest, PlayFromSendsThePositionInPlainDecimal) {

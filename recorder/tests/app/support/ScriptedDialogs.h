@@ -1,6 +1,7 @@
 #pragma once
 // Dialogs that show nothing: messages, input boxes and file dialogs are recorded with what
 // they were asked, and answered from queues the test fills (an empty queue answers Cancel).
+// modalCount counts every box that would wait for the user (all but the notice).
 #include <deque>
 #include <functional>
 #include <utility>
@@ -21,6 +22,7 @@ class ScriptedDialogs : public AppDialogs {
  public:
   void ShowMessage(const std::string& text) override {
     messages.push_back(text);
+    Opened();
     // What happens while the box is open (a timer tick): run once.
     if (whileMessageOpen) std::exchange(whileMessageOpen, nullptr)();
   }
@@ -28,16 +30,19 @@ class ScriptedDialogs : public AppDialogs {
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultText) override {
     inputs.push_back({prompt, title, defaultText});
+    Opened();
     return Next(inputAnswers);
   }
   std::optional<std::string> OpenFile(const FileFilter& filter) override {
     filters.push_back(filter.description + "|" + filter.pattern);
+    Opened();
     return Next(openAnswers);
   }
   std::optional<std::string> SaveFile(const std::string& defaultName,
                                       const FileFilter& filter) override {
     saveDefaults.push_back(defaultName);
     filters.push_back(filter.description + "|" + filter.pattern);
+    Opened();
     return Next(saveAnswers);
   }
   void ShowNotice(const std::string& text) override {
@@ -46,6 +51,7 @@ class ScriptedDialogs : public AppDialogs {
   }
   Recovery AskRecovery(const std::string& text) override {
     recoveryQuestions.push_back(text);
+    Opened();
     if (recoveryAnswers.empty()) return Recovery::kKeep;
     const Recovery answer = recoveryAnswers.front();
     recoveryAnswers.pop_front();
@@ -63,9 +69,17 @@ class ScriptedDialogs : public AppDialogs {
   std::deque<std::optional<std::string>> saveAnswers;
   std::deque<Recovery> recoveryAnswers;
   std::function<void()> whileMessageOpen;
+  // What happens while the next modal box of any kind is open: run once.
+  std::function<void()> whileModalOpen;
   std::function<void()> whenNoticeShown;
+  int modalCount = 0;
 
  private:
+  void Opened() {
+    ++modalCount;
+    if (whileModalOpen) std::exchange(whileModalOpen, nullptr)();
+  }
+
   static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers) {
     if (answers.empty()) return std::nullopt;
     std::optional<std::string> answer = answers.front();

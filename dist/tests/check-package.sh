@@ -23,7 +23,7 @@ while read -r mode owner path; do
 done <<<"$listing"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in 'fluid-soundfont-gm | timgm6mb-soundfont' 'libc6 (>=' 'libstdc++6 (>=' \
+for needed in 'fluid-soundfont-gm | timgm6mb-soundfont' 'fonts-liberation' 'libc6 (>=' 'libstdc++6 (>=' \
               'libportaudio2 (>=' 'libsndfile1 (>=' 'libfluidsynth3 (>='; do
   grep -qF -- "$needed" <<<"$depends" || fail "Depends lacks '$needed': $depends"
 done

@@ -283,7 +283,7 @@ class SongImport {
                          "): a song has at most 8 tracks.");
     if (NotesPastEnd > 0)
       warnings.push_back("Left out " + Plural(NotesPastEnd, "note", "notes") +
-                         " that begin after column 1000, the song's last column.");
+                         " beginning after column 1000, the song's last column.");
     if (NotesCutAtEnd > 0)
       warnings.push_back("Cut " + Plural(NotesCutAtEnd, "note", "notes") +
                          " short at column 1000, the song's last column.");
@@ -301,7 +301,7 @@ class SongImport {
     }
     for (const auto& [group, count] : VoiceNotesLeftOut)
       warnings.push_back("Left out " + Plural(count, "note", "notes") + " of " + Source(group) +
-                         " that sound together with others: no song track was free.");
+                         ": no song track was free for notes that sound together.");
     return warnings;
   }
 

@@ -67,6 +67,14 @@ std::string ProgramNote(int channel, int program, int key) {
 
 const std::string kEnd = "00 FF 2F 00";
 
+// A chunk with only a tempo, then chunks 2..11 of which 3, 9, 10 and 11 hold a note.
+std::vector<uint8_t> ConductorAndTenChunks(int format) {
+  std::vector<std::string> chunks = {"00 FF 51 03 07 A1 20 " + kEnd};
+  for (int chunk = 2; chunk <= 11; ++chunk)
+    chunks.push_back(chunk == 3 || chunk >= 9 ? ProgramNote(1, chunk, 60) : kEnd);
+  return MidiFileOf(format, 96, chunks);
+}
+
 struct ImportCase {
   const char* Name;
   std::function<std::vector<uint8_t>()> File;
@@ -129,14 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {4, 0, 1, 63, 14}, {5, 0, 1, 62, 15}, {6, 0, 1, 61, 16}, {7, 0, 1, 60, 17}},
                    120,
                    {"Left out 2 tracks of the file (track chunks 9 and 10): a song has at most 8 tracks."}},
-        // After a conductor chunk, chunk n + 1 is track n, empty or not.
+        // After a conductor chunk, chunk n + 1 is track n, empty or not, in format 1 and 2.
         ImportCase{"ConductorChunkKeepsTrackPlaces",
-                   [] {
-                     std::vector<std::string> chunks = {"00 FF 51 03 07 A1 20 " + kEnd};
-                     for (int chunk = 2; chunk <= 11; ++chunk)
-                       chunks.push_back(chunk == 3 || chunk >= 9 ? ProgramNote(1, chunk, 60) : kEnd);
-                     return MidiFileOf(1, 96, chunks);
-                   },
+                   [] { return ConductorAndTenChunks(1); },
+                   {{1, 0, 1, 67, 3}, {7, 0, 1, 67, 9}}, 120,
+                   {"Left out 2 tracks of the file (track chunks 10 and 11): a song has at most 8 tracks."}},
+        ImportCase{"Format2ConductorChunkKeepsTrackPlaces",
+                   [] { return ConductorAndTenChunks(2); },
                    {{1, 0, 1, 67, 3}, {7, 0, 1, 67, 9}}, 120,
                    {"Left out 2 tracks of the file (track chunks 10 and 11): a song has at most 8 tracks."}},
         ImportCase{"DrumKeysOutsideTheSet",

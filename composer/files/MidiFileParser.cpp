@@ -1,5 +1,6 @@
 #include "files/MidiFileParser.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace orvane {
@@ -35,7 +36,7 @@ std::string InChunk(std::string_view what, uint32_t chunk) {
 // The events of one track chunk, bytes [Position, End).
 class ChunkReader {
  public:
-  ChunkReader(std::span<const uint8_t> bytes, std::size_t begin, std::size_t end, uint32_t chunk,
+  ChunkReader(std::span<const uint8_t> bytes, std::size_t begin, std::size_t end, uint16_t chunk,
               MidiFileContent& content)
       : Bytes(bytes), Position(begin), End(end), Chunk(chunk), Content(content) {}
 
@@ -136,7 +137,7 @@ class ChunkReader {
   std::span<const uint8_t> Bytes;
   std::size_t Position;
   const std::size_t End;
-  const uint32_t Chunk;
+  const uint16_t Chunk;
   MidiFileContent& Content;
   uint64_t Tick = 0;
   uint8_t RunningStatus = 0;
@@ -162,6 +163,8 @@ std::string ParseMidiFile(std::span<const uint8_t> bytes, MidiFileContent& conte
   if ((division & 0x8000) != 0) return "time in frames is not supported";
   if (division == 0) return "the time division is 0 ticks per quarter note";
   content.Format = static_cast<int>(format);
+  // A channel message takes at least 2 bytes; most files need far less room than this.
+  content.Events.reserve(std::min<std::size_t>(bytes.size() / 4, 1u << 20));
   content.TicksPerQuarter = static_cast<int>(division);
 
   std::size_t position = kChunkHeaderBytes + headerLength;
@@ -175,7 +178,7 @@ std::string ParseMidiFile(std::span<const uint8_t> bytes, MidiFileContent& conte
       return isTrack ? "track chunk " + std::to_string(chunk + 1) + " runs past the end of the file"
                      : std::string("a chunk runs past the end of the file");
     if (isTrack) {
-      ChunkReader reader(bytes, position, position + length, chunk, content);
+      ChunkReader reader(bytes, position, position + length, static_cast<uint16_t>(chunk), content);
       if (std::string problem = reader.ReadEvents(); !problem.empty()) return problem;
       ++chunk;
     }

@@ -19,7 +19,7 @@ namespace orvane {
 struct MidiFileEvent {
   enum class Kind : uint8_t { NoteOn, NoteOff, Program, Tempo };
   uint64_t Tick = 0;    // from the start of its chunk
-  uint32_t Chunk = 0;   // index of the track chunk, 0 = the first
+  uint16_t Chunk = 0;   // index of the track chunk, 0 = the first; a header counts at most 65535
   Kind What = Kind::NoteOn;
   uint8_t Channel = 0;  // 0..15; 0 for tempo events
   uint32_t Value = 0;   // key 0..127, program 0..127, or microseconds per quarter note

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -41,8 +42,9 @@ void VariableLength(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 std::vector<uint8_t> ChunkEvents(int channel, std::size_t bytes, std::mt19937& random) {
-  std::vector<uint8_t> events;
-  events.insert(events.end(), {0x00, static_cast<uint8_t>(0xC0 + channel), static_cast<uint8_t>(random() % 128)});
+  std::vector<uint8_t> events = {0x00, static_cast<uint8_t>(0xC0 + channel),
+                                 static_cast<uint8_t>(random() % 128)};
+  events.reserve(bytes);
   while (events.size() + 32 < bytes) {
     const uint8_t root = static_cast<uint8_t>(36 + random() % 48);
     events.insert(events.end(), {0x00, static_cast<uint8_t>(0x90 + channel), root, 100});
@@ -73,7 +75,7 @@ std::vector<uint8_t> MegabyteFile() {
     return made;
   }();
   for (const std::vector<uint8_t>& events : chunks) {
-    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    for (const char c : std::string_view("MTrk")) file.push_back(static_cast<uint8_t>(c));
     BigEndian(file, static_cast<uint32_t>(events.size()), 4);
     file.insert(file.end(), events.begin(), events.end());
   }

@@ -223,6 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
                                                " 18 92 3C 7F 18 82 3C 00 " + kEnd});
                    },
                    {{0, 0, 1, 67, 7}, {0, 2, 1, 67, 7}, {0, 4, 1, 67, 9}}, 120, {}},
+        // A later chunk's program change at an earlier tick is in force; one at the same tick
+        // comes after the earlier chunk's note-on.
+        ImportCase{"ProgramsOfAllChunksInTimeOrder",
+                   [] {
+                     return MidiFileOf(1, 96, {"00 90 3C 7F 18 80 3C 00 00 90 3E 7F 18 80 3E 00 00 C0 03"
+                                               " 30 90 40 7F 18 80 40 00 " + kEnd,
+                                               "00 C0 07 " + kEnd});
+                   },
+                   {{0, 0, 1, 67, 0}, {0, 1, 1, 65, 7}, {0, 4, 1, 63, 3}}, 120, {}},
         ImportCase{"Format2ProgramsStayInTheirChunk",
                    [] {
                      return MidiFileOf(2, 96, {"00 C2 07 60 C2 09 " + kEnd,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "files/MidiExport.h"
+#include "files/MidiImport.h"
 #include "files/SongFile.h"
 
 namespace orvane {
@@ -43,6 +44,22 @@ int ExportSong(const CommandLine& line, std::ostream& err, const WaveWriter& wri
   return kExitDone;
 }
 
+int ImportMidi(const CommandLine& line, std::ostream& err) {
+  auto song = std::make_unique<Song>();
+  const MidiImportResult imported = ImportMidiFile(line.SongPath, *song);
+  if (!imported.Ok) {
+    err << "orvane-tarnello: " << imported.Message << "\n";
+    return kExitFailed;
+  }
+  if (const FileResult written = WriteSongFile(*song, line.OutPath); !written.Ok) {
+    err << "orvane-tarnello: " << written.Message << "\n";
+    return kExitFailed;
+  }
+  for (const std::string& warning : imported.Warnings)
+    err << "orvane-tarnello: \"" << line.SongPath << "\": " << warning << "\n";
+  return kExitDone;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -68,6 +85,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.OutPath = args[2];
     return line;
   }
+  if (first == "--import-midi") {
+    if (args.size() != 3) return UsageError("--import-midi needs a MIDI file and a song file");
+    line.Request = CommandLine::Action::ImportMidi;
+    line.SongPath = args[1];
+    line.OutPath = args[2];
+    return line;
+  }
   if (IsOption(first)) return UsageError("unknown option " + first);
   if (args.size() > 1) return UsageError("only one song file can be opened");
   line.SongPath = first;
@@ -78,12 +102,15 @@ std::string CommandLineUsage() {
   return "Usage: orvane-tarnello [SONG.mia]\n"
          "       orvane-tarnello --export-midi SONG.mia OUT.mid\n"
          "       orvane-tarnello --export-wav SONG.mia OUT.wav\n"
+         "       orvane-tarnello --import-midi IN.mid OUT.mia\n"
          "       orvane-tarnello --help\n"
          "\n"
          "  SONG.mia                        open the composer with this song\n"
          "  --export-midi SONG.mia OUT.mid  write the song as a Standard MIDI File and exit\n"
          "  --export-wav SONG.mia OUT.wav   render the song to a WAV file (44100 Hz, 16-bit\n"
          "                                  stereo) with the General MIDI soundfont and exit\n"
+         "  --import-midi IN.mid OUT.mia    write a Standard MIDI File as a song file and exit;\n"
+         "                                  what the song cannot hold is listed on stderr\n"
          "  -h, --help                      show this text and exit\n";
 }
 
@@ -100,6 +127,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     case CommandLine::Action::ExportMidi:
     case CommandLine::Action::ExportWave:
       return ExportSong(line, err, writeWave);
+    case CommandLine::Action::ImportMidi:
+      return ImportMidi(line, err);
     case CommandLine::Action::OpenBoard:
       break;
   }

@@ -3,6 +3,7 @@
 //   orvane-tarnello [SONG.mia]                      open the board window, with the song if named
 //   orvane-tarnello --export-midi SONG.mia OUT.mid  write the song's MIDI file, no window
 //   orvane-tarnello --export-wav SONG.mia OUT.wav   render the song to a WAV file, no window
+//   orvane-tarnello --import-midi IN.mid OUT.mia    write a MIDI file's song as a song file
 //   orvane-tarnello --help | -h
 #include <functional>
 #include <ostream>
@@ -15,10 +16,12 @@
 namespace orvane {
 
 struct CommandLine {
-  enum class Action { OpenBoard, ExportMidi, ExportWave, Help, UsageError };
+  enum class Action { OpenBoard, ExportMidi, ExportWave, ImportMidi, Help, UsageError };
   Action Request = Action::OpenBoard;
-  std::string SongPath;  // OpenBoard: the song to open, empty for none; exports: the song
-  std::string OutPath;   // exports: the MIDI or WAV file, written exactly as given
+  std::string SongPath;  // OpenBoard: the song to open, empty for none; exports: the song;
+                         // ImportMidi: the MIDI file
+  std::string OutPath;   // exports: the MIDI or WAV file; ImportMidi: the song file; written
+                         // exactly as given
   std::string Problem;   // UsageError: what was wrong
 };
 
@@ -33,7 +36,8 @@ using WaveWriter = std::function<FileResult(const Song& song, const TrackFlags& 
 
 // Carries out what needs no window and returns the exit code: 0 done, 1 failed (message on err),
 // 2 bad arguments (usage on err). OpenBoard is left to the caller and fails here. Without a
-// writeWave, --export-wav fails.
+// writeWave, --export-wav fails. --import-midi writes what the song could not hold to err, one
+// line each, and still exits 0.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const WaveWriter& writeWave = {});
 

@@ -1,0 +1,190 @@
+#include "files/MidiFileParser.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kChunkHeaderBytes = 8;
+constexpr std::size_t kHeaderDataBytes = 6;
+constexpr int kMaxVariableLengthBytes = 4;
+constexpr uint8_t kMetaEvent = 0xFF;
+constexpr uint8_t kSysEx = 0xF0;
+constexpr uint8_t kSysExContinued = 0xF7;
+constexpr uint8_t kMetaTempo = 0x51;
+constexpr uint8_t kMetaEndOfTrack = 0x2F;
+
+bool HasType(std::span<const uint8_t> bytes, std::size_t at, std::string_view type) {
+  if (bytes.size() - at < type.size()) return false;
+  for (std::size_t i = 0; i < type.size(); ++i)
+    if (bytes[at + i] != static_cast<uint8_t>(type[i])) return false;
+  return true;
+}
+
+uint32_t BigEndian(std::span<const uint8_t> bytes, std::size_t at, int count) {
+  uint32_t value = 0;
+  for (int i = 0; i < count; ++i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+std::string InChunk(std::string_view what, uint32_t chunk) {
+  return std::string(what) + " in track chunk " + std::to_string(chunk + 1);
+}
+
+// The events of one track chunk, bytes [Position, End).
+class ChunkReader {
+ public:
+  ChunkReader(std::span<const uint8_t> bytes, std::size_t begin, std::size_t end, uint16_t chunk,
+              MidiFileContent& content)
+      : Bytes(bytes), Position(begin), End(end), Chunk(chunk), Content(content) {}
+
+  std::string ReadEvents() {
+    while (Position < End) {
+      uint32_t delta = 0;
+      if (!ReadVariableLength(delta)) return Problem;
+      Tick += delta;
+      if (Position >= End) return InChunk("an event cut off", Chunk);
+      uint8_t status = Bytes[Position];
+      if (status < 0x80) {
+        if (RunningStatus == 0) return InChunk("running status without a status byte", Chunk);
+        status = RunningStatus;
+      } else {
+        ++Position;
+      }
+      std::string problem;
+      if (status == kMetaEvent) {
+        problem = ReadMeta();
+        if (problem.empty() && EndOfTrack) break;
+      } else if (status == kSysEx || status == kSysExContinued) {
+        problem = SkipData();
+      } else if (status > kSysEx) {
+        problem = InChunk("an unknown event byte " + Hex(status), Chunk);
+      } else {
+        RunningStatus = status;
+        problem = ReadChannelMessage(status);
+      }
+      if (!problem.empty()) return problem;
+    }
+    Content.ChunkEndTicks.push_back(Tick);
+    return {};
+  }
+
+ private:
+  static std::string Hex(uint8_t value) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[value >> 4] + kDigits[value & 15];
+  }
+
+  bool ReadVariableLength(uint32_t& value) {
+    value = 0;
+    for (int i = 0; i < kMaxVariableLengthBytes; ++i) {
+      if (Position >= End) {
+        Problem = InChunk("a number cut off", Chunk);
+        return false;
+      }
+      const uint8_t byte = Bytes[Position++];
+      value = value << 7 | (byte & 0x7Fu);
+      if ((byte & 0x80) == 0) return true;
+    }
+    Problem = InChunk("a number longer than 4 bytes", Chunk);
+    return false;
+  }
+
+  std::string SkipData() {
+    uint32_t length = 0;
+    if (!ReadVariableLength(length)) return Problem;
+    if (length > End - Position) return InChunk("an event longer than its chunk", Chunk);
+    Position += length;
+    return {};
+  }
+
+  std::string ReadMeta() {
+    if (Position >= End) return InChunk("an event cut off", Chunk);
+    const uint8_t type = Bytes[Position++];
+    uint32_t length = 0;
+    if (!ReadVariableLength(length)) return Problem;
+    if (length > End - Position) return InChunk("an event longer than its chunk", Chunk);
+    if (type == kMetaTempo && length >= 3)
+      Add(MidiFileEvent::Kind::Tempo, 0, BigEndian(Bytes, Position, 3));
+    if (type == kMetaEndOfTrack) EndOfTrack = true;
+    Position += length;
+    return {};
+  }
+
+  std::string ReadChannelMessage(uint8_t status) {
+    const uint8_t kind = status & 0xF0;
+    const uint8_t channel = status & 0x0F;
+    const int dataCount = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+    uint8_t data[2] = {0, 0};
+    for (int i = 0; i < dataCount; ++i) {
+      if (Position >= End) return InChunk("an event cut off", Chunk);
+      data[i] = Bytes[Position++];
+      if (data[i] > 0x7F) return InChunk("a data byte above 127", Chunk);
+    }
+    // A note-on of velocity 0 is the usual short form of a note-off.
+    if (kind == 0x90 && data[1] > 0) Add(MidiFileEvent::Kind::NoteOn, channel, data[0]);
+    else if (kind == 0x90 || kind == 0x80) Add(MidiFileEvent::Kind::NoteOff, channel, data[0]);
+    else if (kind == 0xC0) Add(MidiFileEvent::Kind::Program, channel, data[0]);
+    return {};
+  }
+
+  void Add(MidiFileEvent::Kind what, uint8_t channel, uint32_t value) {
+    Content.Events.push_back({Tick, Chunk, what, channel, value});
+  }
+
+  std::span<const uint8_t> Bytes;
+  std::size_t Position;
+  const std::size_t End;
+  const uint16_t Chunk;
+  MidiFileContent& Content;
+  uint64_t Tick = 0;
+  uint8_t RunningStatus = 0;
+  bool EndOfTrack = false;
+  std::string Problem;
+};
+
+}  // namespace
+
+bool IsMidiBytes(std::span<const uint8_t> bytes) { return HasType(bytes, 0, "MThd"); }
+
+std::string ParseMidiFile(std::span<const uint8_t> bytes, MidiFileContent& content) {
+  content = {};
+  if (!IsMidiBytes(bytes)) return "it is not a MIDI file (it does not begin with \"MThd\")";
+  if (bytes.size() < kChunkHeaderBytes) return "the header chunk is cut off";
+  const uint32_t headerLength = BigEndian(bytes, 4, 4);
+  if (headerLength < kHeaderDataBytes) return "the header chunk is too short";
+  if (headerLength > bytes.size() - kChunkHeaderBytes) return "the header chunk runs past the end of the file";
+  const uint32_t format = BigEndian(bytes, 8, 2);
+  const uint32_t trackCount = BigEndian(bytes, 10, 2);
+  const uint32_t division = BigEndian(bytes, 12, 2);
+  if (format > 2) return "format " + std::to_string(format) + " is not a Standard MIDI File format";
+  if ((division & 0x8000) != 0) return "time in frames is not supported";
+  if (division == 0) return "the time division is 0 ticks per quarter note";
+  content.Format = static_cast<int>(format);
+  // A channel message takes at least 2 bytes; most files need far less room than this.
+  content.Events.reserve(std::min<std::size_t>(bytes.size() / 4, 1u << 20));
+  content.TicksPerQuarter = static_cast<int>(division);
+
+  std::size_t position = kChunkHeaderBytes + headerLength;
+  for (uint32_t chunk = 0; chunk < trackCount;) {
+    if (bytes.size() - position < kChunkHeaderBytes)
+      return "the file ends before track chunk " + std::to_string(chunk + 1);
+    const uint32_t length = BigEndian(bytes, position + 4, 4);
+    const bool isTrack = HasType(bytes, position, "MTrk");
+    position += kChunkHeaderBytes;
+    if (length > bytes.size() - position)
+      return isTrack ? "track chunk " + std::to_string(chunk + 1) + " runs past the end of the file"
+                     : std::string("a chunk runs past the end of the file");
+    if (isTrack) {
+      ChunkReader reader(bytes, position, position + length, static_cast<uint16_t>(chunk), content);
+      if (std::string problem = reader.ReadEvents(); !problem.empty()) return problem;
+      ++chunk;
+    }
+    position += length;
+  }
+  return {};
+}
+
+}  // namespace orvane

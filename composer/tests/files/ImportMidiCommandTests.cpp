@@ -1,0 +1,138 @@
+// orvane-tarnello --import-midi IN.mid OUT.mia, run in the test's process.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "files/CommandLine.h"
+#include "files/MidiExport.h"
+#include "files/MidiImport.h"
+#include "files/MidiTestFiles.h"
+#include "files/SongFile.h"
+#include "files/TempFolder.h"
+#include "files/TestSongs.h"
+
+namespace orvane {
+namespace {
+
+struct RunResult {
+  int Code;
+  std::string Out, Err;
+};
+
+RunResult Import(const std::string& in, const std::string& out) {
+  std::ostringstream outText, errText;
+  const int code = RunCommandLine({"--import-midi", in, out}, outText, errText);
+  return {code, outText.str(), errText.str()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  test::WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+class ImportMidiCommand : public ::testing::Test {
+ protected:
+  test::TempFolder Folder;
+};
+
+TEST_F(ImportMidiCommand, WritesTheSongFileOfTheImport) {
+  std::mt19937 random(11);
+  const Song song = test::RandomSong(random, 0.2);
+  const std::string in = Folder.PathOf("in.mid");
+  ASSERT_TRUE(WriteMidiFile(song, test::kAllVisible, in).Ok);
+  const std::string out = Folder.PathOf("out");  // no extension appended
+
+  const RunResult run = Import(in, out);
+
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "");
+  Song expected;
+  ASSERT_TRUE(ImportMidiFile(in, expected).Ok);
+  EXPECT_EQ(test::ReadWholeFile(out), SongFileText(expected));
+}
+
+TEST_F(ImportMidiCommand, WarningsGoToStderrAndTheSongIsStillWritten) {
+  const std::string in = Folder.PathOf("drums.mid");
+  WriteBytes(in, test::MidiFileOf(0, 96, {"00 99 22 7F 18 89 22 00 00 99 24 7F 18 89 24 00 00 FF 2F 00"}));
+  const std::string out = Folder.PathOf("drums.mia");
+
+  const RunResult run = Import(in, out);
+
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_EQ(run.Err, "orvane-tarnello: \"" + in + "\": Left out 1 percussion note of key 34, "
+                     "outside the percussion set (keys 35 to 81).\n");
+  Song written;
+  ASSERT_TRUE(ReadSongFile(out, written).Ok);
+  EXPECT_EQ(written.NoteGrid[0][1], 127 - 36);
+  EXPECT_EQ(written.InstrumentGrid[0][1], 36 + 93);
+}
+
+// Exit 1, one line naming the file and the reason, and nothing written.
+TEST_F(ImportMidiCommand, FailuresNameTheFileAndWriteNothing) {
+  const std::string good = Folder.PathOf("good.mid");
+  WriteBytes(good, test::MidiFileOf(1, 96, {"00 FF 2F 00"}));
+  const std::string frames = Folder.PathOf("frames.mid");
+  WriteBytes(frames, test::MidiFileOf(1, 0xE728, {"00 FF 2F 00"}));
+  const std::string missing = Folder.PathOf("missing.mid");
+  const std::string pipe = Folder.PathOf("pipe.mia");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = Folder.PathOf("folder.mia");
+  std::filesystem::create_directory(folder);
+  const std::string nowhere = Folder.PathOf("nowhere/out.mia");
+  const std::string out = Folder.PathOf("out.mia");
+
+  struct Case {
+    std::string In, Out, Named, Reason;
+  };
+  const Case cases[] = {
+      {missing, out, missing, "No such file or directory"},
+      {frames, out, frames, "time in frames is not supported"},
+      {good, nowhere, nowhere, "No such file or directory"},
+      {good, pipe, pipe, "it is not a regular file"},
+      {good, folder, folder, ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Import(c.In, c.Out);
+    EXPECT_EQ(run.Code, 1) << c.In << " -> " << c.Out;
+    EXPECT_EQ(run.Err.rfind("orvane-tarnello: Could not ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find("\"" + c.Named + "\""), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(c.Reason), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"folder.mia", "frames.mid", "good.mid", "pipe.mia"}));
+}
+
+// A song file already there is replaced only by a complete import.
+TEST_F(ImportMidiCommand, AFailedImportKeepsTheEarlierSongFile) {
+  const std::string out = Folder.PathOf("kept.mia");
+  Song earlier;
+  test::PutNote(earlier, 1, 4, 2, 50, 3);
+  ASSERT_TRUE(WriteSongFile(earlier, out).Ok);
+  const std::string text = test::ReadWholeFile(out);
+  const std::string broken = Folder.PathOf("broken.mid");
+  WriteBytes(broken, test::MidiFileOf(0, 96, {"00 3C 7F"}));
+
+  EXPECT_EQ(Import(broken, out).Code, 1);
+  EXPECT_EQ(test::ReadWholeFile(out), text);
+}
+
+TEST(ImportMidiUsage, IsListedInTheHelp) {
+  const std::string usage = CommandLineUsage();
+  EXPECT_NE(usage.find("orvane-tarnello --import-midi IN.mid OUT.mia\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("  --import-midi IN.mid OUT.mia    write a Standard MIDI File as a song file"),
+            std::string::npos)
+      << usage;
+  const CommandLine line = ParseCommandLine({"--import-midi", "a.mid", "b.mia"});
+  EXPECT_EQ(line.Request, CommandLine::Action::ImportMidi);
+  EXPECT_EQ(line.SongPath, "a.mid");
+  EXPECT_EQ(line.OutPath, "b.mia");
+}
+
+}  // namespace
+}  // namespace orvane

@@ -157,6 +157,10 @@ class MainWindow : public QMainWindow {
   void SaveAsClicked();
   void SaveTo(const std::string& path);  // the song file at hand, then caption and board
   bool OpenSongFile(const std::string& path);  // false, changing nothing, when it cannot be read
+  // A Standard MIDI File as an unsaved song without a file, its warnings in one box; false,
+  // changing nothing, when it cannot be imported.
+  bool ImportMidiSongFile(const std::string& path);
+  void OpenMusicFile(const std::string& path);  // a song file or a MIDI file, by its content
   void ShowReplacedSong();  // controls, view and undo items after New, Open or a restore
   void ExportClicked();
   void AlphaBlendingClicked();

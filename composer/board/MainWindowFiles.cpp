@@ -9,6 +9,7 @@
 #include "board/recovery/RecoveryKeeper.h"
 #include "files/FileNames.h"
 #include "files/MidiExport.h"
+#include "files/MidiFileInput.h"
 #include "files/SongOpening.h"
 
 namespace orvane {
@@ -39,8 +40,7 @@ void MainWindow::FinishStartUp() {
   OfferLeftOverSongs();
   const QString path = Unquoted(StartUpSong);
   if (!path.isEmpty() && SongFileExists(QFile::encodeName(path).toStdString())) {
-    Core.FilePath = QFile::encodeName(path).toStdString();
-    OpenSongFile(Core.FilePath);
+    OpenMusicFile(QFile::encodeName(path).toStdString());
   }
   Core.IsLoading = false;
 }
@@ -63,6 +63,35 @@ bool MainWindow::OpenSongFile(const std::string& path) {
   Recovery->SongReplaced(outgoing);
   ShowReplacedSong();
   return true;
+}
+
+bool MainWindow::ImportMidiSongFile(const std::string& path) {
+  const OutgoingSong outgoing = Recovery->Outgoing();
+  std::vector<std::string> warnings;
+  if (const FileResult imported = Core.ImportMidiSong(path, &warnings); !imported.Ok) {
+    ShowFailure(imported);
+    return false;
+  }
+  Recovery->SongReplaced(outgoing);
+  ShowReplacedSong();
+  setWindowTitle(QString::fromStdString(Core.WindowCaption()));
+  // Whatever the song could not hold, in one box, so that nothing is dropped without a word.
+  if (!warnings.empty()) {
+    QString text = QStringLiteral("Imported \"%1\" with changes:").arg(QFile::decodeName(path.c_str()));
+    for (const std::string& warning : warnings) text += "\n- " + QString::fromStdString(warning);
+    Tell(text);
+  }
+  return true;
+}
+
+void MainWindow::OpenMusicFile(const std::string& path) {
+  // A MIDI file is known by its header, whatever its name says.
+  if (IsMidiFile(path)) {
+    ImportMidiSongFile(path);
+    return;
+  }
+  Core.FilePath = path;
+  OpenSongFile(path);
 }
 
 void MainWindow::ShowReplacedSong() {
@@ -97,11 +126,10 @@ void MainWindow::NewSongClicked() {
 }
 
 void MainWindow::OpenClicked() {
-  const QString chosen = Ask->OpenFileName(kOpenTitle, kSongPattern, kSongPattern);
+  const QString chosen = Ask->OpenFileName(kOpenTitle, kSongPattern, kOpenFilter);
   const std::string path = QFile::encodeName(chosen).toStdString();
   if (IsDialogCancelled(path, kSongPattern.toStdString()) || !SongFileExists(path)) return;
-  Core.FilePath = path;
-  OpenSongFile(path);
+  OpenMusicFile(path);
 }
 
 void MainWindow::SaveClicked() {

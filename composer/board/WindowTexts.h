@@ -12,6 +12,7 @@ inline const QString kOpenTitle = QStringLiteral("Open Music File");
 inline const QString kSaveAsTitle = QStringLiteral("Save Music File as");
 inline const QString kExportTitle = QStringLiteral("Export to Midi File");
 inline const QString kSongPattern = QStringLiteral("*.mia");
+inline const QString kOpenFilter = QStringLiteral("Songs and MIDI files (*.mia *.mid *.midi)");
 inline const QString kMidiPattern = QStringLiteral("*.mid");
 
 }  // namespace orvane

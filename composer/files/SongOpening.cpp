@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "files/MidiImport.h"
 #include "files/SongFile.h"
 #include "model/Composer.h"
 
@@ -28,12 +29,10 @@ std::string AbsoluteSongPath(const std::string& path) {
   return error ? std::string() : absolute.lexically_normal().string();
 }
 
-FileResult Composer::OpenSong(const std::string& path) {
-  auto read = std::make_unique<Song>(static_cast<const Song&>(*this));
-  if (FileResult result = ReadSongFile(path, *read); !result.Ok) return result;
+void Composer::TakeSong(const Song& arrived) {
   {
     std::lock_guard lock(SongLock);
-    static_cast<Song&>(*this) = *read;
+    static_cast<Song&>(*this) = arrived;
   }
   FindSongEnd();
   SetTempo(Tempo);
@@ -50,11 +49,32 @@ FileResult Composer::OpenSong(const std::string& path) {
   IsLoading = wasLoading;
 
   Rewind();
+}
+
+FileResult Composer::OpenSong(const std::string& path) {
+  auto read = std::make_unique<Song>(static_cast<const Song&>(*this));
+  if (FileResult result = ReadSongFile(path, *read); !result.Ok) return result;
+  TakeSong(*read);
   FilePath = path;
   SongFileName = AbsoluteSongPath(path);
   // The song read is where undo stops: a step back past it would bring another song under this
   // file's name, and Save would write that song over the file.
   History.Reset(*this);
+  return FileResult::Success();
+}
+
+FileResult Composer::ImportMidiSong(const std::string& path, std::vector<std::string>* warnings) {
+  auto read = std::make_unique<Song>(static_cast<const Song&>(*this));
+  MidiImportResult imported = ImportMidiFile(path, *read);
+  if (!imported.Ok) return FileResult::Failure(std::move(imported.Message));
+  TakeSong(*read);
+  // The song is not the MIDI file's: it has no song file yet, so Save asks for one and never
+  // writes song text over the MIDI file.
+  FilePath.clear();
+  SongFileName.clear();
+  History.Reset(*this);
+  History.MarkModified();
+  if (warnings != nullptr) *warnings = std::move(imported.Warnings);
   return FileResult::Success();
 }
 

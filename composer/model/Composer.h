@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "files/FileResult.h"
 #include "history/EditHistory.h"
@@ -132,6 +133,12 @@ class Composer : public Song,
   // instrument without a preview, rewinds the view, makes path (absolute) the song file in use
   // and starts the undo history afresh at the song read.
   FileResult OpenSong(const std::string& path);
+  // What follows a song that arrives whole, read or imported: it replaces the song under the
+  // lock, the edit track's instrument is chosen without a preview and the view rewinds.
+  void TakeSong(const Song& arrived);
+  // A Standard MIDI File turned into a song (files/MidiImport.h), taken as OpenSong takes a song
+  // read, but unsaved and with no song file; *warnings gets what the song could not hold.
+  FileResult ImportMidiSong(const std::string& path, std::vector<std::string>* warnings);
   // A recovery file's song, opened as by OpenSong but unsaved and belonging to songFileName
   // (absolute; a relative one is dropped, so that the song has no file).
   FileResult RestoreSong(const std::string& recoveryPath, const std::string& songFileName);

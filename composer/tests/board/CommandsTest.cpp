@@ -140,7 +140,7 @@ class CommandsTest : public QObject {
     const FileDialogCall& call = fixture.Dialogs.FileCalls.front();
     QCOMPARE(call.Kind, QString("open"));
     QCOMPARE(call.Title, QString("Open Music File"));
-    QCOMPARE(call.Filter, QString("*.mia"));
+    QCOMPARE(call.Filter, QString("Songs and MIDI files (*.mia *.mid *.midi)"));
 
     w.HScroll1->setValue(w.HScroll1->minimum() + 9);
     fixture.Dialogs.FileAnswers = {path};
@@ -153,6 +153,51 @@ class CommandsTest : public QObject {
     QCOMPARE(int(core.ScrollColumn), 0);
     QCOMPARE(int(core.StartColumn), 0);
     QCOMPARE(w.HScroll1->value(), w.HScroll1->minimum());
+  }
+
+  // A MIDI file, known by its header whatever its name, becomes an unsaved song with no file:
+  // Save asks for a name and never writes song text over the MIDI file, undo does not step back
+  // past it, and what the song could not hold is told in one box.
+  void AMidiFileOpensAsAnUnsavedSongWithoutAFile() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    Composer& core = fixture.Core();
+    WriteNote(core, 0, 10, 0, 1, 0);
+    core.RecordEdit();
+    // 96 ticks a quarter: a quarter of a drum key the percussion set lacks, then one of middle C.
+    const QByteArray midi = QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60", 14) +
+                            QByteArray("MTrk\0\0\0\x14", 8) +
+                            QByteArray("\0\x99\x14\x64" "\x60\x89\x14\0"
+                                       "\0\x90\x3c\x64" "\x60\x80\x3c\0" "\0\xff\x2f\0", 20);
+    const QString path = fixture.Files.path() + "/tune.dat";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(midi);
+    file.close();
+
+    fixture.Dialogs.FileAnswers = {path};
+    w.mOpen->trigger();
+    for (int c = 0; c < 4; ++c) QCOMPARE(core.NoteGrid[0][c], int16_t(-1));
+    QCOMPARE(core.NoteGrid[0][4], int16_t(67));
+    for (int c = 5; c < 8; ++c) QCOMPARE(core.NoteGrid[0][c], int16_t(1067));
+    QCOMPARE(core.NoteGrid[0][8], int16_t(-1));
+    QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));
+    QVERIFY(core.SongFileName.empty());
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+    QVERIFY(fixture.Dialogs.Messages[0].contains(path));
+    QVERIFY(!core.UndoEdit());
+    QCOMPARE(core.NoteGrid[0][4], int16_t(67));
+
+    w.mSave->trigger();  // the save dialog is cancelled
+    QCOMPARE(fixture.Dialogs.FileCalls.back().Kind, QString("save"));
+    QCOMPARE(fixture.Dialogs.FileCalls.back().FileName, QString("*.mia"));
+    QCOMPARE(ReadAll(path), midi);
+
+    // Named on the command line, it is imported the same way.
+    fixture.Recreate(path);
+    QCOMPARE(fixture.Core().NoteGrid[0][4], int16_t(67));
+    QVERIFY(fixture.Core().SongFileName.empty());
+    QCOMPARE(fixture.Window().windowTitle(), QString("Orvane Tarnello"));
   }
 
   void OpenFailureKeepsTheSong() {

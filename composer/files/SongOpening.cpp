@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "files/SongFile.h"
+#include "midi/MidiOutput.h"
 #include "model/Composer.h"
 
 namespace orvane {
@@ -38,6 +39,7 @@ FileResult Composer::OpenSong(const std::string& path) {
   int instrument = TrackInstrument[EditTrack];
   if (instrument < 0 || instrument >= kInstrumentCount) instrument = 0;
   CurrentChannel = EditTrack;
+  if (Output) Output->KeepSoundsReady(SoundsOf(*this));
   SelectInstrument(instrument);
   InstrumentBoxIndex = static_cast<int16_t>(instrument);
   IsLoading = wasLoading;

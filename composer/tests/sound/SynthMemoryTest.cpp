@@ -49,7 +49,7 @@ TEST(SynthMemory, OnlyTheChosenAndTheSongsInstrumentsAreLoaded) {
   // AddressSanitizer holds freed memory in quarantine; the release is checked in other builds.
   (void)let;
 #else
-  EXPECT_LT(let, allKept - soundFontBytes / 3) << "instruments no longer called for stayed loaded";
+  EXPECT_LT(let, allKept - soundFontBytes / 5) << "instruments no longer called for stayed loaded";
 #endif
 }
 

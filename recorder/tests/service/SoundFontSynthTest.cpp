@@ -3,10 +3,21 @@
 #include "capture/service/SoundFontSynth.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORVANE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORVANE_SANITIZED 1
+#endif
+#endif
+#if ORVANE_SANITIZED
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +26,15 @@
 namespace orvane::test {
 namespace {
 
-// Resident memory of this process in bytes.
-double ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return 1024.0 * std::stod(line.substr(6));
-  return -1;
+// Bytes the program has allocated and not freed. Resident memory would not tell: the allocator
+// keeps freed pages, which earlier tests in the same process then lend to later ones.
+double AllocatedBytes() {
+#if ORVANE_SANITIZED
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+#endif
 }
 
 void PutBigEndian(std::vector<std::uint8_t>* bytes, std::uint32_t value, int count) {
@@ -60,29 +74,22 @@ TEST(SoundFontSynth, KeepsLoadedWhatTheOpenedFileChoosesAndLetsGoOfTheRest) {
   const std::string soundFont = FindGeneralMidiSoundFont();
   ASSERT_FALSE(soundFont.empty());
   const double soundFontBytes = static_cast<double>(std::filesystem::file_size(soundFont));
-  const double before = ResidentBytes();
+  const double before = AllocatedBytes();
   SoundFontSynth synth;
   // A file opened while the soundfont loads has its presets loaded with it.
   synth.KeepPresetsOf(MidiFileOf({0x00, 0x90, 60, 100}));
   synth.Load(soundFont);
   ASSERT_TRUE(synth.WaitUntilLoaded());
-  const double plain = ResidentBytes() - before;
+  const double plain = AllocatedBytes() - before;
 
   synth.KeepPresetsOf(MidiFileOf(EveryProgram()));
-  const double every = ResidentBytes() - before;
-  // Shadow memory under the sanitizers grows both figures alike, so they are compared with
-  // each other and with the file.
+  const double every = AllocatedBytes() - before;
   EXPECT_GT(every, 0.6 * soundFontBytes) << "the file's programs were not loaded";
   EXPECT_GT(every, 3 * plain) << "more than the default piano and drum kit was loaded at the start";
 
   synth.KeepPresetsOf(MidiFileOf({}));
-  const double let = ResidentBytes() - before;
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer holds freed memory in quarantine; the release is checked in other builds.
-  (void)let;
-#else
-  EXPECT_LT(let, every - soundFontBytes / 5) << "the previous file's programs stayed loaded";
-#endif
+  const double let = AllocatedBytes() - before;
+  EXPECT_LT(let, every - soundFontBytes / 3) << "the previous file's programs stayed loaded";
 }
 
 }  // namespace

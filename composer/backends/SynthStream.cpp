@@ -24,16 +24,15 @@ void SynthStream::Configure(fluid_settings_t* settings) {
 
 std::unique_ptr<SynthStream> SynthStream::Open(fluid_settings_t* settings, fluid_synth_t* synth) {
   std::unique_ptr<SynthStream> stream(new SynthStream(settings, synth));
-  // Debian's default driver (alsa) would pass by a desktop's sound server, so every driver is
-  // named in the order a desktop most likely runs them.
-  for (const char* driver : {"pulseaudio", "pipewire", "alsa", "jack"}) {
-    stream->Running = stream->StartDriver(driver);
-    if (!stream->Running) continue;
-    stream->DriverName = driver;
-    stream->Keeper = std::thread(&SynthStream::Keep, stream.get());
-    return stream;
+  stream->Keeper = std::thread(&SynthStream::Keep, stream.get());
+  bool opened = false;
+  {
+    std::unique_lock lock(stream->Mutex);
+    stream->Wake.wait(lock, [&] { return stream->FirstOpenEnded; });
+    opened = stream->Running != nullptr;
   }
-  return nullptr;
+  if (!opened) return nullptr;  // the keeper has ended; the destructor joins it
+  return stream;
 }
 
 SynthStream::~SynthStream() {
@@ -93,7 +92,26 @@ bool SynthStream::IsOpen() {
 
 void SynthStream::Keep() {
   using Clock = std::chrono::steady_clock;
+  // Every driver starts on this thread, so that the threads the sound server's client library
+  // starts with it (the ones that carry the samples to the server) inherit this priority too:
+  // at an ordinary priority they miss a 20 ms buffer's deadlines on busy cores.
+  RaiseThreadPriority();
+  fluid_audio_driver_t* first = nullptr;
+  std::string firstName;
+  // Debian's default driver (alsa) would pass by a desktop's sound server, so every driver is
+  // named in the order a desktop most likely runs them.
+  for (const char* driver : {"pulseaudio", "pipewire", "alsa", "jack"}) {
+    first = StartDriver(driver);
+    if (!first) continue;
+    firstName = driver;
+    break;
+  }
   std::unique_lock lock(Mutex);
+  Running = first;
+  DriverName = firstName;
+  FirstOpenEnded = true;
+  Wake.notify_all();
+  if (!first) return;
   Clock::time_point quietSince = Clock::now();
   while (!Ending) {
     if (Running == nullptr) {

@@ -32,7 +32,8 @@ class SynthStream {
   // Writes the audio settings into settings, which the synthesizer must then be made with.
   static void Configure(fluid_settings_t* settings);
   // The stream of synth, open (the first audio driver that starts: pulseaudio, pipewire, alsa,
-  // jack); null when none starts. settings and synth must outlive the stream.
+  // jack); null when none starts. settings and synth must outlive the stream. The drivers start
+  // on the keeper thread; this waits for the first.
   static std::unique_ptr<SynthStream> Open(fluid_settings_t* settings, fluid_synth_t* synth);
   ~SynthStream();  // closes the stream
 
@@ -66,6 +67,7 @@ class SynthStream {
   fluid_audio_driver_t* Running = nullptr;  // the driver; null while closed
   bool OpenWanted = false;  // a note started while the stream was closed
   bool NoteSeen = false;    // a note started since the keeper last looked
+  bool FirstOpenEnded = false;  // Open may return
   bool Ending = false;
   std::thread Keeper;
 };

@@ -95,7 +95,9 @@ TEST_F(SynthStreamTest, ClosesAfterASilenceAndOpensForTheNextNote) {
   const milliseconds closedAfter = CloseAfterANote();
   // Not before the release and a few seconds of silence.
   EXPECT_GE(closedAfter.count(), SynthStream::kIdleCloseMs);
-  EXPECT_TRUE(test::SinkInputsOf("FluidSynth").empty()) << "the server still holds the stream";
+  // The driver stops on the keeper thread just after it has been handed over.
+  EXPECT_TRUE(WaitUntil([] { return test::SinkInputsOf("FluidSynth").empty(); }, milliseconds(5000)))
+      << "the server still holds the stream";
 
   const std::string path = folder.PathOf("after-idle.wav");
   test::MonitorRecording recording(path);

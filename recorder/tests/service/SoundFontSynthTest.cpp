@@ -11,7 +11,8 @@
 #endif
 #endif
 #if ORVANE_SANITIZED
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' runtimes count what their allocators hand out; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif

@@ -114,13 +114,16 @@ void SoundFontSynth::LoadOnThread(std::string soundFont) {
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     synth = new_fluid_synth(settings);
     if (synth != nullptr) {
-      // The synthesizer is not yet shared, so the presets a file asked for meanwhile are pinned
-      // before anyone can render.
-      std::lock_guard pinLock(pinMutex_);
-      soundFontId_ = fluid_synth_sfload(synth, soundFont.c_str(), 1);
-      ok = soundFontId_ != FLUID_FAILED;
+      const int id = fluid_synth_sfload(synth, soundFont.c_str(), 1);
+      ok = id != FLUID_FAILED;
       if (ok) {
-        pinSynth_ = synth;
+        {
+          std::lock_guard wantLock(wantMutex_);
+          pinSynth_ = synth;
+          soundFontId_ = id;
+        }
+        // Before the synthesizer is ready, so that no file that asked meanwhile plays without.
+        std::lock_guard pinLock(pinMutex_);
         ApplyPins();
       }
     }
@@ -143,23 +146,39 @@ void SoundFontSynth::KeepPresetsOf(const std::vector<std::uint8_t>& midiFile) {
   // What every channel plays before its first program change.
   presets.emplace(0, 0);
   presets.emplace(kDrumBank, 0);
-  std::lock_guard lock(pinMutex_);
-  wanted_ = std::move(presets);
-  if (pinSynth_ != nullptr) ApplyPins();
+  bool ready = false;
+  {
+    std::lock_guard wantLock(wantMutex_);
+    wanted_ = std::move(presets);
+    ready = pinSynth_ != nullptr;
+  }
+  // While the soundfont loads, its loading thread pins them; the caller goes on at once.
+  if (!ready) return;
+  std::lock_guard pinLock(pinMutex_);
+  ApplyPins();
 }
 
 void SoundFontSynth::ApplyPins() {
+  fluid_synth_t* synth = nullptr;
+  int id = -1;
+  std::set<Preset> wanted;
+  {
+    std::lock_guard wantLock(wantMutex_);
+    synth = pinSynth_;
+    id = soundFontId_;
+    wanted = wanted_;
+  }
   for (const Preset& preset : pinned_)
-    if (wanted_.count(preset) == 0) fluid_synth_unpin_preset(pinSynth_, soundFontId_, preset.first, preset.second);
-  for (const Preset& preset : wanted_) {
+    if (wanted.count(preset) == 0) fluid_synth_unpin_preset(synth, id, preset.first, preset.second);
+  for (const Preset& preset : wanted) {
     if (pinned_.count(preset) != 0) continue;
-    if (fluid_synth_pin_preset(pinSynth_, soundFontId_, preset.first, preset.second) == FLUID_OK) continue;
+    if (fluid_synth_pin_preset(synth, id, preset.first, preset.second) == FLUID_OK) continue;
     // A preset the soundfont lacks: FluidSynth plays the percussion channel's first kit, or
     // the same program of bank 0, in its place.
     const Preset standIn = preset.first == kDrumBank ? Preset{kDrumBank, 0} : Preset{0, preset.second};
-    fluid_synth_pin_preset(pinSynth_, soundFontId_, standIn.first, standIn.second);
+    fluid_synth_pin_preset(synth, id, standIn.first, standIn.second);
   }
-  pinned_ = wanted_;
+  pinned_ = std::move(wanted);
 }
 
 }  // namespace orvane

@@ -43,8 +43,8 @@ class SoundFontSynth {
   // What the libraries said when the load failed (may be empty). Any thread.
   std::string FailureText() const;
   // Keeps loaded the presets that the Standard MIDI File midiFile chooses (and the ones every
-  // channel starts with), letting go of those a file kept before; with the soundfont still
-  // loading, once it has loaded. Returns when they are loaded. Any thread.
+  // channel starts with), letting go of those a file kept before. Returns when they are loaded;
+  // while the soundfont still loads, at once, and they are loaded before it is ready. Any thread.
   void KeepPresetsOf(const std::vector<std::uint8_t>& midiFile);
   // Only once ready; the caller keeps its uses from overlapping.
   fluid_synth_t* Synth() const { return synth_; }
@@ -61,11 +61,12 @@ class SoundFontSynth {
   std::thread loader_;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
-  std::mutex pinMutex_;  // guards the fields below; held while samples load
+  std::mutex pinMutex_;  // held while presets are pinned (samples load); guards pinned_
+  std::set<Preset> pinned_;
+  std::mutex wantMutex_;  // guards the fields below; held only to read or write them
   fluid_synth_t* pinSynth_ = nullptr;  // synth_, once its soundfont has loaded
   int soundFontId_ = -1;
   std::set<Preset> wanted_;
-  std::set<Preset> pinned_;
 };
 
 }  // namespace orvane

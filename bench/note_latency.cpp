@@ -2,7 +2,9 @@
 // composer's embedded synthesizer and, side by side, a FluidSynth synthesizer with its default
 // buffer on the same audio driver: the configured output latency, and the time from Send to the
 // note's onset as the null sink's monitor delivers it (read with parec at 5 ms latency, so the
-// figure includes the monitor's own capture delay and is an upper bound).
+// figure includes the monitor's own capture delay and is an upper bound). For the composer also
+// the first note after its stream has closed for silence, which waits for the stream to open
+// again, and the time from that Send until the stream is open.
 // Usage: bench_note_latency [notes, default 10]
 #include <fluidsynth.h>
 #include <signal.h>
@@ -121,6 +123,34 @@ struct DefaultSynth {
   }
 };
 
+// The first note after each of `notes` silences long enough for the stream to close.
+void MeasureAfterIdle(orvane::SystemMidiOutput& output, MonitorReader& monitor, int notes) {
+  std::vector<double> onsets, reopens;
+  for (int i = 0; i < notes; ++i) {
+    const Clock::time_point waitEnd = Clock::now() + std::chrono::seconds(20);
+    while (output.SoundStreamOpen() && Clock::now() < waitEnd)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (output.SoundStreamOpen()) break;
+    const Clock::time_point sent = Clock::now();
+    output.Send(orvane::PackNoteOn(0, 72, 127));
+    while (!output.SoundStreamOpen() && Clock::now() - sent < std::chrono::seconds(2))
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    reopens.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    const double onset = monitor.OnsetAfter(sent, 400);
+    output.Send(orvane::PackNoteOff(0, 72));
+    if (onset >= 0) onsets.push_back(onset);
+  }
+  std::sort(onsets.begin(), onsets.end());
+  std::sort(reopens.begin(), reopens.end());
+  if (onsets.empty() || reopens.empty()) {
+    std::printf("%-22s no onset heard after the stream closed\n", "  after idle");
+    return;
+  }
+  std::printf("%-22s stream open again: median %5.1f max %5.1f ms  Send->onset in monitor: min %5.1f  median %5.1f  max %5.1f ms (%zu notes)\n",
+              "  first note after idle", reopens[reopens.size() / 2], reopens.back(), onsets.front(),
+              onsets[onsets.size() / 2], onsets.back(), onsets.size());
+}
+
 template <typename SendFn>
 void Measure(const char* name, double configuredMs, MonitorReader& monitor, int notes, SendFn send) {
   std::vector<double> onsets;
@@ -158,6 +188,7 @@ int main(int argc, char* argv[]) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Measure("composer synthesizer", orvane::EmbeddedSynth::ConfiguredLatencyMs(), monitor, notes,
             [&](uint32_t m) { output.Send(m); });
+    MeasureAfterIdle(output, monitor, std::min(notes, 5));
   }
   {
     DefaultSynth synth(orvane::FindSoundFont());

@@ -1,10 +1,13 @@
 #pragma once
-// The "MIDI Mapper" entry: a FluidSynth synthesizer with a General MIDI soundfont, playing
-// through the first audio driver that starts (pulseaudio, pipewire, alsa, jack) with a buffer
-// of at most 10 ms. The soundfont (FluidR3_GM: about 0.6 s and 150 MB) loads on a thread of its
-// own, so that the window appears at once: until it has loaded, notes are dropped and the
+// The "MIDI Mapper" entry: a FluidSynth synthesizer with a General MIDI soundfont, sounding
+// through a SynthStream (open only while something sounds). The soundfont loads on a thread of
+// its own, so that the window appears at once: until it has loaded, notes are dropped and the
 // instrument messages are kept and replayed once it has.
-#include <atomic>
+//
+// Samples load on demand: a whole General MIDI soundfont (FluidR3_GM: about 150 MB) would
+// otherwise stay in memory for the few instruments a song uses. The instruments of the song
+// (KeepSoundsReady) and of each channel's current program are held loaded; any other program
+// loads when it is chosen, before its note-on can be sent.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,10 +21,6 @@ namespace orvane {
 
 class EmbeddedSynth : public MidiSink {
  public:
-  static constexpr int kSampleRate = 44100;       // Hz
-  static constexpr int kPeriodFrames = 64;        // frames per audio period
-  static constexpr int kPeriodCount = 4;          // periods in the audio buffer
-
   // The synthesizer sounding through an audio driver, its soundfont loading from
   // soundFontPath; null with result set to an OpenResult code when the file is no soundfont or
   // no audio driver starts. Returns within the time an audio driver takes to start.
@@ -29,24 +28,32 @@ class EmbeddedSynth : public MidiSink {
 
   ~EmbeddedSynth() override;  // waits for a load still running
   void Send(uint32_t message) override;
-  // Blocks until the soundfont load has ended; true when it loaded.
+  void KeepSoundsReady(const SongSounds& sounds) override;
+  // Blocks until the soundfont load (and the loading of the sounds kept ready) has ended; true
+  // when it loaded.
   bool WaitUntilLoaded();
 
-  const std::string& AudioDriver() const { return DriverName; }  // e.g. "pulseaudio"
+  const std::string& AudioDriver() const;  // e.g. "pulseaudio"
+  bool StreamOpen() const;                 // false while idle
+  bool RealTimeAudio() const;              // the stream's audio thread runs in real time
   // The buffer between the synthesizer and the audio driver, in milliseconds.
-  static double ConfiguredLatencyMs() { return 1000.0 * kPeriodFrames * kPeriodCount / kSampleRate; }
+  static double ConfiguredLatencyMs();
 
  private:
   EmbeddedSynth() = default;
   void LoadSoundFont(std::string path);
+  void ApplyPins();  // PinMutex held
   struct Parts;
   std::unique_ptr<Parts> Fluid;
-  std::string DriverName;
   std::mutex LoadMutex;  // guards the fields below and orders sends around the load's end
   std::condition_variable LoadEnded;
   bool Loading = true;
   bool Loaded = false;
   std::vector<uint32_t> HeldMessages;  // instrument messages sent while loading
+  std::mutex PinMutex;  // guards the sounds below; held while their samples load
+  int SoundFontId = -1;  // once loaded
+  SongSounds Wanted;
+  SongSounds Pinned;
   std::thread Loader;
 };
 

@@ -31,6 +31,8 @@ int SystemMidiOutput::Open(int deviceId) {
   } else {
     opened = SystemMidiPort::Open(deviceId, result);
   }
+  // The new output has its sounds ready before the first note reaches it.
+  if (opened) opened->KeepSoundsReady(Sounds);
   std::unique_ptr<MidiSink> previous;
   {
     std::lock_guard sendLock(SendMutex);
@@ -72,6 +74,29 @@ bool SystemMidiOutput::WaitUntilReady() {
     synth = OpenSynth;
   }
   return synth == nullptr || synth->WaitUntilLoaded();
+}
+
+void SystemMidiOutput::KeepSoundsReady(const SongSounds& sounds) {
+  // Loading instruments takes a while; holding OpenMutex (not SendMutex) keeps the output from
+  // closing meanwhile without holding up the notes sent to it.
+  std::lock_guard openLock(OpenMutex);
+  Sounds = sounds;
+  MidiSink* sink = nullptr;
+  {
+    std::lock_guard sendLock(SendMutex);
+    sink = Sink.get();
+  }
+  if (sink) sink->KeepSoundsReady(sounds);
+}
+
+bool SystemMidiOutput::SoundStreamOpen() {
+  std::lock_guard openLock(OpenMutex);
+  return OpenSynth != nullptr && OpenSynth->StreamOpen();
+}
+
+bool SystemMidiOutput::RealTimeAudio() {
+  std::lock_guard openLock(OpenMutex);
+  return OpenSynth != nullptr && OpenSynth->RealTimeAudio();
 }
 
 std::string SystemMidiOutput::AudioDriver() {

@@ -27,20 +27,27 @@ class SystemMidiOutput : public MidiOutput {
   int Open(int deviceId) override;                  // 0, or an OpenResult code
   void Send(uint32_t message) override;
   void Close() override;
+  // Passed on to the open output, and to every output opened later until the next call.
+  void KeepSoundsReady(const SongSounds& sounds) override;
 
   // Audio driver of the open synthesizer, empty when another device (or none) is open.
   std::string AudioDriver();
   // Blocks until the open synthesizer's soundfont has loaded (at once for other devices); true
   // when something is open that can sound.
   bool WaitUntilReady();
+  // The open synthesizer's audio stream: open now (false while it idles, or for another
+  // device), and whether its audio thread got a real-time priority.
+  bool SoundStreamOpen();
+  bool RealTimeAudio();
 
  private:
   std::string SoundFontPath;
-  std::mutex OpenMutex;  // one Open or Close at a time
+  std::mutex OpenMutex;  // one Open, Close or KeepSoundsReady at a time
   std::mutex SendMutex;  // held only to use or swap Sink
   std::unique_ptr<MidiSink> Sink;
   EmbeddedSynth* OpenSynth = nullptr;  // Sink, when it is the synthesizer
   std::string DriverName;
+  SongSounds Sounds;  // the latest KeepSoundsReady; guarded by OpenMutex
 };
 
 }  // namespace orvane

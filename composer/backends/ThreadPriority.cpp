@@ -27,3 +27,18 @@ bool RaiseThreadPriority() {
 }
 
 }  // namespace orvane
+
+namespace orvane {
+
+bool RunsInRealTime() {
+#if defined(__unix__) || defined(__APPLE__)
+  int policy = 0;
+  sched_param param{};
+  if (pthread_getschedparam(pthread_self(), &policy, &param) != 0) return false;
+  return policy == SCHED_FIFO || policy == SCHED_RR;
+#else
+  return false;
+#endif
+}
+
+}  // namespace orvane

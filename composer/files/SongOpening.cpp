@@ -7,6 +7,7 @@
 
 #include "files/MidiImport.h"
 #include "files/SongFile.h"
+#include "midi/MidiOutput.h"
 #include "model/Composer.h"
 
 namespace orvane {
@@ -44,6 +45,7 @@ void Composer::TakeSong(const Song& arrived) {
   int instrument = TrackInstrument[EditTrack];
   if (instrument < 0 || instrument >= kInstrumentCount) instrument = 0;
   CurrentChannel = EditTrack;
+  if (Output) Output->KeepSoundsReady(SoundsOf(*this));
   SelectInstrument(instrument);
   InstrumentBoxIndex = static_cast<int16_t>(instrument);
   IsLoading = wasLoading;

@@ -56,6 +56,8 @@ bool Composer::ChooseInstrument(int index) {
   TrackInstrument[EditTrack] = static_cast<int16_t>(index);
   InstrumentBoxIndex = static_cast<int16_t>(index);
   CurrentChannel = EditTrack;
+  // Before the program change, which would otherwise load the instrument while it is sent.
+  if (Output) Output->KeepSoundsReady(SoundsOf(*this));
   SelectInstrument(index);
   return !IsLoading;
 }

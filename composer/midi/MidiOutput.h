@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "midi/SongSounds.h"
+
 namespace orvane {
 
 class MidiOutput {
@@ -17,6 +19,11 @@ class MidiOutput {
   // Sends one packed short message: status in bits 0-7, data 1 in bits 8-15, data 2 in bits 16-23.
   virtual void Send(uint32_t message) = 0;
   virtual void Close() = 0;
+  // The sounds the song calls for, whole each time the song may have changed or starts to
+  // play; the latest call replaces the ones before, also across a Close and Open. An output
+  // that loads instruments only on demand has them ready before this returns; one that holds
+  // every sound anyway ignores it.
+  virtual void KeepSoundsReady(const SongSounds& sounds) { (void)sounds; }
 };
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "midi/Clock.h"
+#include "midi/MidiOutput.h"
 #include "midi/PlaybackObserver.h"
 
 namespace orvane {
@@ -52,9 +53,17 @@ void PlaybackEngine::Wake() { PlayClock.Wake(); }
 void PlaybackEngine::Begin() {
   LastInstrument.fill(-1);
   Sounding.fill(SoundingNote{});
-  std::lock_guard lock(State.SongLock);
-  Position = std::clamp<int>(State.StartColumn, 0, kLastColumn);
-  State.FindSongEnd();
+  SongSounds sounds;
+  {
+    std::lock_guard lock(State.SongLock);
+    Position = std::clamp<int>(State.StartColumn, 0, kLastColumn);
+    State.FindSongEnd();
+    sounds = SoundsOf(State);
+  }
+  // An undo or a paste may have brought back instruments the output let go of; loading them
+  // now, before the first column's deadline is taken, keeps every note of the song on time.
+  // Outside the lock: the window may edit meanwhile.
+  if (State.Output) State.Output->KeepSoundsReady(sounds);
 }
 
 bool PlaybackEngine::WaitOneInterval(const PlaybackRequests& requests) {

@@ -196,5 +196,18 @@ TEST_F(SongOpeningTest, ARestoredSongIsUnsavedAndBelongsOnlyToAnAbsoluteOwnerNam
   EXPECT_EQ(composer.NoteGrid, notes);
 }
 
+TEST_F(SongOpeningTest, OpeningTellsTheOutputTheFilesSoundsBeforeItsFirstProgramChange) {
+  const std::string path = WriteFileSong("sounds.mia");
+  ASSERT_TRUE(composer.OpenSong(path).Ok);
+  ASSERT_EQ(output.SoundsKept.size(), 1u);
+  EXPECT_EQ(output.SoundsKept[0].SentBefore, 0u);
+  SongSounds expected;
+  expected.Programs.set(0);   // the other tracks' instruments
+  expected.Programs.set(7);   // the notes
+  expected.Programs.set(40);  // track 2's next note
+  expected.Percussion = true;  // track 3's
+  EXPECT_EQ(output.SoundsKept[0].Sounds, expected);
+}
+
 }  // namespace
 }  // namespace orvane

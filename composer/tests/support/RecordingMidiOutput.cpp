@@ -13,6 +13,8 @@ void RecordingMidiOutput::Send(uint32_t message) {
   Sent.push_back({TimeSource ? TimeSource->Ticks() : 0u, message});
 }
 
+void RecordingMidiOutput::KeepSoundsReady(const SongSounds& sounds) { SoundsKept.push_back({Sent.size(), sounds}); }
+
 void RecordingMidiOutput::Close() { DeviceCalls.push_back("close"); }
 
 std::vector<uint32_t> RecordingMidiOutput::Messages() const {

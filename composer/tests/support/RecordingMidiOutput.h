@@ -27,6 +27,7 @@ class RecordingMidiOutput : public MidiOutput {
   int Open(int deviceId) override;
   void Send(uint32_t message) override;
   void Close() override;
+  void KeepSoundsReady(const SongSounds& sounds) override;
 
   std::vector<uint32_t> Messages() const;  // Sent without the times
 
@@ -34,6 +35,11 @@ class RecordingMidiOutput : public MidiOutput {
   int OpenResult = 0;                 // scripted result of every Open
   std::vector<std::string> DeviceCalls;  // "close" and "open <id>" in call order
   std::vector<SentMessage> Sent;
+  struct KeptSounds {
+    size_t SentBefore = 0;  // messages sent before the call
+    SongSounds Sounds;
+  };
+  std::vector<KeptSounds> SoundsKept;  // every KeepSoundsReady, in call order
 
  private:
   Clock* TimeSource;

@@ -73,6 +73,7 @@ MediaResult SequencerDevice::Open(const std::string& path, SoundFontSynth* synth
     synth->Load(soundFont);
   }
   if (const MediaResult r = SoundFontFailure(*synth); r != MediaResult::kOk) return r;
+  synth->KeepPresetsOf(created->midiFile_);
   created->synth_ = synth;
   if (const MediaResult r = MidiRenderer::Create(created->midiFile_, synth, &created->renderer_);
       r != MediaResult::kOk) {

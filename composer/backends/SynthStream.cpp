@@ -1,0 +1,152 @@
+#include "backends/SynthStream.h"
+
+#include <string_view>
+#include <utility>
+
+#include "backends/ThreadPriority.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr auto kCheckInterval = std::chrono::milliseconds(500);
+constexpr auto kIdleClose = std::chrono::milliseconds(SynthStream::kIdleCloseMs);
+
+}  // namespace
+
+void SynthStream::Configure(fluid_settings_t* settings) {
+  fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
+  fluid_settings_setint(settings, "audio.period-size", kBufferFrames / kPeriodCount);
+  fluid_settings_setint(settings, "audio.periods", kPeriodCount);
+  fluid_settings_setint(settings, "audio.realtime-prio", kRealTimePriority);
+  fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
+}
+
+std::unique_ptr<SynthStream> SynthStream::Open(fluid_settings_t* settings, fluid_synth_t* synth) {
+  std::unique_ptr<SynthStream> stream(new SynthStream(settings, synth));
+  stream->Keeper = std::thread(&SynthStream::Keep, stream.get());
+  bool opened = false;
+  {
+    std::unique_lock lock(stream->Mutex);
+    stream->Wake.wait(lock, [&] { return stream->FirstOpenEnded; });
+    opened = stream->Running != nullptr;
+  }
+  if (!opened) return nullptr;  // the keeper has ended; the destructor joins it
+  return stream;
+}
+
+SynthStream::~SynthStream() {
+  {
+    std::lock_guard lock(Mutex);
+    Ending = true;
+  }
+  Wake.notify_all();
+  if (Keeper.joinable()) Keeper.join();
+  // The driver's thread calls into the synthesizer, which the owner deletes next.
+  if (Running) delete_fluid_audio_driver(Running);
+}
+
+fluid_audio_driver_t* SynthStream::StartDriver(const char* driver) {
+  if (fluid_settings_setstr(Settings, "audio.driver", driver) != FLUID_OK) return nullptr;
+  // FluidSynth's PulseAudio driver asks the server for one period as its whole buffer; the
+  // others keep kPeriodCount periods.
+  const bool onePeriodBuffer = std::string_view(driver) == "pulseaudio";
+  fluid_settings_setint(Settings, "audio.period-size", onePeriodBuffer ? kBufferFrames : kBufferFrames / kPeriodCount);
+  if (fluid_audio_driver_t* started = new_fluid_audio_driver2(Settings, &SynthStream::Render, this)) return started;
+  // A driver without callbacks still sounds, at FluidSynth's own priority.
+  return new_fluid_audio_driver(Settings, Synth);
+}
+
+int SynthStream::Render(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[]) {
+  auto* stream = static_cast<SynthStream*>(data);
+  // FluidSynth asks for audio.realtime-prio when it starts the thread; where the system refused,
+  // a better nice value still keeps the stream ahead of busy ordinary threads.
+  thread_local bool priorityChecked = false;
+  if (!priorityChecked) {
+    priorityChecked = true;
+    if (!RunsInRealTime()) RaiseThreadPriority();
+    stream->RealTime = RunsInRealTime();
+  }
+  // Drivers other than JACK's give no effect buffers; the reverb and chorus are then mixed into
+  // the dry sound, as the synthesizer's own rendering does.
+  if (fxCount == 0 && outCount >= 2) {
+    float* mixed[4] = {out[0], out[1], out[0], out[1]};
+    return fluid_synth_process(stream->Synth, frames, 4, mixed, outCount, out);
+  }
+  return fluid_synth_process(stream->Synth, frames, fxCount, fx, outCount, out);
+}
+
+void SynthStream::NoteStarted() {
+  std::lock_guard lock(Mutex);
+  NoteSeen = true;
+  if (Running == nullptr && !OpenWanted) {
+    OpenWanted = true;
+    Wake.notify_all();
+  }
+}
+
+bool SynthStream::IsOpen() {
+  std::lock_guard lock(Mutex);
+  return Running != nullptr;
+}
+
+void SynthStream::Keep() {
+  using Clock = std::chrono::steady_clock;
+  // Every driver starts on this thread, so that the threads the sound server's client library
+  // starts with it (the ones that carry the samples to the server) inherit this priority too:
+  // at an ordinary priority they miss a 20 ms buffer's deadlines on busy cores.
+  RaiseThreadPriority();
+  fluid_audio_driver_t* first = nullptr;
+  std::string firstName;
+  // Debian's default driver (alsa) would pass by a desktop's sound server, so every driver is
+  // named in the order a desktop most likely runs them.
+  for (const char* driver : {"pulseaudio", "pipewire", "alsa", "jack"}) {
+    first = StartDriver(driver);
+    if (!first) continue;
+    firstName = driver;
+    break;
+  }
+  std::unique_lock lock(Mutex);
+  Running = first;
+  DriverName = firstName;
+  FirstOpenEnded = true;
+  Wake.notify_all();
+  if (!first) return;
+  Clock::time_point quietSince = Clock::now();
+  while (!Ending) {
+    if (Running == nullptr) {
+      // Closed, the keeper sleeps until a note comes: nothing wakes the program while idle.
+      Wake.wait(lock, [this] { return Ending || OpenWanted; });
+      if (Ending) break;
+      lock.unlock();
+      fluid_audio_driver_t* opened = StartDriver(DriverName.c_str());
+      lock.lock();
+      // When the server has gone, the next note tries again.
+      Running = opened;
+      OpenWanted = false;
+      NoteSeen = false;
+      quietSince = Clock::now();
+      continue;
+    }
+    Wake.wait_for(lock, kCheckInterval, [this] { return Ending; });
+    if (Ending) break;
+    const bool noteSeen = std::exchange(NoteSeen, false);
+    // The synthesizer's lock may be held for a while by an instrument being loaded; senders
+    // must not wait behind it for this lock.
+    lock.unlock();
+    const int voices = fluid_synth_get_active_voice_count(Synth);
+    lock.lock();
+    if (noteSeen || NoteSeen || voices > 0) {
+      quietSince = Clock::now();
+      continue;
+    }
+    if (Clock::now() - quietSince < kIdleClose) continue;
+    // A note sent from here on finds the stream closed and has it opened again.
+    fluid_audio_driver_t* closing = std::exchange(Running, nullptr);
+    lock.unlock();
+    delete_fluid_audio_driver(closing);
+    lock.lock();
+  }
+}
+
+}  // namespace orvane

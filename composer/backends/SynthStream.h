@@ -1,0 +1,75 @@
+#pragma once
+// The output stream of a FluidSynth synthesizer: its audio driver, held open only while there is
+// something to hear. An open stream costs the program and the sound server a steady share of a
+// core even when it carries silence, so a keeper thread closes it once no voice has sounded for
+// kIdleCloseMs, and opens it again when the next note starts. Closing and opening happen on the
+// keeper thread only: NoteStarted, called by whoever sends the note, returns at once.
+//
+// The buffer is kBufferMs: at 2 ms and below a busy machine breaks the stream up into gaps of
+// silence; much more would make drawn notes lag behind the mouse.
+#include <fluidsynth.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace orvane {
+
+class SynthStream {
+ public:
+  static constexpr int kSampleRate = 44100;    // Hz
+  static constexpr int kBufferFrames = 882;    // 20 ms at kSampleRate
+  static constexpr int kPeriodCount = 2;       // for drivers that split their buffer
+  static constexpr int kIdleCloseMs = 3000;    // silence after which the stream closes
+  // Above the playback thread (which sends the notes) and ordinary threads: the audio thread
+  // renders a period in a fraction of it and then waits for the server.
+  static constexpr int kRealTimePriority = 20;
+
+  // Writes the audio settings into settings, which the synthesizer must then be made with.
+  static void Configure(fluid_settings_t* settings);
+  // The stream of synth, open (the first audio driver that starts: pulseaudio, pipewire, alsa,
+  // jack); null when none starts. settings and synth must outlive the stream. The drivers start
+  // on the keeper thread; this waits for the first.
+  static std::unique_ptr<SynthStream> Open(fluid_settings_t* settings, fluid_synth_t* synth);
+  ~SynthStream();  // closes the stream
+
+  SynthStream(const SynthStream&) = delete;
+  SynthStream& operator=(const SynthStream&) = delete;
+
+  // A note-on has been given to the synthesizer: the stream stays open, or opens again (within
+  // the time a driver takes to start). Any thread; never waits for the driver.
+  void NoteStarted();
+
+  const std::string& Driver() const { return DriverName; }
+  bool IsOpen();
+  // Whether the audio thread of the stream last opened runs with a real-time priority.
+  bool RealTimeAudio() const { return RealTime.load(); }
+  // The buffer between the synthesizer and the driver as configured, in milliseconds.
+  static double BufferMs() { return 1000.0 * kBufferFrames / kSampleRate; }
+
+ private:
+  SynthStream(fluid_settings_t* settings, fluid_synth_t* synth) : Settings(settings), Synth(synth) {}
+  static int Render(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[]);
+  fluid_audio_driver_t* StartDriver(const char* driver);
+  void Keep();
+
+  fluid_settings_t* Settings;
+  fluid_synth_t* Synth;
+  std::string DriverName;
+  std::atomic<bool> RealTime{false};
+
+  std::mutex Mutex;  // guards the fields below; never held while a driver starts or stops
+  std::condition_variable Wake;
+  fluid_audio_driver_t* Running = nullptr;  // the driver; null while closed
+  bool OpenWanted = false;  // a note started while the stream was closed
+  bool NoteSeen = false;    // a note started since the keeper last looked
+  bool FirstOpenEnded = false;  // Open may return
+  bool Ending = false;
+  std::thread Keeper;
+};
+
+}  // namespace orvane

@@ -1,0 +1,11 @@
+#pragma once
+// What the test sound server itself says about the streams playing into it (pactl).
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+// One block of `pactl list sink-inputs` per stream whose application.name is application.
+std::vector<std::string> SinkInputsOf(const std::string& application);
+
+}  // namespace orvane::test

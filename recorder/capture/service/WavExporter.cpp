@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "capture/service/LibraryMessages.h"
 #include "capture/service/ReplacementFile.h"
 
 namespace orvane {
@@ -13,6 +15,12 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kChunkFrames = 16384;
+
+// What libsndfile says about a failed save, for a developer (ORVANE_DEBUG); the command's own
+// result tells the caller.
+void NoteSndfileMessage(SNDFILE* file) {
+  NoteLibraryMessage(std::string("libsndfile: ") + sf_strerror(file), false);
+}
 
 // libsndfile converts the 16-bit values to the file's sample width itself, 8-bit unsigned
 // included, so both widths go through the same path.
@@ -48,8 +56,12 @@ bool WriteWav(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmFor
   info.channels = format.channels;
   info.format = SF_FORMAT_WAV | (format.bitsPerSample == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
   SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    NoteSndfileMessage(nullptr);
+    return false;
+  }
   bool ok = spool == nullptr || frames == 0 || WriteFrames(file, *spool, frames, format);
+  if (sf_error(file) != SF_ERR_NO_ERROR) NoteSndfileMessage(file);
   return sf_close(file) == 0 && ok;
 }
 

@@ -67,12 +67,16 @@ TEST(LibraryMessages, AlsaComplaintsAreCountedAndKept) {
   setenv("PULSE_SERVER", ("unix:" + (folder / "no-server").string()).c_str(), 1);
   const std::uint64_t errors = LibraryErrorCount();
   {
-    // Opening the device looks for sound devices, the sound server's among them.
+    // A fresh audio system looks for sound devices as it starts, the sound server's among them;
+    // one kept by an earlier test in this process finds that out when it opens the stream.
     AudioMediaService service;
     EXPECT_EQ(Code(service, "open new type waveaudio alias capture"), 0);
+    const std::string afterOpening = LastLibraryError();
+    std::string reply;
+    EXPECT_EQ(service.SendString("record capture", &reply), ToCode(MediaResult::kNoAudioInput));
     EXPECT_GT(LibraryErrorCount(), errors);
-    EXPECT_EQ(LastLibraryError().rfind("ALSA: ", 0), 0u) << LastLibraryError();
-    EXPECT_EQ(Code(service, "record capture"), ToCode(MediaResult::kNoAudioInput));
+    EXPECT_TRUE(afterOpening.rfind("ALSA: ", 0) == 0 || reply.rfind("ALSA: ", 0) == 0)
+        << afterOpening << " / " << reply;
   }
   if (server) {
     setenv("PULSE_SERVER", server->c_str(), 1);

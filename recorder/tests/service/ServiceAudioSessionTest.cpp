@@ -2,9 +2,10 @@
 // take after the first starts on the one the service already has, and the service starts a
 // fresh one only where the old one cannot serve (no default input, or a stream that failed).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,27 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Points PULSE_SERVER at a socket where no server listens while it lives.
-class NoSoundServer {
- public:
-  explicit NoSoundServer(const ScratchFolder& folder) {
-    if (const char* saved = std::getenv("PULSE_SERVER")) saved_ = saved;
-    setenv("PULSE_SERVER", ("unix:" + (folder / "no-server").string()).c_str(), 1);
-  }
-  ~NoSoundServer() {
-    if (saved_) {
-      setenv("PULSE_SERVER", saved_->c_str(), 1);
-    } else {
-      unsetenv("PULSE_SERVER");
-    }
-  }
-  NoSoundServer(const NoSoundServer&) = delete;
-  NoSoundServer& operator=(const NoSoundServer&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 class ServiceAudioSession : public testing::Test {
  protected:
@@ -79,20 +59,32 @@ TEST_F(ServiceAudioSession, LaterTakesRecordOnTheSameAudioSystemFromTheirFirstTe
 }
 
 // Where a take still cannot start on the kept audio system, the next opening starts a fresh one,
-// which finds the sound server that has come meanwhile.
+// which finds the sound server that has come meanwhile. In a process of its own: an audio system
+// that a wedged stream keeps (as earlier tests here leave it) lists the devices it had.
 TEST_F(ServiceAudioSession, StartsAfreshWhereItHadNoDefaultInput) {
+  const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvane-quenlo";
+  const auto socket = folder_ / "later";
+  // The console opens a capture while no server answers on the socket, then waits for one.
+  const std::string script =
+      "{ printf 'open new type waveaudio alias capture\nclose all\n'; "
+      "while [ ! -S '" + socket.string() + "' ]; do sleep 0.05; done; "
+      "printf 'open new type waveaudio alias capture\n" + std::string(kStereo44100) +
+      "\nset capture time format ms\nrecord capture to 300 wait\nstatus capture length\n'; } | "
+      "env PULSE_SERVER=unix:'" + socket.string() + "' '" + program.string() + "' --mci 2>/dev/null";
+  FILE* console = popen(script.c_str(), "r");
+  ASSERT_NE(console, nullptr);
+  char line[256];
+  std::string answers;
+  for (int i = 0; i < 2 && std::fgets(line, sizeof line, console) != nullptr; ++i) answers += line;
+  EXPECT_EQ(answers, "0\n0\n");
   {
-    NoSoundServer none(folder_);
-    Send(service_, "open new type waveaudio alias capture");
-    Send(service_, "close all");
+    PrivateSoundServer server(socket);
+    EXPECT_TRUE(server.Ready());
+    answers.clear();
+    while (std::fgets(line, sizeof line, console) != nullptr) answers += line;
   }
-  PrivateSoundServer server;
-  ASSERT_TRUE(server.Ready());
-  const std::uint64_t before = PortAudioSession::Starts();
-  OpenCapture();
-  EXPECT_EQ(StartsSince(before), 1u);
-  Send(service_, "record capture to 300 wait");
-  EXPECT_EQ(Send(service_, "status capture length"), "300");
+  pclose(console);
+  EXPECT_EQ(answers, "0\n0\n0\n0\n0 300\n");
 }
 
 TEST_F(ServiceAudioSession, StartsAfreshOnceAStreamHasFailed) {

@@ -52,6 +52,8 @@ TEST_F(ServiceAudioSession, LaterTakesRecordOnTheSameAudioSystemFromTheirFirstTe
     WavData data;
     ASSERT_TRUE(ReadWav(wav, &data));
     ASSERT_EQ(data.frames, 44100);
+    // The first take, on a fresh audio system, may open on silence.
+    if (take == 0) continue;
     const double first = TonePower(data.mono, 44100, 440, 0, 4410);
     EXPECT_GT(first, 0.25 * TonePower(data.mono, 44100, 440, 22050, 4410))
         << "the take's first tenth of a second holds the tone";

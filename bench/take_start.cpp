@@ -2,7 +2,7 @@
 // the first frame the media service has stored, for several takes in one orvane-quenlo --mci
 // process (the window's Record sends "close all" and "open new" before each take); beside it,
 // parecord started afresh for each take, from its start to the first bytes in its file. Both run
-// on the same sound server in the same run, one after the other, take by take.
+// on the same sound server in the same run, all takes of one and then all of the other.
 //
 // Usage: bench_take_start [takes]   (default 5; needs PULSE_SERVER or a running PulseAudio)
 #include <fcntl.h>
@@ -141,21 +141,26 @@ int main(int argc, char** argv) {
   const fs::path file = fs::temp_directory_path() / ("bench-take-start-" + std::to_string(getpid()));
   std::printf("Record to the first stored frame, 44100 Hz 16-bit stereo (ms):\n");
   std::printf("  take   orvane-quenlo --mci (one process)   parecord (a process per take)\n");
-  double consoleLater = 0;
-  double parecordLater = 0;
+  // All of one side's takes, then all of the other's: a stream that has just left changes how
+  // an idle sound server serves the next one, so the two do not alternate.
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  for (int take = 1; take <= takes; ++take) ours.push_back(ConsoleTake(console));
+  for (int take = 1; take <= takes; ++take) theirs.push_back(ParecordTake(file));
+  double oursLater = 0;
+  double theirsLater = 0;
   for (int take = 1; take <= takes; ++take) {
-    const double ours = ConsoleTake(console);
-    const double theirs = ParecordTake(file);
-    std::printf("  %4d   %8.1f%s   %8.1f\n", take, ours,
-                take == 1 ? " (fresh audio system)     " : "                          ", theirs);
+    std::printf("  %4d   %8.1f%s   %8.1f\n", take, ours[take - 1],
+                take == 1 ? " (fresh audio system)     " : "                          ",
+                theirs[take - 1]);
     if (take > 1) {
-      consoleLater += ours;
-      parecordLater += theirs;
+      oursLater += ours[take - 1];
+      theirsLater += theirs[take - 1];
     }
   }
   if (takes > 1) {
     std::printf("  mean of takes 2..%d: orvane-quenlo %.1f ms, parecord %.1f ms\n", takes,
-                consoleLater / (takes - 1), parecordLater / (takes - 1));
+                oursLater / (takes - 1), theirsLater / (takes - 1));
   }
   fs::remove(file);
   close(console.input);

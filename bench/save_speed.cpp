@@ -1,9 +1,12 @@
 // Save speed of a one-hour take at 44100 Hz, 16-bit stereo (635 MB of samples): the media
 // service's save of a spool holding a tone, and of one holding silence (a sparse spool, as a
 // silent night leaves none on disk either), beside sox copying the saved WAV file in the same
-// run. Each is timed from its start to the file closed; the page cache is warm for all.
+// run. Each is timed from its start to the file closed; the page cache is warm for all. The
+// service's save waits until the file is on the disk (fsync), so sox is also shown with an fsync
+// of its copy.
 //
 // Usage: bench_save_speed [folder]   (default: the system's temporary folder)
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +98,16 @@ double SoxSeconds(const fs::path& from, const fs::path& to) {
   return Seconds(Clock::now() - start);
 }
 
+// The time to put a written file on the disk, which the service's save waits for and sox does not.
+double SyncSeconds(const fs::path& file) {
+  const auto start = Clock::now();
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced ? Seconds(Clock::now() - start) : -1;
+}
+
 void Print(const char* what, double seconds, double bytes) {
   std::printf("  %-44s %7.2f s  %8.0f MB/s\n", what, seconds, seconds > 0 ? bytes / seconds / 1e6 : 0.0);
 }
@@ -115,7 +128,11 @@ int main(int argc, char** argv) {
     }
     Print("orvane save, a tone", SaveSeconds(spool.get(), kFrames, work / "tone.wav"), bytes);
   }
-  Print("sox tone.wav copy.wav", SoxSeconds(work / "tone.wav", work / "copy.wav"), bytes);
+  {
+    const double sox = SoxSeconds(work / "tone.wav", work / "copy.wav");
+    Print("sox tone.wav copy.wav", sox, bytes);
+    Print("sox tone.wav copy.wav, then fsync", sox + SyncSeconds(work / "copy.wav"), bytes);
+  }
   fs::remove(work / "copy.wav");
   {
     auto spool = SilentSpool(work);
@@ -126,7 +143,11 @@ int main(int argc, char** argv) {
     Print("orvane save, silence (a sparse spool)",
           SaveSeconds(spool.get(), spool->Size() / 4, work / "silence.wav"), bytes);
   }
-  Print("sox silence.wav copy.wav", SoxSeconds(work / "silence.wav", work / "copy.wav"), bytes);
+  {
+    const double sox = SoxSeconds(work / "silence.wav", work / "copy.wav");
+    Print("sox silence.wav copy.wav", sox, bytes);
+    Print("sox silence.wav copy.wav, then fsync", sox + SyncSeconds(work / "copy.wav"), bytes);
+  }
   fs::remove_all(work);
   return 0;
 }

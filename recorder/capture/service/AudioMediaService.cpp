@@ -178,8 +178,6 @@ void AudioMediaService::WatchAudioResult(MediaResult result) {
 
 void AudioMediaService::CloseCapture() {
   if (!capture_) return;
-  // A failure that no command has reported yet still tells of the audio system.
-  WatchAudioResult(capture_->Stop());
   if (sequencer_) sequencer_->ReleaseCapture(capture_.get());
   capture_.reset();
   captureAlias_.clear();

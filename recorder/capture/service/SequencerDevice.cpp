@@ -82,19 +82,14 @@ MediaResult SequencerDevice::Open(const std::string& path, SoundFontSynth* synth
   return MediaResult::kOk;
 }
 
-SequencerDevice::~SequencerDevice() {
-  Stop();
-  // An output stream left behind may still render the file on its wedged thread.
-  if (outputLeftBehind_) AudioStream::KeepForever(renderer_.release());
-}
+SequencerDevice::~SequencerDevice() { Stop(); }
 
 bool SequencerDevice::Unplug() {
   if (capture_ != nullptr) {
     capture_->DetachSource();
     capture_ = nullptr;
   }
-  if (output_ && !output_->Stop()) outputLeftBehind_ = true;
-  const bool stopped = !output_ || !output_->Stream().LeftBehind();
+  const bool stopped = !output_ || output_->Stop();
   output_.reset();
   return stopped;
 }

@@ -82,14 +82,19 @@ MediaResult SequencerDevice::Open(const std::string& path, SoundFontSynth* synth
   return MediaResult::kOk;
 }
 
-SequencerDevice::~SequencerDevice() { Stop(); }
+SequencerDevice::~SequencerDevice() {
+  Stop();
+  // An output stream left behind may still render the file on its wedged thread.
+  if (outputLeftBehind_) AudioStream::KeepForever(renderer_.release());
+}
 
 bool SequencerDevice::Unplug() {
   if (capture_ != nullptr) {
     capture_->DetachSource();
     capture_ = nullptr;
   }
-  const bool stopped = !output_ || output_->Stop();
+  if (output_ && !output_->Stop()) outputLeftBehind_ = true;
+  const bool stopped = !output_ || !output_->Stream().LeftBehind();
   output_.reset();
   return stopped;
 }

@@ -62,6 +62,7 @@ class SequencerDevice {
   SoundFontSynth* synth_ = nullptr;
   std::unique_ptr<MidiRenderer> renderer_;
   SynthOutputStream::Handle output_;
+  bool outputLeftBehind_ = false;  // the renderer must then outlive the device
   CaptureDevice* capture_ = nullptr;
   std::uint64_t loadingPolls_ = 0;  // Poll's progress while the soundfont loads
 };

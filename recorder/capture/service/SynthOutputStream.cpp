@@ -1,8 +1,5 @@
 #include "capture/service/SynthOutputStream.h"
 
-#include <algorithm>
-#include <thread>
-
 namespace orvane {
 
 MediaResult SynthOutputStream::Start(FrameSource* source, int sampleRate,
@@ -25,29 +22,12 @@ MediaResult SynthOutputStream::Start(FrameSource* source, int sampleRate,
   return MediaResult::kOk;
 }
 
-bool SynthOutputStream::Stop() {
-  // The source belongs to the caller, who may free it as soon as this returns.
-  unplugged_.store(true);
-  while (rendering_.load() != 0) std::this_thread::yield();
-  return stream_.Abort();
-}
-
 int SynthOutputStream::OnOutput(const void*, void* output, unsigned long frames,
                                 const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
   auto* stream = static_cast<SynthOutputStream*>(self);
   auto** channels = static_cast<float**>(output);
-  // Sequentially consistent with Stop: either Stop sees this render, or this sees Stop.
-  stream->rendering_.fetch_add(1);
-  if (stream->unplugged_.load()) {
-    stream->rendering_.fetch_sub(1);
-    std::fill_n(channels[0], frames, 0.0f);
-    std::fill_n(channels[1], frames, 0.0f);
-    return paComplete;
-  }
   stream->source_->Render(channels[0], channels[1], frames);
-  const bool finished = stream->source_->Finished();
-  stream->rendering_.fetch_sub(1);
-  return finished ? paComplete : paContinue;
+  return stream->source_->Finished() ? paComplete : paContinue;
 }
 
 }  // namespace orvane

@@ -4,7 +4,6 @@
 // keeps one that was left behind (see AudioStream).
 #include <portaudio.h>
 
-#include <atomic>
 #include <memory>
 
 #include "capture/service/AudioStream.h"
@@ -26,10 +25,10 @@ class SynthOutputStream {
   // False once the stream no longer runs: the source finished, or the audio system failed.
   bool Active() const { return stream_.Active(); }
 
-  // Stops at once; the source is no longer rendered once this returns, even by a stream that
-  // the audio system did not stop within AudioStream::kStopLimit (false), whose wedged thread
-  // may call back later.
-  bool Stop();
+  // Stops at once; the source is no longer rendered once this returns, unless the audio system
+  // did not stop the stream within AudioStream::kStopLimit (false): its wedged thread may then
+  // still render it, so the source must live as long as the process.
+  bool Stop() { return stream_.Abort(); }
   const AudioStream& Stream() const { return stream_; }
 
  private:
@@ -42,9 +41,6 @@ class SynthOutputStream {
                       void* self);
 
   FrameSource* source_;
-  // The callback renders only while not unplugged; Stop waits for a callback that is rendering.
-  std::atomic<bool> unplugged_{false};
-  std::atomic<int> rendering_{0};
   AudioStream stream_;
 };
 

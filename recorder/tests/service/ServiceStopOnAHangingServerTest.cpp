@@ -12,6 +12,7 @@
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
 #include "capture/service/AudioStream.h"
+#include "capture/service/DeadlineRun.h"
 #include "capture/service/MediaResult.h"
 
 namespace orvane::test {
@@ -52,6 +53,11 @@ TEST_P(ServiceStopOnAHangingServer, ReturnsAtTheStopLimitWithAnAudioFailure) {
   EXPECT_EQ(code.get(), ToCode(MediaResult::kAudioFailure));
   EXPECT_GE(waited, AudioStream::kStopLimit);
   EXPECT_EQ(Code(service_, "close all"), 0);
+  // With the server back the stop left behind completes; until then its stream may still call
+  // into what the service frees when it goes.
+  const auto deadline = Clock::now() + 20s;
+  while (WorkLeftRunning() != 0 && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(WorkLeftRunning(), 0) << "the stop left behind never completed";
 }
 
 INSTANTIATE_TEST_SUITE_P(

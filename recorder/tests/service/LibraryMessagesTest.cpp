@@ -16,6 +16,7 @@
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
 #include "capture/service/MediaResult.h"
+#include "capture/service/PortAudioSession.h"
 
 namespace orvane::test {
 namespace {
@@ -62,27 +63,30 @@ TEST(LibraryMessages, OthersLinesOnStandardErrorReachItAsWrittenAndAreNotCounted
 
 TEST(LibraryMessages, AlsaComplaintsAreCountedAndKept) {
   ScratchFolder folder;
+  // The devices are listed while the test sound server answers, so that this process's audio
+  // system keeps them whatever happens below.
+  PortAudioSession listed;
+  ASSERT_TRUE(listed.Ok());
   std::optional<std::string> server;
   if (const char* saved = std::getenv("PULSE_SERVER")) server = saved;
   setenv("PULSE_SERVER", ("unix:" + (folder / "no-server").string()).c_str(), 1);
   const std::uint64_t errors = LibraryErrorCount();
+  std::string reply;
+  int code = 0;
   {
-    // A fresh audio system looks for sound devices as it starts, the sound server's among them;
-    // one kept by an earlier test in this process finds that out when it opens the stream.
     AudioMediaService service;
     EXPECT_EQ(Code(service, "open new type waveaudio alias capture"), 0);
-    const std::string afterOpening = LastLibraryError();
-    std::string reply;
-    EXPECT_EQ(service.SendString("record capture", &reply), ToCode(MediaResult::kNoAudioInput));
-    EXPECT_GT(LibraryErrorCount(), errors);
-    EXPECT_TRUE(afterOpening.rfind("ALSA: ", 0) == 0 || reply.rfind("ALSA: ", 0) == 0)
-        << afterOpening << " / " << reply;
+    // The stream's device is the sound server, which is not there.
+    code = service.SendString("record capture", &reply);
   }
   if (server) {
     setenv("PULSE_SERVER", server->c_str(), 1);
   } else {
     unsetenv("PULSE_SERVER");
   }
+  EXPECT_EQ(code, ToCode(MediaResult::kNoAudioInput));
+  EXPECT_GT(LibraryErrorCount(), errors);
+  EXPECT_EQ(reply.rfind("ALSA: ", 0), 0u) << reply;
 }
 
 }  // namespace

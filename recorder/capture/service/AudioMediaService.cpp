@@ -81,6 +81,7 @@ int AudioMediaService::SendString(const std::string& command, std::string* reply
     // Another thread's command may set wait_ while this one waits.
     const std::optional<WaitTarget> wait = std::exchange(wait_, std::nullopt);
     if (result == MediaResult::kOk && wait) result = WaitUntilEnded(lock, *wait);
+    WatchAudioResult(result);
     if (reply != nullptr) {
       // A failure's reply is what the libraries said about it, if anything.
       *reply = result == MediaResult::kOk ? std::move(text) : LastLibraryError();
@@ -157,10 +158,22 @@ bool AudioMediaService::IsSequencer(const std::string& alias) const {
   return sequencer_ && alias == sequencerAlias_;
 }
 
-void AudioMediaService::RefreshAudioSystem() {
+void AudioMediaService::RefreshAudioSystem(bool input) {
   if (capture_ || sequencer_) return;
+  if (audio_ && audio_->Ok() && !audioFailed_) {
+    const PaDeviceIndex device = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+    if (device != paNoDevice) return;
+  }
   audio_.reset();
   audio_ = std::make_unique<PortAudioSession>();
+  audioFailed_ = false;
+}
+
+void AudioMediaService::WatchAudioResult(MediaResult result) {
+  if (result == MediaResult::kAudioFailure || result == MediaResult::kNoAudioInput ||
+      result == MediaResult::kNoAudioOutput) {
+    audioFailed_ = true;
+  }
 }
 
 void AudioMediaService::CloseCapture() {
@@ -183,7 +196,7 @@ MediaResult AudioMediaService::Run(const OpenCommand& command, std::string*) {
     // Only new, empty recordings; existing sound files are not opened.
     if (!command.newRecording) return MediaResult::kUnsupportedByDevice;
     if (capture_) return MediaResult::kAliasInUse;
-    RefreshAudioSystem();
+    RefreshAudioSystem(true);
     capture_ = std::make_unique<CaptureDevice>();
     capture_->SetSpoolFolder(spoolFolder_);
     captureAlias_ = command.alias;
@@ -192,7 +205,7 @@ MediaResult AudioMediaService::Run(const OpenCommand& command, std::string*) {
   }
   if (command.newRecording) return MediaResult::kUnsupportedByDevice;
   if (sequencer_) return MediaResult::kAliasInUse;
-  RefreshAudioSystem();
+  RefreshAudioSystem(false);
   const MediaResult result = SequencerDevice::Open(command.element, &synth_, &sequencer_);
   if (result == MediaResult::kOk) {
     sequencerAlias_ = command.alias;

@@ -66,9 +66,13 @@ class AudioMediaService : public MediaService {
   // it names the sequencer, kUnknownDevice otherwise.
   MediaResult FindCapture(const std::string& alias, CaptureDevice** device);
   bool IsSequencer(const std::string& alias) const;
-  // Starts the audio system afresh when no device uses it, so that devices and sound servers
-  // that appeared since are found.
-  void RefreshAudioSystem();
+  // The audio system is kept from the first device's opening on, for a fresh one makes every
+  // take start late. It is started afresh, when no device uses it, only where it cannot serve:
+  // it has no default input (`input`) or output, or one of its streams has failed since it
+  // started, so that devices and sound servers that appeared since are found.
+  void RefreshAudioSystem(bool input);
+  // Notes a result that tells of an audio system gone bad.
+  void WatchAudioResult(MediaResult result);
   void CloseCapture();
   void CloseSequencer();
 
@@ -93,6 +97,7 @@ class AudioMediaService : public MediaService {
   std::uint64_t sequencerOpening_ = 0;
   SoundFontSynth synth_;  // declared before the devices: the sequencer's renderer uses it
   std::unique_ptr<PortAudioSession> audio_;  // declared first: the devices go before it
+  bool audioFailed_ = false;  // a stream of audio_ failed, or it had no device to offer
   std::string captureAlias_;
   std::unique_ptr<CaptureDevice> capture_;
   std::string spoolFolder_;

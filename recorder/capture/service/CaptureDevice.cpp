@@ -22,8 +22,10 @@ void CaptureDevice::Reap() {
     // stream that has stopped after reaching it did not fail.
     const bool active = playback_->StreamActive();
     if (playback_->Finished() || !active) {
-      if (!playback_->Finished()) failure = MediaResult::kAudioFailure;
-      playback_->Stop();
+      const MediaResult stopped = playback_->Stop();
+      if (!playback_->Finished() || stopped != MediaResult::kOk) {
+        failure = MediaResult::kAudioFailure;
+      }
       position_ = playback_->Position();
       playback_.reset();
     }
@@ -141,7 +143,8 @@ MediaResult CaptureDevice::Stop() {
     position_ = LengthFrames();
   }
   if (playback_) {
-    playback_->Stop();
+    const MediaResult stopped = playback_->Stop();
+    if (result == MediaResult::kOk) result = stopped;
     position_ = playback_->Position();
     playback_.reset();
   }

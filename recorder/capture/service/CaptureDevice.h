@@ -102,7 +102,7 @@ class CaptureDevice {
   std::string spoolFolder_;
   std::unique_ptr<SpoolFile> spool_;
   RecordingSession::Handle recording_;
-  std::unique_ptr<PlaybackSession> playback_;
+  PlaybackSession::Handle playback_;
 };
 
 }  // namespace orvane

@@ -12,12 +12,14 @@ namespace orvane {
 namespace {
 
 std::atomic<bool> leftBehind{false};
+std::atomic<int> leftRunning{0};
 
 // Shared by the caller and the work's thread, so that whichever finishes last frees it.
 struct RunState {
   std::mutex mutex;
   std::condition_variable done;
   bool finished = false;
+  bool abandoned = false;  // the caller has stopped waiting
 };
 
 }  // namespace
@@ -28,6 +30,7 @@ bool RunWithDeadline(std::function<void()> work, std::chrono::milliseconds limit
     work();
     std::lock_guard lock(state->mutex);
     state->finished = true;
+    if (state->abandoned) leftRunning.fetch_sub(1);
     state->done.notify_all();
   };
   try {
@@ -40,10 +43,14 @@ bool RunWithDeadline(std::function<void()> work, std::chrono::milliseconds limit
   }
   std::unique_lock lock(state->mutex);
   if (state->done.wait_for(lock, limit, [&state] { return state->finished; })) return true;
+  state->abandoned = true;
+  leftRunning.fetch_add(1);
   leftBehind.store(true, std::memory_order_release);
   return false;
 }
 
 bool WorkLeftBehind() { return leftBehind.load(std::memory_order_acquire); }
+
+int WorkLeftRunning() { return leftRunning.load(); }
 
 }  // namespace orvane

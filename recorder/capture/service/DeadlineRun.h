@@ -15,4 +15,7 @@ bool RunWithDeadline(std::function<void()> work, std::chrono::milliseconds limit
 // thread.
 bool WorkLeftBehind();
 
+// How many pieces of work left behind are still running (any thread).
+int WorkLeftRunning();
+
 }  // namespace orvane

@@ -13,6 +13,9 @@
 #ifdef ORVANE_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
+#ifdef ORVANE_HAVE_GLIB
+#include <glib.h>
+#endif
 
 namespace orvane {
 
@@ -37,7 +40,8 @@ bool Debugging() {
   return debugging;
 }
 
-// Straight to the terminal's descriptor: the C stream itself is routed here.
+// Straight to the terminal's descriptor, in one write, so that the line does not mix with what
+// other threads print through the C stream.
 void ShowOnTerminal(std::string_view text) {
   std::string line(text);
   if (line.empty() || line.back() != '\n') line += '\n';
@@ -71,33 +75,11 @@ extern "C" void OnAlsaMessage(const char* file, int line, const char* function, 
 }
 #endif
 
-#ifdef __GLIBC__
-// The C standard error stream, line by line. A line longer than this is cut into pieces.
-constexpr std::size_t kLongestLine = 1024;
-
-ssize_t OnStandardErrorWrite(void*, const char* data, std::size_t size) {
-  static auto* const mutex = new std::mutex;
-  static auto* const pending = new std::string;
-  std::string& line = *pending;
-  std::lock_guard lock(*mutex);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n' || line.size() >= kLongestLine) {
-      if (!line.empty()) NoteLibraryMessage(line, true);
-      line.clear();
-      if (data[i] == '\n') continue;
-    }
-    line += data[i];
-  }
-  return static_cast<ssize_t>(size);
-}
-
-void RouteStandardError() {
-  cookie_io_functions_t functions{};
-  functions.write = &OnStandardErrorWrite;
-  FILE* routed = fopencookie(nullptr, "w", functions);
-  if (routed == nullptr) return;
-  setvbuf(routed, nullptr, _IOLBF, 0);
-  stderr = routed;
+#ifdef ORVANE_HAVE_GLIB
+// FluidSynth's soundfont loader, libinstpatch, logs through GLib without a domain of its own.
+extern "C" void OnGlibMessage(const gchar*, GLogLevelFlags level, const gchar* message, gpointer) {
+  const bool error = (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0;
+  NoteLibraryMessage(std::string("libinstpatch: ") + (message != nullptr ? message : ""), error);
 }
 #endif
 
@@ -112,8 +94,12 @@ void RouteLibraryMessages() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
       fluid_set_log_function(level, &OnFluidMessage, nullptr);
     }
-#ifdef __GLIBC__
-    RouteStandardError();
+#ifdef ORVANE_HAVE_GLIB
+    // Only the messages without a domain: the domains of GLib, GTK and the rest keep theirs.
+    g_log_set_handler(nullptr,
+                      static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL |
+                                                  G_LOG_FLAG_RECURSION),
+                      &OnGlibMessage, nullptr);
 #endif
   });
 }

@@ -1,11 +1,14 @@
 #pragma once
-// One handler for what the audio libraries say: FluidSynth's log, ALSA's error messages, and
-// whatever is printed on the C standard error stream (PortAudio prints its "Expression ...
-// failed" lines there and has no hook of its own). Errors are kept, the last one for the reply
-// to a failed command; nothing reaches the terminal unless the environment variable
-// ORVANE_DEBUG is set (to anything), and then everything does, as the libraries wrote it.
+// One handler for what the audio libraries say through their own log hooks: FluidSynth's log,
+// its soundfont loader's (libinstpatch, through GLib's log for messages without a domain) and
+// ALSA's error messages (PortAudio's ALSA host reports through ALSA); the media service adds
+// what libsndfile says about a failed file (sf_strerror). Errors are kept, the last one for the
+// reply to a failed command, and counted; nothing reaches the terminal unless the environment
+// variable ORVANE_DEBUG is set (to anything), and then everything does.
 //
-// std::cerr and std::cout are not affected.
+// The process's standard error is left alone: what anyone else writes there (Qt's warnings,
+// and the lines PortAudio prints itself, for Debian's PortAudio offers no hook for them) goes
+// to the terminal as it was written and is not counted.
 #include <cstdint>
 #include <string>
 #include <string_view>

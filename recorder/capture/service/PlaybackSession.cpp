@@ -28,14 +28,13 @@ PlaybackSession::PlaybackSession(const PcmFormat& format, const SpoolFile& spool
 
 MediaResult PlaybackSession::Start(const PcmFormat& format, const SpoolFile& spool,
                                    std::uint64_t firstFrame, std::uint64_t endFrame,
-                                   std::unique_ptr<PlaybackSession>* session) {
+                                   Handle* session) {
   const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
   const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
   if (info == nullptr || info->maxOutputChannels < format.channels) {
     return MediaResult::kNoAudioOutput;
   }
-  std::unique_ptr<PlaybackSession> created(
-      new PlaybackSession(format, spool, firstFrame, endFrame));
+  Handle created(new PlaybackSession(format, spool, firstFrame, endFrame));
   // The first second is in the ring before the stream starts, so playback opens without a gap.
   created->readerDone_ = created->Fill();
   PaStreamParameters output{};
@@ -43,16 +42,14 @@ MediaResult PlaybackSession::Start(const PcmFormat& format, const SpoolFile& spo
   output.channelCount = format.channels;
   output.sampleFormat = format.bitsPerSample == 8 ? paUInt8 : paInt16;
   output.suggestedLatency = info->defaultHighOutputLatency;
-  if (Pa_OpenStream(&created->stream_, nullptr, &output, format.samplesPerSecond,
-                    paFramesPerBufferUnspecified, paClipOff | paDitherOff,
-                    &PlaybackSession::OnOutput, created.get()) != paNoError) {
-    created->stream_ = nullptr;
+  if (created->stream_.Open(nullptr, &output, format.samplesPerSecond, paClipOff | paDitherOff,
+                            &PlaybackSession::OnOutput, created.get()) != paNoError) {
     return MediaResult::kNoAudioOutput;
   }
   if (!created->readerDone_) {
     created->reader_ = std::thread([s = created.get()] { s->ReaderLoop(); });
   }
-  if (Pa_StartStream(created->stream_) != paNoError) {
+  if (created->stream_.Start() != paNoError) {
     created->Stop();
     return MediaResult::kAudioFailure;
   }
@@ -62,14 +59,10 @@ MediaResult PlaybackSession::Start(const PcmFormat& format, const SpoolFile& spo
 
 PlaybackSession::~PlaybackSession() { Stop(); }
 
-void PlaybackSession::Stop() {
-  if (stopped_) return;
+MediaResult PlaybackSession::Stop() {
+  if (stopped_) return stopResult_;
   stopped_ = true;
-  if (stream_ != nullptr) {
-    Pa_AbortStream(stream_);
-    Pa_CloseStream(stream_);
-    stream_ = nullptr;
-  }
+  if (!stream_.Abort()) stopResult_ = MediaResult::kAudioFailure;
   if (reader_.joinable()) {
     {
       std::lock_guard lock(wakeMutex_);
@@ -78,10 +71,7 @@ void PlaybackSession::Stop() {
     wake_.notify_one();
     reader_.join();
   }
-}
-
-bool PlaybackSession::StreamActive() const {
-  return stream_ != nullptr && Pa_IsStreamActive(stream_) == 1;
+  return stopResult_;
 }
 
 bool PlaybackSession::Fill() {

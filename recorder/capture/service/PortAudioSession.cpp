@@ -2,13 +2,22 @@
 
 #include <portaudio.h>
 
+#include <atomic>
+
 #include "capture/service/DeadlineRun.h"
 #include "capture/service/LibraryMessages.h"
 
 namespace orvane {
 
+namespace {
+
+std::atomic<std::uint64_t> starts{0};
+
+}  // namespace
+
 PortAudioSession::PortAudioSession() {
   RouteLibraryMessages();
+  starts.fetch_add(1, std::memory_order_relaxed);
   ok_ = Pa_Initialize() == paNoError;
 }
 
@@ -17,5 +26,7 @@ PortAudioSession::~PortAudioSession() {
   // hang it; such a process keeps the audio system until it ends.
   if (ok_ && !WorkLeftBehind()) Pa_Terminate();
 }
+
+std::uint64_t PortAudioSession::Starts() { return starts.load(std::memory_order_relaxed); }
 
 }  // namespace orvane

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "capture/service/DeadlineRun.h"
 #include "capture/service/LibraryMessages.h"
 #include "capture/service/PcmEncoding.h"
 
@@ -46,15 +45,13 @@ MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, S
   input.channelCount = format.channels;
   input.sampleFormat = format.bitsPerSample == 8 ? paUInt8 : paInt16;
   input.suggestedLatency = std::max(info->defaultHighInputLatency, kInputLatencySeconds);
-  if (Pa_OpenStream(&created->stream_, &input, nullptr, format.samplesPerSecond,
-                    paFramesPerBufferUnspecified, paClipOff | paDitherOff,
-                    &RecordingSession::OnInput, created.get()) != paNoError) {
-    created->stream_ = nullptr;
+  if (created->stream_.Open(&input, nullptr, format.samplesPerSecond, paClipOff | paDitherOff,
+                            &RecordingSession::OnInput, created.get()) != paNoError) {
     return MediaResult::kNoAudioInput;
   }
   slot->BeginRecording();
   created->writer_ = std::thread([s = created.get()] { s->WriterLoop(); });
-  if (Pa_StartStream(created->stream_) != paNoError) {
+  if (created->stream_.Start() != paNoError) {
     created->Stop();
     return MediaResult::kAudioFailure;
   }
@@ -67,32 +64,10 @@ MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, S
 
 RecordingSession::~RecordingSession() { Stop(); }
 
-void RecordingSession::Disposer::operator()(RecordingSession* session) const {
-  session->Stop();
-  if (!session->abandoned_) {
-    delete session;
-    return;
-  }
-  // Reachable for as long as the process lives, as the wedged thread may still call back.
-  static auto* const kept = new std::vector<RecordingSession*>;
-  static auto* const keptMutex = new std::mutex;
-  std::lock_guard lock(*keptMutex);
-  kept->push_back(session);
-}
-
 MediaResult RecordingSession::Stop() {
   if (stopped_) return stopResult_;
   stopped_ = true;
-  if (stream_ != nullptr) {
-    PaStream* stream = stream_;
-    abandoned_ = !RunWithDeadline(
-        [stream] {
-          Pa_StopStream(stream);
-          Pa_CloseStream(stream);
-        },
-        kStopLimit);
-    stream_ = nullptr;
-  }
+  stream_.Stop();
   if (writer_.joinable()) {
     {
       std::lock_guard lock(wakeMutex_);
@@ -103,14 +78,12 @@ MediaResult RecordingSession::Stop() {
   }
   if (Complete() && !spoolFailed_) CutToEnd();
   stopResult_ = spoolFailed_ ? MediaResult::kSpoolFailed
-                : abandoned_  ? MediaResult::kAudioFailure
+                : stream_.LeftBehind() ? MediaResult::kAudioFailure
                               : MediaResult::kOk;
   return stopResult_;
 }
 
-bool RecordingSession::StreamActive() const {
-  return stream_ != nullptr && Pa_IsStreamActive(stream_) == 1;
-}
+bool RecordingSession::StreamActive() const { return stream_.Active(); }
 
 bool RecordingSession::FailedSilently() {
   const auto now = std::chrono::steady_clock::now();

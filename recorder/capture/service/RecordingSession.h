@@ -12,9 +12,8 @@
 // PortAudio's ALSA thread can wedge when the sound server dies under it: it spins on the
 // server's error, the stream looks active for ever and stopping it never returns. A session
 // therefore counts a stream that has delivered nothing for a while, with the audio libraries
-// reporting errors since, as failed; and Stop waits only so long for the stream. A session
-// whose stream would not stop is kept alive, never freed, for the wedged thread still holds
-// its address; Handle's deleter sees to that, so sessions live only in a Handle.
+// reporting errors since, as failed; and its AudioStream waits only so long for the stream to
+// stop. Sessions live only in a Handle, which keeps one whose stream was left behind.
 #include <portaudio.h>
 
 #include <atomic>
@@ -27,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "capture/service/AudioStream.h"
 #include "capture/service/MediaResult.h"
 #include "capture/service/PcmFormat.h"
 #include "capture/service/SampleRing.h"
@@ -37,15 +37,12 @@ namespace orvane {
 
 class RecordingSession {
  public:
-  struct Disposer {
-    void operator()(RecordingSession* session) const;
-  };
-  using Handle = std::unique_ptr<RecordingSession, Disposer>;
+  using Handle = AudioStream::Owned<RecordingSession>;
 
   // How long a stream may deliver nothing, with library errors reported, before it counts as
   // failed; and how long Stop waits for the audio system to stop the stream.
   static constexpr std::chrono::milliseconds kSilentFailureLimit{1000};
-  static constexpr std::chrono::milliseconds kStopLimit{2000};
+  static constexpr std::chrono::milliseconds kStopLimit = AudioStream::kStopLimit;
 
   // Opens the default input in `format` and starts appending to the spool; the session ends
   // by itself after `endFrames` frames (the maximum: no end). kNoAudioInput when there is no
@@ -80,7 +77,11 @@ class RecordingSession {
   // stores nothing more (any thread).
   bool SpoolFailed() const { return spoolFailed_.load(std::memory_order_acquire); }
 
+  const AudioStream& Stream() const { return stream_; }
+
  private:
+  friend struct AudioStream::Disposer<RecordingSession>;
+
   RecordingSession(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot);
   ~RecordingSession();
 
@@ -100,13 +101,12 @@ class RecordingSession {
   SampleRing ring_;
   std::vector<std::uint8_t> silence_;  // a block of silence for the callback, never resized
   std::vector<std::uint8_t> chunk_;    // the writer's buffer
-  PaStream* stream_ = nullptr;
+  AudioStream stream_;
   std::thread writer_;
   std::mutex wakeMutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
   bool stopped_ = false;
-  bool abandoned_ = false;  // the stream would not stop: the session must outlive it
   MediaResult stopResult_ = MediaResult::kOk;
   std::atomic<std::uint64_t> captured_{0};
   std::atomic<std::uint64_t> endFrames_{std::numeric_limits<std::uint64_t>::max()};

@@ -83,14 +83,21 @@ MediaResult SequencerDevice::Open(const std::string& path, SoundFontSynth* synth
   return MediaResult::kOk;
 }
 
-SequencerDevice::~SequencerDevice() { Stop(); }
+SequencerDevice::~SequencerDevice() {
+  Stop();
+  // An output stream left behind may still render the file on its wedged thread.
+  if (outputLeftBehind_) AudioStream::KeepForever(renderer_.release());
+}
 
-void SequencerDevice::Unplug() {
+bool SequencerDevice::Unplug() {
   if (capture_ != nullptr) {
     capture_->DetachSource();
     capture_ = nullptr;
   }
+  if (output_ && !output_->Stop()) outputLeftBehind_ = true;
+  const bool stopped = !output_ || !output_->Stream().LeftBehind();
   output_.reset();
+  return stopped;
 }
 
 MediaResult SequencerDevice::Play(CaptureDevice* capture) {
@@ -116,9 +123,9 @@ MediaResult SequencerDevice::Play(CaptureDevice* capture) {
 }
 
 MediaResult SequencerDevice::Stop() {
-  Unplug();
+  const bool stopped = Unplug();
   if (renderer_) renderer_->Pause();
-  return MediaResult::kOk;
+  return stopped ? MediaResult::kOk : MediaResult::kAudioFailure;
 }
 
 void SequencerDevice::ReleaseCapture(const CaptureDevice* capture) {

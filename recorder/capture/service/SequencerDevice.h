@@ -32,6 +32,7 @@ class SequencerDevice {
   // Into `capture` when it is not null, else on the default output. Resumes after Stop; starts
   // again from the beginning after the end.
   MediaResult Play(CaptureDevice* capture);
+  // kAudioFailure when the output stream would not stop (AudioStream::kStopLimit).
   MediaResult Stop();
   bool Playing() const { return renderer_->Playing(); }
   // Playing into a capture that does not record: nothing renders the file, so it stands still.
@@ -52,14 +53,16 @@ class SequencerDevice {
 
  private:
   SequencerDevice() = default;
-  // Stops rendering into the capture or the output, leaving the renderer's state alone.
-  void Unplug();
+  // Stops rendering into the capture or the output, leaving the renderer's state alone; false
+  // when the output stream was left behind (AudioStream).
+  bool Unplug();
 
   std::vector<std::uint8_t> midiFile_;
   std::int64_t lengthMilliseconds_ = 0;
   SoundFontSynth* synth_ = nullptr;
   std::unique_ptr<MidiRenderer> renderer_;
-  std::unique_ptr<SynthOutputStream> output_;
+  SynthOutputStream::Handle output_;
+  bool outputLeftBehind_ = false;  // the renderer must then outlive the device
   CaptureDevice* capture_ = nullptr;
   std::uint64_t loadingPolls_ = 0;  // Poll's progress while the soundfont loads
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -157,6 +158,14 @@ std::size_t SpoolFile::ReadAt(std::uint64_t offset, void* data, std::size_t byte
     total += static_cast<std::size_t>(got);
   }
   return total;
+}
+
+std::uint64_t SpoolFile::NextData(std::uint64_t offset) const {
+  const off_t at = lseek(fd_, static_cast<off_t>(kHeaderBytes + offset), SEEK_DATA);
+  if (at >= 0) return static_cast<std::uint64_t>(at) - kHeaderBytes;
+  // Nothing but a hole up to the end.
+  if (errno == ENXIO) return std::max(offset, Size());
+  return offset;
 }
 
 bool SpoolFile::Truncate(std::uint64_t bytes) {

@@ -49,6 +49,9 @@ class SpoolFile {
   // Reads up to `bytes` bytes from `offset`; returns how many were read (0 at the end or on
   // error).
   std::size_t ReadAt(std::uint64_t offset, void* data, std::size_t bytes) const;
+  // The first byte at or after `offset` that may hold other than zeros: bytes before it lie in a
+  // hole of the file and read as zeros. `offset` itself where the file system cannot tell.
+  std::uint64_t NextData(std::uint64_t offset) const;
   // Drops everything from byte `bytes` on. Only while nobody appends.
   bool Truncate(std::uint64_t bytes);
 

@@ -3,31 +3,23 @@
 namespace orvane {
 
 MediaResult SynthOutputStream::Start(FrameSource* source, int sampleRate,
-                                     std::unique_ptr<SynthOutputStream>* stream) {
+                                     Handle* stream) {
   const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
   const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
   if (info == nullptr || info->maxOutputChannels < 2) return MediaResult::kNoAudioOutput;
-  std::unique_ptr<SynthOutputStream> created(new SynthOutputStream(source));
+  Handle created(new SynthOutputStream(source));
   PaStreamParameters output{};
   output.device = device;
   output.channelCount = 2;
   output.sampleFormat = paFloat32 | paNonInterleaved;
   output.suggestedLatency = info->defaultHighOutputLatency;
-  if (Pa_OpenStream(&created->stream_, nullptr, &output, sampleRate, paFramesPerBufferUnspecified,
-                    paNoFlag, &SynthOutputStream::OnOutput, created.get()) != paNoError) {
-    created->stream_ = nullptr;
+  if (created->stream_.Open(nullptr, &output, sampleRate, paNoFlag, &SynthOutputStream::OnOutput,
+                            created.get()) != paNoError) {
     return MediaResult::kNoAudioOutput;
   }
-  if (Pa_StartStream(created->stream_) != paNoError) return MediaResult::kAudioFailure;
+  if (created->stream_.Start() != paNoError) return MediaResult::kAudioFailure;
   *stream = std::move(created);
   return MediaResult::kOk;
-}
-
-SynthOutputStream::~SynthOutputStream() {
-  if (stream_ != nullptr) {
-    Pa_AbortStream(stream_);
-    Pa_CloseStream(stream_);
-  }
 }
 
 int SynthOutputStream::OnOutput(const void*, void* output, unsigned long frames,

@@ -1,10 +1,12 @@
 #pragma once
 // Plays a FrameSource on the default audio output: a PortAudio stream whose callback renders the
-// source, ending by itself when the source has finished.
+// source, ending by itself when the source has finished. Streams live only in a Handle, which
+// keeps one that was left behind (see AudioStream).
 #include <portaudio.h>
 
 #include <memory>
 
+#include "capture/service/AudioStream.h"
 #include "capture/service/FrameSource.h"
 #include "capture/service/MediaResult.h"
 
@@ -12,27 +14,34 @@ namespace orvane {
 
 class SynthOutputStream {
  public:
+  using Handle = AudioStream::Owned<SynthOutputStream>;
+
   // `source` must outlive the stream. kNoAudioOutput or kAudioFailure when it cannot play.
-  static MediaResult Start(FrameSource* source, int sampleRate,
-                           std::unique_ptr<SynthOutputStream>* stream);
-  // Stops at once; the source is no longer rendered when this returns.
-  ~SynthOutputStream();
+  static MediaResult Start(FrameSource* source, int sampleRate, Handle* stream);
 
   SynthOutputStream(const SynthOutputStream&) = delete;
   SynthOutputStream& operator=(const SynthOutputStream&) = delete;
 
   // False once the stream no longer runs: the source finished, or the audio system failed.
-  bool Active() const { return Pa_IsStreamActive(stream_) == 1; }
+  bool Active() const { return stream_.Active(); }
+
+  // Stops at once; the source is no longer rendered once this returns, unless the audio system
+  // did not stop the stream within AudioStream::kStopLimit (false): its wedged thread may then
+  // still render it, so the source must live as long as the process.
+  bool Stop() { return stream_.Abort(); }
+  const AudioStream& Stream() const { return stream_; }
 
  private:
+  friend struct AudioStream::Disposer<SynthOutputStream>;
   explicit SynthOutputStream(FrameSource* source) : source_(source) {}
+  ~SynthOutputStream() = default;
 
   static int OnOutput(const void* input, void* output, unsigned long frames,
                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
                       void* self);
 
   FrameSource* source_;
-  PaStream* stream_ = nullptr;
+  AudioStream stream_;
 };
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
-// Writes a recording as a RIFF WAV file (PCM, 8-bit unsigned or 16-bit signed, mono or stereo)
+// Writes a recording as a RIFF WAV file (PCM, 8-bit unsigned or 16-bit signed, mono or stereo;
+// RF64, the WAV with 64-bit sizes, for recordings past what a WAV's 32-bit sizes hold: 6 h 45 min
+// of 44100 Hz 16-bit stereo)
 // through a ReplacementFile: a save that fails (full disk, no permission, missing folder, a
 // folder, device or read-only file at that path) leaves whatever was at the path untouched and no
 // stray file behind.

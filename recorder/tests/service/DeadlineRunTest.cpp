@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -37,9 +38,15 @@ TEST(DeadlineRun, WorkThatReturnsInTimeIsDoneAndWorkThatHangsIsLeftBehindAtTheDe
   EXPECT_LT(waited, 1300ms);
   EXPECT_TRUE(WorkLeftBehind());
 
+  EXPECT_EQ(WorkLeftRunning(), 1);
+
   // The work left behind still finishes on its own thread.
   release.set_value();
   EXPECT_EQ(workReturned.wait_for(5s), std::future_status::ready);
+  const auto deadline = Clock::now() + 5s;
+  while (WorkLeftRunning() != 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(WorkLeftRunning(), 0);
+  EXPECT_TRUE(WorkLeftBehind()) << "once left behind, for the life of the process";
 }
 
 }  // namespace

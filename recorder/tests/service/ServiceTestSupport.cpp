@@ -213,10 +213,11 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, error);
 }
 
-PrivateSoundServer::PrivateSoundServer() {
-  const std::string server = "unix:" + (folder_ / "native").string();
+PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& socket) {
+  const std::filesystem::path socketPath = socket.empty() ? folder_ / "native" : socket;
+  const std::string server = "unix:" + socketPath.string();
   const std::string socketModule =
-      "--load=module-native-protocol-unix socket=" + (folder_ / "native").string();
+      "--load=module-native-protocol-unix socket=" + socketPath.string();
   const std::string log = "--log-target=file:" + (folder_ / "log").string();
   const char* argv[] = {"pulseaudio",
                         "--daemonize=no",

@@ -87,7 +87,9 @@ class ScratchFolder {
 // names it, so that streams opened meanwhile play and record there.
 class PrivateSoundServer {
  public:
-  PrivateSoundServer();
+  // Listening on `socket` when given (a path where a process may already look for a server),
+  // else on a socket in a folder of its own.
+  explicit PrivateSoundServer(const std::filesystem::path& socket = {});
   ~PrivateSoundServer();
   PrivateSoundServer(const PrivateSoundServer&) = delete;
   PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;

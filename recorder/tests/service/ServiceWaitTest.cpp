@@ -327,11 +327,18 @@ TEST_F(ServiceWaitTest, WaitOnAHangingServerEndsAfterTheStallLimit) {
   AudioMediaService service(kStallLimit);
   WriteBytes(folder_ / "long.mid", SingleNoteMidi(kChurchOrgan, -1, 60 * kTicksPerSecond));
   Send(service, "open \"" + (folder_ / "long.mid").string() + "\" type sequencer alias midi");
+  WaitUntilReady(service, "midi");
   PrivateSoundServer server;
   ASSERT_TRUE(server.Ready());
   auto waiting =
       std::async(std::launch::async, [&service] { return Code(service, "play midi wait"); });
-  const bool endedEarly = waiting.wait_for(500ms) == std::future_status::ready;
+  // The stream runs on the private server before it hangs, however late it starts.
+  const auto started = Clock::now();
+  while (std::stoll(Send(service, "status midi position")) < 500 &&
+         Clock::now() - started < kSoundDeadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  const bool endedEarly = waiting.wait_for(0ms) == std::future_status::ready;
   server.Pause();
   const auto paused = Clock::now();
   const bool ended = waiting.wait_for(kStallLimit + 3s * kSlowdown) == std::future_status::ready;

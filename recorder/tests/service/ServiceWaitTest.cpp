@@ -323,7 +323,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A sound server that hangs stops the stream without failing it: the wait ends after the stall
 // limit, and the stream is left to go on when the server does.
 TEST_F(ServiceWaitTest, WaitOnAHangingServerEndsAfterTheStallLimit) {
-  constexpr auto kStallLimit = 1000ms;
+  // Longer than the gaps between the bursts in which the private server's idle sink, with its
+  // long latency, asks for sound: only a hang stands still for that long.
+  constexpr auto kStallLimit = 3000ms;
   AudioMediaService service(kStallLimit);
   WriteBytes(folder_ / "long.mid", SingleNoteMidi(kChurchOrgan, -1, 60 * kTicksPerSecond));
   Send(service, "open \"" + (folder_ / "long.mid").string() + "\" type sequencer alias midi");

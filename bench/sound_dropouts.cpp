@@ -6,9 +6,15 @@
 // Each is recorded from the null sink's monitor with parec. Printed: the runs of exact digital
 // silence (both channels 0) of 2 ms or more between the first and the last sound, their count
 // and total length.
+// The composer is heard twice: on the server as scripts start it (PulseAudio's main thread, which
+// asks its clients for data, at nice -11), and with that thread made real-time, as a desktop's
+// PipeWire runs the whole of its data path. paplay's 2 s buffer rides out a late server; a 20 ms
+// one cannot, so the second run tells the composer's own drop-outs from the server's.
+// ORVANE_SOUND_SERVER_PID (set by bench/run-composer) names the server.
 // Usage: bench_sound_dropouts [seconds, default 10]
 #include <fluidsynth.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -127,7 +133,7 @@ void Report(const char* name, const std::vector<uint8_t>& frames) {
   while (first < frames.size() && frames[first] == 0) ++first;
   while (last > first && frames[last - 1] == 0) --last;
   if (first >= last) {
-    std::printf("%-34s nothing was heard\n", name);
+    std::printf("%-58s nothing was heard\n", name);
     return;
   }
   int gaps = 0;
@@ -143,7 +149,7 @@ void Report(const char* name, const std::vector<uint8_t>& frames) {
     }
     run = 0;
   }
-  std::printf("%-34s %4d gaps of >= 2 ms, %7.1f ms of digital silence in %5.2f s of sound\n", name, gaps,
+  std::printf("%-58s %4d gaps of >= 2 ms, %7.1f ms of digital silence in %5.2f s of sound\n", name, gaps,
               1000.0 * silent / kRate, static_cast<double>(last - first) / kRate);
 }
 
@@ -237,6 +243,15 @@ std::string WriteTone(int seconds) {
   return path;
 }
 
+// The sound server's main thread (its pid) under SCHED_FIFO 5, beside its I/O thread's RR 5.
+bool MakeServerRealTime() {
+  const char* pid = std::getenv("ORVANE_SOUND_SERVER_PID");
+  if (!pid || std::atoi(pid) <= 0) return false;
+  sched_param param{};
+  param.sched_priority = 5;
+  return sched_setscheduler(std::atoi(pid), SCHED_FIFO, &param) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -247,18 +262,20 @@ int main(int argc, char* argv[]) {
   }
   const std::string soundFont = FindSoundFont();
   std::printf("Drop-outs in %d s of sound, both cores busy with yes:\n", seconds);
-  {
+  auto composer = [&](const char* server) {
     SystemMidiOutput output;
-    if (output.Open(-1) != 0 || !output.WaitUntilReady()) return 1;
+    if (output.Open(-1) != 0 || !output.WaitUntilReady()) return false;
     BusyCores busy;
     MonitorCapture capture;
     PlaySong(output, seconds);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    char name[64];
-    std::snprintf(name, sizeof name, "composer synthesizer (%.1f ms%s)", EmbeddedSynth::ConfiguredLatencyMs(),
-                  output.RealTimeAudio() ? ", RT" : "");
+    char name[96];
+    std::snprintf(name, sizeof name, "composer synthesizer (%.1f ms%s), %s", EmbeddedSynth::ConfiguredLatencyMs(),
+                  output.RealTimeAudio() ? ", RT" : "", server);
     Report(name, capture.Stop());
-  }
+    return true;
+  };
+  if (!composer("server as started")) return 1;
   {
     FormerBufferOutput output(soundFont);
     if (!output.Ok()) return 1;
@@ -277,6 +294,12 @@ int main(int argc, char* argv[]) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Report("paplay 440 Hz tone", capture.Stop());
     std::remove(tone.c_str());
+  }
+  // Last, as it changes the server for whatever runs after it.
+  if (MakeServerRealTime()) {
+    if (!composer("server main thread RT")) return 1;
+  } else {
+    std::printf("(the server's main thread could not be made real-time: no second composer run)\n");
   }
   return 0;
 }

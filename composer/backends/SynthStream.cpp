@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "backends/PulseSynthOutput.h"
 #include "backends/ThreadPriority.h"
 
 namespace orvane {
@@ -14,6 +15,31 @@ constexpr auto kIdleClose = std::chrono::milliseconds(SynthStream::kIdleCloseMs)
 
 }  // namespace
 
+class SynthStream::Output {
+ public:
+  virtual ~Output() = default;
+  // The stream broke (its server went away): the next note should open a new one.
+  virtual bool Failed() const { return false; }
+};
+
+class SynthStream::FluidDriverOutput : public Output {
+ public:
+  explicit FluidDriverOutput(fluid_audio_driver_t* driver) : Driver(driver) {}
+  ~FluidDriverOutput() override { delete_fluid_audio_driver(Driver); }
+
+ private:
+  fluid_audio_driver_t* Driver;
+};
+
+class SynthStream::PulseOutput : public Output {
+ public:
+  explicit PulseOutput(std::unique_ptr<PulseSynthOutput> stream) : Stream(std::move(stream)) {}
+  bool Failed() const override { return Stream->Failed(); }
+
+ private:
+  std::unique_ptr<PulseSynthOutput> Stream;
+};
+
 void SynthStream::Configure(fluid_settings_t* settings) {
   fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
   fluid_settings_setint(settings, "audio.period-size", kBufferFrames / kPeriodCount);
@@ -21,6 +47,8 @@ void SynthStream::Configure(fluid_settings_t* settings) {
   fluid_settings_setint(settings, "audio.realtime-prio", kRealTimePriority);
   fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
 }
+
+SynthStream::SynthStream(fluid_settings_t* settings, fluid_synth_t* synth) : Settings(settings), Synth(synth) {}
 
 std::unique_ptr<SynthStream> SynthStream::Open(fluid_settings_t* settings, fluid_synth_t* synth) {
   std::unique_ptr<SynthStream> stream(new SynthStream(settings, synth));
@@ -43,30 +71,46 @@ SynthStream::~SynthStream() {
   Wake.notify_all();
   if (Keeper.joinable()) Keeper.join();
   // The driver's thread calls into the synthesizer, which the owner deletes next.
-  if (Running) delete_fluid_audio_driver(Running);
+  Running.reset();
 }
 
-fluid_audio_driver_t* SynthStream::StartDriver(const char* driver) {
+std::unique_ptr<SynthStream::Output> SynthStream::StartDriver(const char* driver) {
+  if (std::string_view(driver) == "pulseaudio") {
+    std::unique_ptr<PulseSynthOutput> stream =
+        PulseSynthOutput::Start(kSampleRate, kBufferFrames, kRefillFrames, &SynthStream::RenderInterleaved, this);
+    if (!stream) return nullptr;
+    return std::make_unique<PulseOutput>(std::move(stream));
+  }
   if (fluid_settings_setstr(Settings, "audio.driver", driver) != FLUID_OK) return nullptr;
-  // FluidSynth's PulseAudio driver asks the server for one period as its whole buffer; the
-  // others keep kPeriodCount periods.
-  const bool onePeriodBuffer = std::string_view(driver) == "pulseaudio";
-  fluid_settings_setint(Settings, "audio.period-size", onePeriodBuffer ? kBufferFrames : kBufferFrames / kPeriodCount);
-  if (fluid_audio_driver_t* started = new_fluid_audio_driver2(Settings, &SynthStream::Render, this)) return started;
+  fluid_settings_setint(Settings, "audio.period-size", kBufferFrames / kPeriodCount);
+  fluid_audio_driver_t* started = new_fluid_audio_driver2(Settings, &SynthStream::Render, this);
   // A driver without callbacks still sounds, at FluidSynth's own priority.
-  return new_fluid_audio_driver(Settings, Synth);
+  if (!started) started = new_fluid_audio_driver(Settings, Synth);
+  if (!started) return nullptr;
+  return std::make_unique<FluidDriverOutput>(started);
+}
+
+// FluidSynth asks for audio.realtime-prio when it starts its thread, and our PulseAudio stream's
+// thread inherits the keeper's; where the system refused, a better nice value still keeps the
+// stream ahead of busy ordinary threads.
+void SynthStream::CheckAudioThreadPriority() {
+  thread_local bool priorityChecked = false;
+  if (priorityChecked) return;
+  priorityChecked = true;
+  if (!RunsInRealTime()) RaiseThreadPriority();
+  RealTime = RunsInRealTime();
+}
+
+void SynthStream::RenderInterleaved(void* data, float* interleaved, int frames) {
+  auto* stream = static_cast<SynthStream*>(data);
+  stream->CheckAudioThreadPriority();
+  // The reverb and chorus are mixed into the dry sound.
+  fluid_synth_write_float(stream->Synth, frames, interleaved, 0, 2, interleaved, 1, 2);
 }
 
 int SynthStream::Render(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[]) {
   auto* stream = static_cast<SynthStream*>(data);
-  // FluidSynth asks for audio.realtime-prio when it starts the thread; where the system refused,
-  // a better nice value still keeps the stream ahead of busy ordinary threads.
-  thread_local bool priorityChecked = false;
-  if (!priorityChecked) {
-    priorityChecked = true;
-    if (!RunsInRealTime()) RaiseThreadPriority();
-    stream->RealTime = RunsInRealTime();
-  }
+  stream->CheckAudioThreadPriority();
   // Drivers other than JACK's give no effect buffers; the reverb and chorus are then mixed into
   // the dry sound, as the synthesizer's own rendering does.
   if (fxCount == 0 && outCount >= 2) {
@@ -96,7 +140,7 @@ void SynthStream::Keep() {
   // starts with it (the ones that carry the samples to the server) inherit this priority too:
   // at an ordinary priority they miss a 20 ms buffer's deadlines on busy cores.
   RaiseThreadPriority();
-  fluid_audio_driver_t* first = nullptr;
+  std::unique_ptr<Output> first;
   std::string firstName;
   // Debian's default driver (alsa) would pass by a desktop's sound server, so every driver is
   // named in the order a desktop most likely runs them.
@@ -107,11 +151,11 @@ void SynthStream::Keep() {
     break;
   }
   std::unique_lock lock(Mutex);
-  Running = first;
+  Running = std::move(first);
   DriverName = firstName;
   FirstOpenEnded = true;
   Wake.notify_all();
-  if (!first) return;
+  if (!Running) return;
   Clock::time_point quietSince = Clock::now();
   while (!Ending) {
     if (Running == nullptr) {
@@ -119,10 +163,10 @@ void SynthStream::Keep() {
       Wake.wait(lock, [this] { return Ending || OpenWanted; });
       if (Ending) break;
       lock.unlock();
-      fluid_audio_driver_t* opened = StartDriver(DriverName.c_str());
+      std::unique_ptr<Output> opened = StartDriver(DriverName.c_str());
       lock.lock();
       // When the server has gone, the next note tries again.
-      Running = opened;
+      Running = std::move(opened);
       OpenWanted = false;
       NoteSeen = false;
       quietSince = Clock::now();
@@ -136,16 +180,19 @@ void SynthStream::Keep() {
     lock.unlock();
     const int voices = fluid_synth_get_active_voice_count(Synth);
     lock.lock();
-    if (noteSeen || NoteSeen || voices > 0) {
+    // A broken stream (its server restarted) is replaced at once while something sounds.
+    const bool broken = Running->Failed();
+    if (!broken && (noteSeen || NoteSeen || voices > 0)) {
       quietSince = Clock::now();
       continue;
     }
-    if (Clock::now() - quietSince < kIdleClose) continue;
+    if (!broken && Clock::now() - quietSince < kIdleClose) continue;
     // A note sent from here on finds the stream closed and has it opened again.
-    fluid_audio_driver_t* closing = std::exchange(Running, nullptr);
+    std::unique_ptr<Output> closing = std::move(Running);
     lock.unlock();
-    delete_fluid_audio_driver(closing);
+    closing.reset();
     lock.lock();
+    if (broken && voices > 0) OpenWanted = true;
   }
 }
 

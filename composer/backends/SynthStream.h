@@ -24,6 +24,7 @@ class SynthStream {
   static constexpr int kSampleRate = 44100;    // Hz
   static constexpr int kBufferFrames = 882;    // 20 ms at kSampleRate
   static constexpr int kPeriodCount = 2;       // for drivers that split their buffer
+  static constexpr int kRefillFrames = 220;    // 5 ms: how much the sound server asks for at a time
   static constexpr int kIdleCloseMs = 3000;    // silence after which the stream closes
   // Above the playback thread (which sends the notes) and ordinary threads: the audio thread
   // renders a period in a fraction of it and then waits for the server.
@@ -31,8 +32,8 @@ class SynthStream {
 
   // Writes the audio settings into settings, which the synthesizer must then be made with.
   static void Configure(fluid_settings_t* settings);
-  // The stream of synth, open (the first audio driver that starts: pulseaudio, pipewire, alsa,
-  // jack); null when none starts. settings and synth must outlive the stream. The drivers start
+  // The stream of synth, open (the first audio driver that starts: pulseaudio (our own writer),
+  // then FluidSynth's pipewire, alsa and jack); null when none starts. settings and synth must outlive the stream. The drivers start
   // on the keeper thread; this waits for the first.
   static std::unique_ptr<SynthStream> Open(fluid_settings_t* settings, fluid_synth_t* synth);
   ~SynthStream();  // closes the stream
@@ -52,9 +53,15 @@ class SynthStream {
   static double BufferMs() { return 1000.0 * kBufferFrames / kSampleRate; }
 
  private:
-  SynthStream(fluid_settings_t* settings, fluid_synth_t* synth) : Settings(settings), Synth(synth) {}
+  class Output;  // one open stream, of whichever driver
+  class FluidDriverOutput;
+  class PulseOutput;
+
+  SynthStream(fluid_settings_t* settings, fluid_synth_t* synth);
   static int Render(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[]);
-  fluid_audio_driver_t* StartDriver(const char* driver);
+  static void RenderInterleaved(void* data, float* interleaved, int frames);
+  void CheckAudioThreadPriority();
+  std::unique_ptr<Output> StartDriver(const char* driver);
   void Keep();
 
   fluid_settings_t* Settings;
@@ -64,7 +71,7 @@ class SynthStream {
 
   std::mutex Mutex;  // guards the fields below; never held while a driver starts or stops
   std::condition_variable Wake;
-  fluid_audio_driver_t* Running = nullptr;  // the driver; null while closed
+  std::unique_ptr<Output> Running;  // null while closed
   bool OpenWanted = false;  // a note started while the stream was closed
   bool NoteSeen = false;    // a note started since the keeper last looked
   bool FirstOpenEnded = false;  // Open may return

@@ -1,6 +1,7 @@
 #include "sound/SoundServer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace orvane::test {
@@ -21,6 +22,12 @@ std::vector<std::string> SinkInputsOf(const std::string& application) {
     at = next;
   }
   return blocks;
+}
+
+long LatencyUs(const std::string& block, const std::string& field) {
+  const size_t at = block.find(field + ": ");
+  if (at == std::string::npos) return -1;
+  return std::strtol(block.c_str() + at + field.size() + 2, nullptr, 10);
 }
 
 }  // namespace orvane::test

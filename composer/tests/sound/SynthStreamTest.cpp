@@ -24,6 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// The name the synthesizer's stream carries on the sound server.
+constexpr const char* kSynthApplication = "Orvane Tarnello";
 constexpr int kFlute = 73;
 constexpr int kA4 = 69;
 // How long closing may take beyond the silence it waits for, on a loaded machine.
@@ -85,18 +87,22 @@ TEST_F(SynthStreamTest, PlaysWithATwentyMillisecondBufferAtTheSystemsBestPriorit
   output.Send(PackNoteOff(0, kA4));
   EXPECT_EQ(output.RealTimeAudio(), SystemAllowsRealTime());
   // The server holds exactly one stream of the synthesizer, at the rate it renders.
-  const std::vector<std::string> streams = test::SinkInputsOf("FluidSynth");
+  const std::vector<std::string> streams = test::SinkInputsOf(kSynthApplication);
   ASSERT_EQ(streams.size(), 1u);
   EXPECT_NE(streams[0].find("44100Hz"), std::string::npos) << streams[0];
+  // And the server keeps no more than the short buffer queued ahead of what is heard.
+  const long queuedUs = test::LatencyUs(streams[0], "Buffer Latency") + test::LatencyUs(streams[0], "Sink Latency");
+  EXPECT_GT(queuedUs, 0) << streams[0];
+  EXPECT_LE(queuedUs, 30'000) << streams[0];
 }
 
 TEST_F(SynthStreamTest, ClosesAfterASilenceAndOpensForTheNextNote) {
-  ASSERT_FALSE(test::SinkInputsOf("FluidSynth").empty());
+  ASSERT_FALSE(test::SinkInputsOf(kSynthApplication).empty());
   const milliseconds closedAfter = CloseAfterANote();
   // Not before the release and a few seconds of silence.
   EXPECT_GE(closedAfter.count(), SynthStream::kIdleCloseMs);
   // The driver stops on the keeper thread just after it has been handed over.
-  EXPECT_TRUE(WaitUntil([] { return test::SinkInputsOf("FluidSynth").empty(); }, milliseconds(5000)))
+  EXPECT_TRUE(WaitUntil([] { return test::SinkInputsOf(kSynthApplication).empty(); }, milliseconds(5000)))
       << "the server still holds the stream";
 
   const std::string path = folder.PathOf("after-idle.wav");
@@ -155,19 +161,19 @@ TEST_F(SynthStreamTest, NotesFromTwoThreadsWhileTheStreamOpensAgainAllArrive) {
   EXPECT_LT(sendTime.count(), 2000);
   EXPECT_TRUE(WaitUntil([&] { return output.SoundStreamOpen(); }, milliseconds(5000)));
   // Opened once: a second stream would sound every note twice.
-  EXPECT_EQ(test::SinkInputsOf("FluidSynth").size(), 1u);
+  EXPECT_EQ(test::SinkInputsOf(kSynthApplication).size(), 1u);
 }
 
 TEST_F(SynthStreamTest, ChoosingAnotherDeviceLeavesNoStreamBehind) {
-  ASSERT_EQ(test::SinkInputsOf("FluidSynth").size(), 1u);
+  ASSERT_EQ(test::SinkInputsOf(kSynthApplication).size(), 1u);
   // This machine has no MIDI ports: the choice fails, and nothing of the synthesizer remains.
   EXPECT_NE(output.Open(0), 0);
   EXPECT_FALSE(output.SoundStreamOpen());
-  EXPECT_TRUE(WaitUntil([] { return test::SinkInputsOf("FluidSynth").empty(); }, milliseconds(5000)));
+  EXPECT_TRUE(WaitUntil([] { return test::SinkInputsOf(kSynthApplication).empty(); }, milliseconds(5000)));
   ASSERT_EQ(output.Open(-1), 0);
   ASSERT_TRUE(output.WaitUntilReady());
   EXPECT_TRUE(output.SoundStreamOpen());
-  EXPECT_EQ(test::SinkInputsOf("FluidSynth").size(), 1u);
+  EXPECT_EQ(test::SinkInputsOf(kSynthApplication).size(), 1u);
 }
 
 }  // namespace

@@ -371,10 +371,10 @@ class MainWindowTest : public QObject {
       state.SampleBits = 8;
       state.AutoSaveName = "/music/a b.wav";
       state.AutomaticSave = false;
+      state.InputSource = "mic.monitor";
       const std::size_t before = rig.service.Commands().size();
       window.close();
       QCOMPARE(rig.CommandsSince(before), std::vector<std::string>{"close capture"});
-      state.InputSource = "mic.monitor";
       const std::vector<std::string> order{"Rate", "Channels", "Resolution", "WaveFileName",
                                            "WaveAutomaticSave", "Input"};
       QCOMPARE(rig.store.writes, order);

@@ -24,7 +24,7 @@ done <<<"$listing"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in 'fluid-soundfont-gm | timgm6mb-soundfont' 'fonts-liberation' 'libc6 (>=' 'libstdc++6 (>=' \
-              'libportaudio2 (>=' 'libsndfile1 (>=' 'libfluidsynth3 (>='; do
+              'libportaudio2 (>=' 'libsndfile1 (>=' 'libfluidsynth3 (>=' 'libpulse0 (>='; do
   grep -qF -- "$needed" <<<"$depends" || fail "Depends lacks '$needed': $depends"
 done
 long=$(dpkg-deb -f "$deb" Description | awk 'length > 80')

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "app/DateTimeText.h"
+#include "app/InputList.h"
 #include "app/RecordingNames.h"
 #include "app/SettingsControls.h"
 #include "capture/FileHelpers.h"
@@ -23,13 +24,14 @@ using std::chrono::minutes;
 }  // namespace
 
 FrmSettings::FrmSettings(QWidget* owner, RecordingState& state, Clock& clock,
-                         AppDialogs& dialogs)
+                         AppDialogs& dialogs, SoundSources* sources)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint),
       state_(state),
       clock_(clock),
       ownDialogs_(dialogs.Over(this)),
-      dialogs_(ownDialogs_ ? *ownDialogs_ : dialogs) {
+      dialogs_(ownDialogs_ ? *ownDialogs_ : dialogs),
+      sources_(sources) {
   setObjectName("frmSettings");
   setWindowTitle("Settings");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -57,6 +59,9 @@ void FrmSettings::BuildControls() {
         break;
       case Kind::kButton:
         widget = new QPushButton(control.caption, parent);
+        break;
+      case Kind::kList:
+        widget = new InputList(parent);
         break;
       case Kind::kLabel: {
         auto* label = new QLabel(control.caption, parent);
@@ -125,6 +130,26 @@ void FrmSettings::BuildControls() {
   connect(button("cmdFileName"), &QPushButton::clicked, this, &FrmSettings::FileNameClick);
   connect(button("cmdMidi"), &QPushButton::clicked, this, &FrmSettings::MidiClick);
   connect(button("cmdOke"), &QPushButton::clicked, this, &QWidget::close);
+  BuildInputList();
+}
+
+void FrmSettings::BuildInputList() {
+  cboInput_ = findChild<InputList*>("cboInput");
+  auto* label = findChild<QLabel*>("lblInput");
+  label->setWordWrap(false);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label->setBuddy(cboInput_);
+  // Below "Ok" on the screen, but before it in the keyboard's order: "Ok" ends the window.
+  setTabOrder(findChild<QPushButton*>("cmdMidi"), cboInput_);
+  setTabOrder(cboInput_, findChild<QPushButton*>("cmdOke"));
+  connect(cboInput_, &InputList::InputChosen, this,
+          [this](const std::string& name) { state_.InputSource = name; });
+}
+
+void FrmSettings::showEvent(QShowEvent* event) {
+  // Asked only when the user looks: the hidden reloads of every tick need no list.
+  cboInput_->Refresh(sources_, state_.InputSource);
+  QWidget::showEvent(event);
 }
 
 void FrmSettings::OnSelected(QRadioButton* option, void (FrmSettings::*action)()) {
@@ -144,6 +169,7 @@ void FrmSettings::Load() {
   Select(state_.SampleBits == 8 ? opt8bits_ : state_.SampleBits == 16 ? opt16bits_ : nullptr);
   Select(state_.ManualRecording ? optRecordImmediate_ : optRecordProgrammed_);
   Select(state_.AutomaticSave ? Option11_ : Option10_);
+  if (cboInput_ != nullptr) cboInput_->Select(state_.InputSource);
   loading_ = false;
 }
 

@@ -10,6 +10,7 @@
 #include "app/AppDialogs.h"
 #include "app/Clock.h"
 #include "capture/RecordingState.h"
+#include "capture/SoundSources.h"
 
 class QAbstractButton;
 class QGroupBox;
@@ -19,12 +20,16 @@ class QRadioButton;
 
 namespace orvane {
 
+class InputList;
+
 class FrmSettings : public QWidget {
   Q_OBJECT
 
  public:
   // Builds the controls in their initial state, centred on owner, hidden, then runs Load.
-  FrmSettings(QWidget* owner, RecordingState& state, Clock& clock, AppDialogs& dialogs);
+  // `sources` (none: only the default input) fills the "Input" list whenever the window is shown.
+  FrmSettings(QWidget* owner, RecordingState& state, Clock& clock, AppDialogs& dialogs,
+              SoundSources* sources = nullptr);
 
   // Selects "Manual recording" (its action runs when it was not selected).
   void SelectManualRecording();
@@ -51,9 +56,11 @@ class FrmSettings : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
+  void BuildInputList();
   void Load();
   // Runs action whenever option becomes selected, by a click or by Select.
   void OnSelected(QRadioButton* option, void (FrmSettings::*action)());
@@ -85,6 +92,8 @@ class FrmSettings : public QWidget {
   QRadioButton* Option10_ = nullptr;
   QRadioButton* Option11_ = nullptr;
   QLabel* lblTimes_ = nullptr;
+  SoundSources* sources_ = nullptr;
+  InputList* cboInput_ = nullptr;
   bool loading_ = false;
   int timesLabelWrites_ = 0;
 };

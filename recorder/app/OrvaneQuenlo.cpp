@@ -126,7 +126,7 @@ void OrvaneQuenlo::Load() {
 
 FrmSettings& OrvaneQuenlo::LoadedSettings() {
   if (!settings_) {
-    settings_ = new FrmSettings(this, state_, clock_, dialogs_);
+    settings_ = new FrmSettings(this, state_, clock_, dialogs_, sources_);
     connect(settings_, &FrmSettings::RecordEnabled, cmdRecord_, &QPushButton::setEnabled);
     connect(settings_, &FrmSettings::ProgrammedArmed, this, &OrvaneQuenlo::CheckFreeSpace);
   }

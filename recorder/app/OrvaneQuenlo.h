@@ -43,6 +43,13 @@ class OrvaneQuenlo : public QWidget {
   // Folders whose free space a programmed recording needs besides the working folder of an
   // automatic save (the media service's spool folder).
   void SetSpoolFolder(const std::string& folder) { spoolFolder_ = folder; }
+  // The sound server's capture sources: the settings window's "Input" list, and the check
+  // that a chosen input is still there when a recording starts. None: only the default input
+  // is listed, and a chosen one is used unchecked.
+  void SetSoundSources(SoundSources* sources) {
+    sources_ = sources;
+    capture_.SetSoundSources(sources);
+  }
 
   RecordingState& State() { return state_; }
   QTimer* Timer2() const { return Timer2_; }
@@ -112,6 +119,7 @@ class OrvaneQuenlo : public QWidget {
   RecordingState state_;
   Capture capture_;
   std::string spoolFolder_;
+  SoundSources* sources_ = nullptr;
   // TimesText of the last tick, rebuilt only when the times change: formatting two
   // date-times costs more than the tick's status commands.
   std::string timesText_;

@@ -73,7 +73,7 @@ void OrvaneQuenlo::FollowPlayback(Capture& playback) {
 
 void OrvaneQuenlo::ProgrammedStart() {
   DeferredMessages failures;
-  Capture unattended(service_, failures, state_);
+  Capture unattended(service_, failures, state_, sources_);
   OpenFreshCapture(unattended);
   unattended.ConfigureCapture();
   unattended.StartRecording();

@@ -33,6 +33,8 @@ const SettingsControl kControls[] = {
     {"lblTimes", Kind::kLabel, " ", "Frame6", {16, 80, 137, 81}},
     {"cmdMidi", Kind::kButton, "Choose midi file to record", nullptr, {128, 256, 169, 25}},
     {"cmdOke", Kind::kButton, "Ok", nullptr, {320, 280, 105, 25}},
+    {"lblInput", Kind::kLabel, "Input", nullptr, {8, 332, 41, 22}},
+    {"cboInput", Kind::kList, "", nullptr, {56, 332, 393, 22}},
 };
 
 }  // namespace

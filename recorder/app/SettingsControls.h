@@ -10,10 +10,11 @@
 namespace orvane {
 
 inline constexpr int kSettingsClientWidth = 457;
-inline constexpr int kSettingsClientHeight = 328;
+// The window grew downwards by the row of the "Input" list.
+inline constexpr int kSettingsClientHeight = 362;
 
 struct SettingsControl {
-  enum class Kind { kFrame, kOption, kButton, kLabel };
+  enum class Kind { kFrame, kOption, kButton, kLabel, kList };
   const char* name;
   Kind kind;
   const char* caption;

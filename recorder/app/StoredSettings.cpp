@@ -80,6 +80,9 @@ void ReadStoredSettings(SettingsStore& store, RecordingState& state) {
   const std::optional<std::string> name = get("WaveFileName");
   state.AutoSaveName = name && IsQuotable(*name) ? *name : DefaultWaveFileName();
   state.AutomaticSave = Flag(get("WaveAutomaticSave"), true);
+  // Kept as it stands even when the source is gone (a microphone unplugged): the recording
+  // then says that it records from the default input.
+  state.InputSource = get("Input").value_or(std::string());
 }
 
 void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {
@@ -91,6 +94,7 @@ void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {
   put("Resolution", std::to_string(state.SampleBits));
   put("WaveFileName", state.AutoSaveName);
   put("WaveAutomaticSave", state.AutomaticSave ? "True" : "False");
+  put("Input", state.InputSource);
 }
 
 }  // namespace orvane

@@ -1,5 +1,5 @@
 #pragma once
-// The recorder's five stored settings: application "Orvane Quenlo", section "StartUp".
+// The recorder's stored settings: application "Orvane Quenlo", section "StartUp".
 //
 // | key                 | state          | accepted                     | default          |
 // | "Rate"              | SampleRate     | 1..536870911 samples/s       | 11025            |
@@ -7,6 +7,7 @@
 // | "Resolution"        | SampleBits     | 8 or 16                      | 16               |
 // | "WaveFileName"      | AutoSaveName   | no double quote or control character | DefaultWaveFileName() |
 // | "WaveAutomaticSave" | AutomaticSave  | True/False in any case, or a whole number (0 = false) | True |
+// | "Input"             | InputSource    | any text: a capture source's name | empty (the default input) |
 //
 // A missing key, a value that is not a whole number where one is expected and a value outside
 // the accepted range all read as the default. The highest rate keeps bytes per second (4 x rate
@@ -25,9 +26,9 @@ inline constexpr char kStartUpSection[] = "StartUp";
 // folder when there is no music folder.
 std::string DefaultWaveFileName();
 
-// Reads the five keys in the order of the table into state.
+// Reads the keys in the order of the table into state.
 void ReadStoredSettings(SettingsStore& store, RecordingState& state);
-// Writes the five keys in the same order (the caller flushes the store).
+// Writes the keys in the same order (the caller flushes the store).
 void WriteStoredSettings(SettingsStore& store, const RecordingState& state);
 
 }  // namespace orvane

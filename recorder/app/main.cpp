@@ -9,6 +9,7 @@
 
 #include "app/LeftOverRecordings.h"
 #include "app/OrvaneQuenlo.h"
+#include "app/PulseSoundSources.h"
 #include "app/QSettingsStore.h"
 #include "app/QtDialogs.h"
 #include "app/SystemClock.h"
@@ -37,7 +38,9 @@ int RunWindow(int argc, char** argv) {
   orvane::QtDialogs dialogs;
   orvane::QSettingsStore store;
   orvane::SystemClock clock;
+  orvane::PulseSoundSources sources;
   orvane::OrvaneQuenlo window(service, dialogs, store, clock);
+  window.SetSoundSources(&sources);
   QObject::connect(&window, &orvane::OrvaneQuenlo::QuitRequested, &application,
                    [] { QApplication::exit(0); });
   window.SetSpoolFolder(spoolFolder);

@@ -26,8 +26,9 @@ std::int32_t ToPosition(double value) {
 
 }  // namespace
 
-Capture::Capture(MediaService& service, Dialogs& dialogs, RecordingState& state)
-    : service_(service), dialogs_(dialogs), state_(state) {}
+Capture::Capture(MediaService& service, Dialogs& dialogs, RecordingState& state,
+                 SoundSources* sources)
+    : service_(service), dialogs_(dialogs), state_(state), sources_(sources) {}
 
 bool Capture::Send(const std::string& command, std::string_view message) {
   if (service_.SendString(command, nullptr) == 0) return true;
@@ -57,7 +58,28 @@ void Capture::ConfigureCapture() {
        "Settings for recording not consistent");
 }
 
+bool Capture::ChooseInput() {
+  const std::string& name = state_.InputSource;
+  if (name.empty()) return false;
+  const std::string fallback =
+      "The input \"" + name + "\" is not available: recording from the default input.";
+  if (sources_ != nullptr) {
+    // Without an answer from the sound server the recording itself fails, and says so.
+    const auto sources = sources_->List();
+    if (sources && !HasSource(*sources, name)) {
+      dialogs_.ShowMessage(fallback);
+      return false;
+    }
+  }
+  if (!IsQuotable(name)) {
+    dialogs_.ShowMessage(fallback);
+    return false;
+  }
+  return Send("set capture input " + Quoted(name), fallback);
+}
+
 void Capture::StartRecording() {
+  const bool inputChosen = ChooseInput();
   if (!state_.MidiFileName.empty()) {
     if (state_.ManualRecording) {
       dialogs_.ShowMessage("Midi file " + state_.MidiFileName + " will be recorded");
@@ -71,7 +93,19 @@ void Capture::StartRecording() {
     }
     Send("play midi", "Playing midi file failed!");
   }
-  Send("record capture", "Recording not possible, please restart your computer...");
+  constexpr std::string_view kRecordFailed =
+      "Recording not possible, please restart your computer...";
+  if (!inputChosen) {
+    Send("record capture", kRecordFailed);
+    return;
+  }
+  // The source may have gone since it was listed, or the sound system offers no way to it.
+  if (Send("record capture", "Recording from the input \"" + state_.InputSource +
+                                 "\" failed: recording from the default input.")) {
+    return;
+  }
+  Send("set capture input default", "Choosing the default input failed!");
+  Send("record capture", kRecordFailed);
 }
 
 void Capture::StopRecording() {

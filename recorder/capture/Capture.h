@@ -13,19 +13,26 @@
 #include "capture/Dialogs.h"
 #include "capture/MediaService.h"
 #include "capture/RecordingState.h"
+#include "capture/SoundSources.h"
 
 namespace orvane {
 
 class Capture {
  public:
-  Capture(MediaService& service, Dialogs& dialogs, RecordingState& state);
+  // `sources`, when given, is asked whether a chosen input (InputSource) is still there before a
+  // recording starts.
+  Capture(MediaService& service, Dialogs& dialogs, RecordingState& state,
+          SoundSources* sources = nullptr);
+
+  void SetSoundSources(SoundSources* sources) { sources_ = sources; }
 
   // Replaces the capture device with a fresh, empty recording; closes the MIDI device too.
   void OpenCapture();
   // Rewinds and sets the format from SampleRate, ChannelCount and SampleBits.
   void ConfigureCapture();
-  // Plays MidiFileName on the sequencer when one is chosen (after a notice in manual mode),
-  // then records.
+  // Chooses InputSource as the input when one is chosen, plays MidiFileName on the sequencer
+  // when one is chosen (after a notice in manual mode), then records. An input that is gone, or
+  // that cannot be opened, gives way to the default input, and a message says so.
   void StartRecording();
   // Stops recording or playback, and the MIDI file when one is chosen.
   void StopRecording();
@@ -50,10 +57,14 @@ class Capture {
   // Sends a status command, leaving its answer in reply_ (emptied on failure).
   bool Query(const std::string& command, std::string_view message);
   double ReplyNumber() const;
+  // Sends InputSource to the device; false (the device keeps the default input) when none is
+  // chosen or it cannot be used, which a message then says.
+  bool ChooseInput();
 
   MediaService& service_;
   Dialogs& dialogs_;
   RecordingState& state_;
+  SoundSources* sources_;
   std::string reply_;
 };
 

@@ -33,6 +33,10 @@ struct RecordingState {
   bool AutomaticSave = true;  // a programmed recording is saved by itself when it ends
   std::string AutoSaveName;   // file name of the last automatic save
 
+  // Name of the sound server's capture source recordings come from (a microphone, or the
+  // monitor of an output); empty = the default input.
+  std::string InputSource;
+
   // Path of the MIDI file played while recording; empty = none.
   std::string MidiFileName;
 

@@ -307,4 +307,10 @@ MediaResult AudioMediaService::Run(const SaveCommand& command, std::string*) {
   return device->Save(command.path);
 }
 
+MediaResult AudioMediaService::Run(const SetInputCommand& command, std::string*) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->SetInput(command.source);
+}
+
 }  // namespace orvane

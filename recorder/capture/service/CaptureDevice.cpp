@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "capture/service/InputDevice.h"
 #include "capture/service/WavExporter.h"
 
 namespace orvane {
@@ -64,6 +65,14 @@ MediaResult CaptureDevice::SetFormat(const PcmFormat& format) {
   return MediaResult::kOk;
 }
 
+MediaResult CaptureDevice::SetInput(const std::string& source) {
+  Reap();
+  if (recording_) return MediaResult::kBusy;
+  if (!source.empty() && !IsUsableSourceName(source)) return MediaResult::kBadSourceName;
+  input_ = source;
+  return MediaResult::kOk;
+}
+
 MediaResult CaptureDevice::Seek(const SeekCommand& seek) {
   const MediaResult stopped = Stop();
   std::uint64_t frame = 0;
@@ -111,7 +120,7 @@ MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
   // The playback stopped above may have ended past `end`.
   const std::uint64_t frames = to ? (end > recordStart_ ? end - recordStart_ : 0) : end;
   const MediaResult started =
-      RecordingSession::Start(format_, spool_.get(), &slot_, frames, &recording_);
+      RecordingSession::Start(format_, spool_.get(), &slot_, frames, &recording_, input_);
   if (started == MediaResult::kOk) ++run_;
   return started;
 }
@@ -185,6 +194,9 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
       break;
     case StatusItem::kReady:
       *reply = "true";
+      break;
+    case StatusItem::kInput:
+      *reply = input_.empty() ? "default" : input_;
       break;
     case StatusItem::kTimeFormat:
       *reply = timeFormat_ == TimeFormat::kMilliseconds ? "milliseconds"

@@ -38,6 +38,10 @@ class CaptureDevice {
   // temporary folder). A spool made already stays where it is.
   void SetSpoolFolder(const std::string& folder) { spoolFolder_ = folder; }
 
+  // The capture source later recordings come from (empty: the default input; see
+  // InputDevice). kBusy while recording, kBadSourceName for a name no source can have.
+  MediaResult SetInput(const std::string& source);
+
   // Stops what runs, then moves the position. kBadNumber beyond the end.
   MediaResult Seek(const SeekCommand& seek);
   // Records from the position on; what lay after it is discarded. With `to` (a length in the
@@ -100,6 +104,7 @@ class CaptureDevice {
   MediaResult stopFailure_ = MediaResult::kOk;    // for the next stop
   SourceSlot slot_;
   std::string spoolFolder_;
+  std::string input_;  // empty: the default input
   std::unique_ptr<SpoolFile> spool_;
   RecordingSession::Handle recording_;
   PlaybackSession::Handle playback_;

@@ -140,11 +140,25 @@ MediaResult ParseSetWaveFormat(const Tokens& t, const std::string& alias, MediaC
   return MediaResult::kOk;
 }
 
+// "input default" or "input NAME"; a quoted "default" is a source of that name.
+MediaResult ParseSetInput(const Tokens& t, const std::string& alias, MediaCommand* command) {
+  if (t.size() != 4) return MediaResult::kUnrecognizedCommand;
+  SetInputCommand set;
+  set.alias = alias;
+  if (!IsKeyword(t[3], "default")) {
+    if (t[3].text.empty()) return MediaResult::kUnrecognizedCommand;
+    set.source = t[3].text;
+  }
+  *command = std::move(set);
+  return MediaResult::kOk;
+}
+
 MediaResult ParseSet(const Tokens& t, MediaCommand* command) {
   if (t.size() < 3) return MediaResult::kUnrecognizedCommand;
   std::string alias;
   if (!ReadAlias(t[1], &alias)) return MediaResult::kUnrecognizedCommand;
   if (IsKeyword(t[2], "time")) return ParseSetTimeFormat(t, alias, command);
+  if (IsKeyword(t[2], "input")) return ParseSetInput(t, alias, command);
   return ParseSetWaveFormat(t, alias, command);
 }
 
@@ -219,6 +233,8 @@ MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
     status.item = StatusItem::kMode;
   } else if (IsKeyword(t[2], "ready")) {
     status.item = StatusItem::kReady;
+  } else if (IsKeyword(t[2], "input")) {
+    status.item = StatusItem::kInput;
   } else {
     return MediaResult::kUnrecognizedCommand;
   }

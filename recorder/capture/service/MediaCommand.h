@@ -28,6 +28,7 @@ enum class StatusItem {
   kMode,            // "recording", "playing" or "stopped"
   kTimeFormat,      // "milliseconds", "bytes" or "samples"
   kReady,           // "true": the device is open
+  kInput,           // the capture source recordings come from: "default" or its name
 };
 
 // "open new type waveaudio alias A" (element "new", unquoted) or "open FILE type sequencer alias A".
@@ -69,6 +70,14 @@ struct SetWaveFormatCommand {
   std::optional<std::int64_t> bytesPerSec;
 };
 
+// "set A input default" or "set A input NAME": record from the default input or from the capture
+// source NAME of the sound server (a name as the server gives it, e.g. a monitor
+// "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor"). An empty source is the default input.
+struct SetInputCommand {
+  std::string alias;
+  std::string source;
+};
+
 // "record A" or "record A to N": N is the length in the time format at which the recording
 // stops by itself. "wait" needs "to", or the command would never return.
 struct RecordCommand {
@@ -103,6 +112,7 @@ struct SaveCommand {
 
 using MediaCommand =
     std::variant<OpenCommand, CloseCommand, SeekCommand, SetTimeFormatCommand, SetWaveFormatCommand,
-                 RecordCommand, PlayCommand, StopCommand, StatusCommand, SaveCommand>;
+                 RecordCommand, PlayCommand, StopCommand, StatusCommand, SaveCommand,
+                 SetInputCommand>;
 
 }  // namespace orvane

@@ -39,6 +39,8 @@ enum class MediaResult : int {
   kNotReplaceable = 21,      // a save's path names something other than the user's writable
                              // regular file (a folder, device, pipe, a read-only file); left as is
   kCommandTooLong = 22,      // a command line longer than kMaxCommandBytes; not carried out
+  kBadSourceName = 23,       // an input source name no sound server gives (with a double
+                             // quote, a backslash or a control character)
 };
 
 inline int ToCode(MediaResult result) { return static_cast<int>(result); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "capture/service/InputDevice.h"
 #include "capture/service/LibraryMessages.h"
 #include "capture/service/PcmEncoding.h"
 
@@ -32,21 +33,20 @@ RecordingSession::RecordingSession(const PcmFormat& format, SpoolFile* spool, So
 }
 
 MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot,
-                                    std::uint64_t endFrames, Handle* session) {
-  const PaDeviceIndex device = Pa_GetDefaultInputDevice();
-  const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
-  if (info == nullptr || info->maxInputChannels < format.channels) {
-    return MediaResult::kNoAudioInput;
+                                    std::uint64_t endFrames, Handle* session,
+                                    const std::string& source) {
+  InputDevice input;
+  if (const MediaResult chosen =
+          input.Choose(source, format.channels, format.bitsPerSample == 8 ? paUInt8 : paInt16,
+                       kInputLatencySeconds);
+      chosen != MediaResult::kOk) {
+    return chosen;
   }
   Handle created(new RecordingSession(format, spool, slot));
   created->EndAfter(endFrames);
-  PaStreamParameters input{};
-  input.device = device;
-  input.channelCount = format.channels;
-  input.sampleFormat = format.bitsPerSample == 8 ? paUInt8 : paInt16;
-  input.suggestedLatency = std::max(info->defaultHighInputLatency, kInputLatencySeconds);
-  if (created->stream_.Open(&input, nullptr, format.samplesPerSecond, paClipOff | paDitherOff,
-                            &RecordingSession::OnInput, created.get()) != paNoError) {
+  if (created->stream_.Open(input.Parameters(), nullptr, format.samplesPerSecond,
+                            paClipOff | paDitherOff, &RecordingSession::OnInput,
+                            created.get()) != paNoError) {
     return MediaResult::kNoAudioInput;
   }
   slot->BeginRecording();

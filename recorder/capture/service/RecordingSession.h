@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,11 +45,13 @@ class RecordingSession {
   static constexpr std::chrono::milliseconds kSilentFailureLimit{1000};
   static constexpr std::chrono::milliseconds kStopLimit = AudioStream::kStopLimit;
 
-  // Opens the default input in `format` and starts appending to the spool; the session ends
-  // by itself after `endFrames` frames (the maximum: no end). kNoAudioInput when there is no
-  // input, kAudioFailure when the audio system refuses the stream.
+  // Opens the input `source` (empty: the default input; see InputDevice) in `format` and starts
+  // appending to the spool; the session ends by itself after `endFrames` frames (the maximum: no
+  // end). kNoAudioInput when there is no such input or it cannot be opened, kAudioFailure when
+  // the audio system refuses to start the stream.
   static MediaResult Start(const PcmFormat& format, SpoolFile* spool, SourceSlot* slot,
-                           std::uint64_t endFrames, Handle* session);
+                           std::uint64_t endFrames, Handle* session,
+                           const std::string& source = {});
 
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;

@@ -371,17 +371,19 @@ class MainWindowTest : public QObject {
       state.SampleBits = 8;
       state.AutoSaveName = "/music/a b.wav";
       state.AutomaticSave = false;
+      state.InputSource = "mic.monitor";
       const std::size_t before = rig.service.Commands().size();
       window.close();
       QCOMPARE(rig.CommandsSince(before), std::vector<std::string>{"close capture"});
       const std::vector<std::string> order{"Rate", "Channels", "Resolution", "WaveFileName",
-                                           "WaveAutomaticSave"};
+                                           "WaveAutomaticSave", "Input"};
       QCOMPARE(rig.store.writes, order);
       QCOMPARE(*rig.store.Get("Rate"), std::string("44100"));
       QCOMPARE(*rig.store.Get("Channels"), std::string("2"));
       QCOMPARE(*rig.store.Get("Resolution"), std::string("8"));
       QCOMPARE(*rig.store.Get("WaveFileName"), std::string("/music/a b.wav"));
       QCOMPARE(*rig.store.Get("WaveAutomaticSave"), std::string("False"));
+      QCOMPARE(*rig.store.Get("Input"), std::string("mic.monitor"));
       QCOMPARE(rig.store.flushes, 1);
     }
     {

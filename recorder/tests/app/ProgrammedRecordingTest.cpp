@@ -6,6 +6,8 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "app/ProgrammedNotices.h"
 #include "app/RecordingNames.h"
 #include "support/WindowRig.h"
@@ -19,6 +21,8 @@ namespace {
 
 const std::string kTimes =
     "Start time:  1/2/2005 1:34:23 PM\r\nStop time:  1/2/2005 1:49:23 PM";
+const std::string kMono11025 =
+    "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 bytespersec 22050";
 const std::string kAutomaticName = "Radio_from_1-2-2005_1.34.23_PM_to_1-2-2005_1.49.23_PM.wav";
 
 std::string WorkingFolder() { return QDir::toNativeSeparators(QDir::currentPath()).toStdString(); }
@@ -123,6 +127,37 @@ class ProgrammedRecordingTest : public QObject {
     const std::size_t afterStop = rig.service.Commands().size();
     rig.TickAt(stop + seconds(60));
     QVERIFY(!rig.Sent("record capture", afterStop));
+  }
+
+  // The programmed start records from the chosen input like Record does; a source that is gone
+  // gives way to the default input, told in a notice that does not hold the recording up.
+  void programmedStartUsesTheChosenInput() {
+    const std::string chosen = "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor";
+    for (const bool listed : {true, false}) {
+      ProgrammedRig rig;
+      rig.sources.answer = std::vector<SoundSource>{{"mic", "Microphone"}};
+      if (listed) rig.sources.answer->push_back({chosen, "Monitor of Built-in Audio"});
+      rig.State().InputSource = chosen;
+      const std::size_t before = rig.service.Commands().size();
+      rig.TickAt(rig.State().StartTime + seconds(1));
+      std::vector<std::string> started = rig.CommandsSince(before);
+      started.erase(started.begin(),
+                    std::find(started.begin(), started.end(), kMono11025));
+      const std::vector<std::string> expected =
+          listed ? std::vector<std::string>{kMono11025, "set capture input \"" + chosen + "\"",
+                                            "record capture"}
+                 : std::vector<std::string>{kMono11025, "record capture"};
+      QCOMPARE(started, expected);
+      QVERIFY(rig.dialogs.messages.empty());
+      if (listed) {
+        QVERIFY(rig.dialogs.notices.empty());
+      } else {
+        QCOMPARE(rig.dialogs.notices,
+                 std::vector<std::string>{"The input \"" + chosen +
+                                          "\" is not available: recording from the default input."});
+      }
+      QVERIFY(rig.State().ProgrammedActive);
+    }
   }
 
   void manualSaveRemindsAndSavesNothing() {

@@ -1,5 +1,6 @@
 // Pictures of the recorder's two windows for the README: a programmed recording set up, as
-// the windows show it a moment after the settings were chosen. Run by scripts/screenshots
+// the windows show it a moment after the settings were chosen, recording what the computer
+// plays (the monitor of its output). Run by scripts/screenshots
 // under Xvfb; writes recorder-main.png and recorder-settings.png into the folder it is given.
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
   rig.service.Answer("status capture samplespersec", 0, "44100");
   rig.store.Put("Rate", "44100");
   rig.store.Put("Channels", "2");
+  rig.store.Put("Input", "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor");
+  rig.sources.answer = std::vector<SoundSource>{
+      {"alsa_input.pci-0000_00_1f.3.analog-stereo", "Built-in Audio Analog Stereo"},
+      {"alsa_output.pci-0000_00_1f.3.analog-stereo.monitor",
+       "Monitor of Built-in Audio Analog Stereo"}};
   OrvaneQuenlo& window = rig.Open();
   window.SettingsClick();
   FrmSettings* settings = window.Settings();

@@ -1,10 +1,13 @@
 // The settings window: its control table, the Load rules, the option actions, the input boxes
 // with their messages and adjustments, the MIDI file chooser and the hidden reload.
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "app/DateTimeText.h"
 #include "support/CaptionFit.h"
@@ -27,6 +30,12 @@ QStringList Selected(QWidget* window) {
     if (option->isChecked()) names << option->objectName();
   }
   return names;
+}
+
+QStringList Entries(const QComboBox* list) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+  return entries;
 }
 
 }  // namespace
@@ -72,6 +81,8 @@ class SettingsWindowTest : public QObject {
         {"lblTimes", " ", "Frame6", {16, 80, 137, 81}},
         {"cmdMidi", "Choose midi file to record", "frmSettings", {128, 256, 169, 25}},
         {"cmdOke", "Ok", "frmSettings", {320, 280, 105, 25}},
+        {"lblInput", "Input", "frmSettings", {8, 332, 41, 22}},
+        {"cboInput", "", "frmSettings", {56, 332, 393, 22}},
     };
     for (const auto& row : rows) {
       QTest::newRow(row.name) << row.caption << row.parent << row.place;
@@ -109,13 +120,120 @@ class SettingsWindowTest : public QObject {
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
   }
 
+  // "Default input" first, then the server's sources by description in its order; the stored
+  // choice is selected, and choosing by keyboard changes the input for the next recording and
+  // what is stored at closing.
+  void inputListShowsTheSourcesAndKeepsTheChoice() {
+    WindowRig rig;
+    rig.sources.answer = std::vector<SoundSource>{
+        {"alsa_input.analog-stereo", "Built-in Audio Analog Stereo"},
+        {"alsa_output.analog-stereo.monitor", "Monitor of Built-in Audio Analog Stereo"}};
+    rig.store.Put("Input", "alsa_output.analog-stereo.monitor");
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    auto* list = main.Settings()->findChild<QComboBox*>("cboInput");
+    QCOMPARE(Entries(list), QStringList({"Default input", "Built-in Audio Analog Stereo",
+                                         "Monitor of Built-in Audio Analog Stereo"}));
+    QCOMPARE(list->currentText(), QString("Monitor of Built-in Audio Analog Stereo"));
+    QCOMPARE(main.State().InputSource, std::string("alsa_output.analog-stereo.monitor"));
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(main.State().InputSource, std::string("alsa_input.analog-stereo"));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(main.State().InputSource, std::string());
+
+    QTest::keyClick(list, Qt::Key_Down);
+    const std::size_t before = rig.service.Commands().size();
+    main.RecordClick();
+    const std::vector<std::string> sent = rig.CommandsSince(before);
+    const auto chosen = std::find(sent.begin(), sent.end(),
+                                  std::string("set capture input \"alsa_input.analog-stereo\""));
+    QVERIFY(chosen != sent.end());
+    QVERIFY(std::find(chosen, sent.end(), "record capture") != sent.end());
+    main.close();
+    QCOMPARE(rig.store.Get("Input").value_or(""), std::string("alsa_input.analog-stereo"));
+  }
+
+  // A stored source the server no longer lists keeps its entry, marked, and stays the choice;
+  // a recording then comes from the default input and a message says so. Without an answer
+  // from the server the list holds only "Default input" and the stored name.
+  void inputThatIsGoneIsMarkedAndRecordsFromTheDefault() {
+    for (const bool serverAnswers : {true, false}) {
+      WindowRig rig;
+      if (serverAnswers) {
+        rig.sources.answer = std::vector<SoundSource>{{"mic", "Microphone"}};
+      } else {
+        rig.sources.answer = std::nullopt;
+      }
+      rig.store.Put("Input", "usb.mic");
+      OrvaneQuenlo& main = rig.Open();
+      main.SettingsClick();
+      auto* list = main.Settings()->findChild<QComboBox*>("cboInput");
+      const QString gone = "usb.mic (not available: recording from the default input)";
+      QCOMPARE(Entries(list), serverAnswers
+                                  ? QStringList({"Default input", "Microphone", gone})
+                                  : QStringList({"Default input", "usb.mic"}));
+      QCOMPARE(list->currentText(), serverAnswers ? gone : QString("usb.mic"));
+      QCOMPARE(main.State().InputSource, std::string("usb.mic"));
+
+      const std::size_t before = rig.service.Commands().size();
+      main.RecordClick();
+      QCOMPARE(rig.Sent("set capture input \"usb.mic\"", before), !serverAnswers);
+      QVERIFY(rig.Sent("record capture", before));
+      QCOMPARE(rig.dialogs.messages,
+               serverAnswers ? std::vector<std::string>{"The input \"usb.mic\" is not available: "
+                                                        "recording from the default input."}
+                             : std::vector<std::string>{});
+    }
+  }
+
+  // The list is asked afresh each time the window is shown, and not by the hidden reloads.
+  void inputListIsAskedWhenShown() {
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.Timer2Tick();
+    QCOMPARE(rig.sources.asked, 0);
+    main.SettingsClick();
+    QCOMPARE(rig.sources.asked, 1);
+    rig.sources.answer = std::vector<SoundSource>{{"new.monitor", "Monitor of New Card"}};
+    QPointer<FrmSettings> first = main.Settings();
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    main.Timer2Tick();
+    QCOMPARE(rig.sources.asked, 1);
+    main.SettingsClick();
+    QCOMPARE(rig.sources.asked, 2);
+    QCOMPARE(Entries(main.Settings()->findChild<QComboBox*>("cboInput")),
+             QStringList({"Default input", "Monitor of New Card"}));
+  }
+
+  // Tab reaches the list after "Choose midi file to record" and goes on to "Ok"; its label
+  // names it for the accessibility tools.
+  void inputListIsReachedByKeyboard() {
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    FrmSettings* settings = main.Settings();
+    auto* list = settings->findChild<QComboBox*>("cboInput");
+    QCOMPARE(settings->findChild<QLabel*>("lblInput")->buddy(), list);
+    QCOMPARE(list->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    const auto nextByTab = [](QWidget* from) {
+      QWidget* next = from->nextInFocusChain();
+      while (next != from && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+      return next;
+    };
+    QCOMPARE(nextByTab(settings->findChild<QPushButton*>("cmdMidi")), list);
+    QCOMPARE(nextByTab(list), settings->findChild<QPushButton*>("cmdOke"));
+  }
+
   void windowAndStartStates() {
     WindowRig rig;
     OrvaneQuenlo& main = rig.Open();
     main.SettingsClick();
     FrmSettings* settings = main.Settings();
     QCOMPARE(settings->windowTitle(), QString("Settings"));
-    QCOMPARE(settings->size(), QSize(457, 328));
+    QCOMPARE(settings->size(), QSize(457, 362));
     QVERIFY(!(settings->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!settings->isModal());
     QCOMPARE(Selected(settings), QStringList({"optRate11025", "optMono", "opt16bits",

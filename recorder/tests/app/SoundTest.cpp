@@ -1,6 +1,9 @@
 // The windows end to end: the real media service, the real clock and the test sound server
 // (scripts/test starts it). Dialogs are scripted; the window runs its own timer.
 #include <sndfile.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -9,10 +12,13 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <fstream>
 
 #include "app/DateTimeText.h"
 #include "app/LeftOverRecordings.h"
+#include "app/PulseSoundSources.h"
 #include "app/SystemClock.h"
 #include "capture/service/AudioMediaService.h"
 #include "support/WindowRig.h"
@@ -124,6 +130,63 @@ class SoundTest : public QObject {
     UseUnitedStatesLocale();
     QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"),
              "run under scripts/test, which starts the test sound server");
+  }
+
+  // The sources come from the server as it is now: a sink loaded meanwhile brings its monitor,
+  // described as the user reads it, and takes it away again when unloaded.
+  void soundSourcesAreTheServersSourcesOfTheMoment() {
+    PulseSoundSources sources;
+    const auto Find = [&](const std::string& name) -> std::optional<SoundSource> {
+      const auto list = sources.List();
+      if (!list) return std::nullopt;
+      for (const SoundSource& source : *list) {
+        if (source.name == name) return source;
+      }
+      return std::nullopt;
+    };
+    const auto monitor = Find("orvane_null.monitor");
+    QVERIFY(monitor);
+    QVERIFY2(monitor->description.rfind("Monitor of ", 0) == 0, monitor->description.c_str());
+
+    QProcess load;
+    load.start("pactl", {"load-module", "module-null-sink", "sink_name=orvane_sources_test",
+                         "sink_properties=device.description=SecondOutput"});
+    QVERIFY(load.waitForFinished(10000));
+    const QString module = QString::fromLocal8Bit(load.readAllStandardOutput()).trimmed();
+    QVERIFY2(load.exitCode() == 0 && !module.isEmpty(), qPrintable(load.readAllStandardError()));
+    const auto second = Find("orvane_sources_test.monitor");
+    QProcess::execute("pactl", {"unload-module", module});
+    QVERIFY(second);
+    QCOMPARE(second->description, std::string("Monitor of SecondOutput"));
+    QVERIFY(!Find("orvane_sources_test.monitor"));
+  }
+
+  // No server, and a server that takes the connection but never answers: no list, and no
+  // longer than the deadline to find that out.
+  void soundSourcesWithoutAnAnsweringServerGiveNoList() {
+    QTemporaryDir folder;
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    const QString socketPath = folder.filePath("native");
+    qputenv("PULSE_SERVER", ("unix:" + socketPath).toLocal8Bit());
+    PulseSoundSources sources(std::chrono::milliseconds(300));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(!sources.List());
+    QVERIFY(elapsed.elapsed() < 300);
+
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.toLocal8Bit().constData(),
+                 sizeof address.sun_path - 1);
+    QCOMPARE(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    QCOMPARE(listen(listener, 4), 0);
+    elapsed.restart();
+    QVERIFY(!sources.List());
+    const qint64 waited = elapsed.elapsed();
+    close(listener);
+    qputenv("PULSE_SERVER", saved);
+    QVERIFY2(waited >= 250 && waited < 3000, qPrintable(QString::number(waited)));
   }
 
   void programmedRecordingTurnsAMidiFileIntoAWave() {

@@ -77,6 +77,24 @@ class StoredSettingsTest : public QObject {
     }
   }
 
+  // The input is kept as stored, also a source that is gone, so that it records again once the
+  // source is back; missing or empty is the default input. Written back as it stands.
+  void inputIsKeptAsStored() {
+    const std::optional<std::string> cases[] = {
+        std::nullopt, "", "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor", "Mic One"};
+    for (const auto& stored : cases) {
+      MemorySettingsStore store;
+      if (stored) store.Put("Input", *stored);
+      RecordingState state;
+      state.InputSource = "left over";
+      ReadStoredSettings(store, state);
+      QCOMPARE(state.InputSource, stored.value_or(""));
+      MemorySettingsStore written;
+      WriteStoredSettings(written, state);
+      QCOMPARE(written.Get("Input").value_or("(missing)"), stored.value_or(""));
+    }
+  }
+
   void waveFileNameDefaultsToRadioInMusicOrHome() {
     MemorySettingsStore store;
     RecordingState state;

@@ -130,6 +130,36 @@ TEST(CommandParser, WordsThatMakeACommandAreNotTakenForFlags) {
   EXPECT_FALSE(ParseAs<RecordCommand>("record wait").wait);
 }
 
+struct InputCase {
+  const char* command;
+  const char* source;  // "" = the default input
+};
+
+class CommandParserInputs : public testing::TestWithParam<InputCase> {};
+
+TEST_P(CommandParserInputs, NamesTheSourceOrTheDefaultInput) {
+  const auto set = ParseAs<SetInputCommand>(GetParam().command);
+  EXPECT_EQ(set.alias, "capture");
+  EXPECT_EQ(set.source, GetParam().source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CommandParserInputs,
+    testing::Values(
+        InputCase{"set capture input default", ""},
+        InputCase{"SET Capture INPUT Default", ""},
+        InputCase{"set capture input alsa_output.pci-0000_00_1f.3.analog-stereo.monitor",
+                  "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor"},
+        // Names keep their case; quoted, a name may hold blanks or be the word "default".
+        InputCase{"set capture input \"Mic One.Monitor\"", "Mic One.Monitor"},
+        InputCase{"set capture input \"default\"", "default"},
+        InputCase{"set capture input mic wait", "mic"},
+        InputCase{"set capture input wait", "wait"}));
+
+TEST(CommandParser, AsksForTheInput) {
+  EXPECT_EQ(ParseAs<StatusCommand>("status capture input").item, StatusItem::kInput);
+}
+
 struct RejectCase {
   const char* command;
   MediaResult result;
@@ -184,7 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"play capture \"wait\"", MediaResult::kUnrecognizedCommand},
         RejectCase{"status capture mode wait please", MediaResult::kUnrecognizedCommand},
         RejectCase{"wait", MediaResult::kUnrecognizedCommand},
-        RejectCase{"notify wait", MediaResult::kUnrecognizedCommand}));
+        RejectCase{"notify wait", MediaResult::kUnrecognizedCommand},
+        RejectCase{"set capture input", MediaResult::kUnrecognizedCommand},
+        RejectCase{"set capture input \"\"", MediaResult::kUnrecognizedCommand},
+        RejectCase{"set capture input mic one", MediaResult::kUnrecognizedCommand},
+        RejectCase{"set all input mic", MediaResult::kUnrecognizedCommand}));
 
 }  // namespace
 }  // namespace orvane

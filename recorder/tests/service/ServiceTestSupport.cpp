@@ -45,9 +45,11 @@ void WriteToneFile(const std::filesystem::path& path, const std::vector<ToneSegm
   ASSERT_EQ(sf_close(file), 0);
 }
 
-TonePlayer::TonePlayer(const std::filesystem::path& file) {
+TonePlayer::TonePlayer(const std::filesystem::path& file, const std::string& sink) {
   const std::string path = file.string();
-  const char* argv[] = {"paplay", "--latency-msec=20", path.c_str(), nullptr};
+  const std::string device = "--device=" + sink;
+  const char* argv[] = {"paplay", "--latency-msec=20", path.c_str(),
+                        sink.empty() ? nullptr : device.c_str(), nullptr};
   if (posix_spawnp(&pid_, "paplay", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
       0) {
     pid_ = -1;

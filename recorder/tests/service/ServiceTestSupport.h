@@ -28,10 +28,11 @@ struct ToneSegment {
 void WriteToneFile(const std::filesystem::path& path, const std::vector<ToneSegment>& segments,
                    double amplitude);
 
-// Plays a WAV file into the sound server with paplay at 20 ms latency while it lives.
+// Plays a WAV file into the sound server with paplay at 20 ms latency while it lives, into the
+// default sink or the sink named `sink`.
 class TonePlayer {
  public:
-  explicit TonePlayer(const std::filesystem::path& file);
+  explicit TonePlayer(const std::filesystem::path& file, const std::string& sink = {});
   ~TonePlayer();
   TonePlayer(const TonePlayer&) = delete;
   TonePlayer& operator=(const TonePlayer&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
-// The main window on fakes: scripted media service and dialogs, in-memory store, a clock that
+// The main window on fakes: scripted media service, dialogs and list of sound sources, in-memory
+// store, a clock that
 // stands at 2 January 2005 13:19:23 local time until moved. Timer2 is stopped; tests tick it.
 // The default locale is English (United States), so date-times read "1/2/2005 1:19:23 PM".
 #include <QDateTime>
@@ -13,6 +14,7 @@
 
 #include "app/OrvaneQuenlo.h"
 #include "support/FakeClock.h"
+#include "support/FakeSoundSources.h"
 #include "support/MemorySettingsStore.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMediaService.h"
@@ -35,6 +37,7 @@ class WindowRig {
 
   OrvaneQuenlo& Open() {
     window = std::make_unique<OrvaneQuenlo>(service, dialogs, store, clock);
+    window->SetSoundSources(&sources);
     window->Timer2()->stop();
     return *window;
   }
@@ -66,6 +69,8 @@ class WindowRig {
   ScriptedDialogs dialogs;
   MemorySettingsStore store;
   FakeClock clock;
+  // No sources until a test lists some: the "Input" list then holds only "Default input".
+  FakeSoundSources sources;
   std::unique_ptr<OrvaneQuenlo> window;
 };
 

@@ -219,6 +219,8 @@ MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
     status.item = StatusItem::kMode;
   } else if (IsKeyword(t[2], "ready")) {
     status.item = StatusItem::kReady;
+  } else if (IsKeyword(t[2], "level")) {
+    status.item = StatusItem::kLevel;
   } else {
     return MediaResult::kUnrecognizedCommand;
   }

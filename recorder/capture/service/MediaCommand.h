@@ -28,6 +28,7 @@ enum class StatusItem {
   kMode,            // "recording", "playing" or "stopped"
   kTimeFormat,      // "milliseconds", "bytes" or "samples"
   kReady,           // "true": the device is open
+  kLevel,           // peak of what was recorded since the last "level", 0..32768; see InputLevel
 };
 
 // "open new type waveaudio alias A" (element "new", unquoted) or "open FILE type sequencer alias A".

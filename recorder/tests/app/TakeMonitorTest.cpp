@@ -55,6 +55,8 @@ class TakeMonitorTest : public QObject {
     QVERIFY(timer->isActive());
     QVERIFY(timer->interval() <= 100);
     QCOMPARE(timer->parent(), running.Monitor());
+    running.close();
+    QVERIFY(!timer->isActive());
   }
 
   void levelIsReadOnlyWhileATakeRecords() {

@@ -81,10 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "samplespersec 22050 channels 1 bytespersec 22050"}),
     [](const testing::TestParamInfo<LevelFormat>& info) { return info.param.name; });
 
-// A MIDI file played into the recording replaces the (silent) input: the level is the music's.
-TEST(ServiceLevel, OfAMidiFileIsThatOfItsSound) {
+// A MIDI file played into the recording replaces the input: the level is the music's, not that
+// of a loud tone playing into the input meanwhile.
+TEST(ServiceLevel, OfAMidiFileIsThatOfItsSoundNotOfTheInput) {
   ScratchFolder folder;
   AudioMediaService service;
+  WriteToneFile(folder / "loud.wav", {{440, 60}}, 0.9);
+  TonePlayer loud(folder / "loud.wav");
+  ASSERT_TRUE(loud.WaitUntilPlaying());
   constexpr int kChurchOrgan = 19;  // sounds for as long as the key is held
   WriteBytes(folder / "organ.mid", SingleNoteMidi(kChurchOrgan, 960 * 30, 960 * 30));
   Send(service, "open new type waveaudio alias capture");
@@ -93,9 +97,19 @@ TEST(ServiceLevel, OfAMidiFileIsThatOfItsSound) {
   Send(service, "open \"" + (folder / "organ.mid").string() + "\" type sequencer alias midi");
   WaitUntilReady(service, "midi");
   Send(service, "play midi");
-  Send(service, "record capture");
-  std::int64_t level = -1;
-  EXPECT_TRUE(WaitForLevel(service, [](std::int64_t l) { return l > kNearZero; }, &level));
+  ASSERT_TRUE(RecordUntilHearing(service));
+  ASSERT_TRUE(WaitForLength(service, 300));
+  // Buffers of the input that came before the music took over may have been measured.
+  Level(service);
+  std::this_thread::sleep_for(200ms);
+  std::int64_t loudest = 0;
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(50ms);
+    const std::int64_t level = Level(service);
+    EXPECT_LT(level, 32768 / 2) << "the input's tone, read " << i;
+    loudest = std::max(loudest, level);
+  }
+  EXPECT_GT(loudest, kNearZero) << "the organ";
   Send(service, "stop capture");
   Send(service, "stop midi");
 }

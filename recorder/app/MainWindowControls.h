@@ -40,4 +40,19 @@ inline constexpr char kLabel1Caption[] = "&Quit";
 inline const QRect kLabel1Place(416, 224, 49, 17);
 inline constexpr int kSliderEmptyMaximum = 10;
 
+// What arrives while recording, in the free column right of the two frames: the input's level
+// and the take's times. Places in their frame.
+inline constexpr char kFrmLevelCaption[] = "Input level";
+inline const QRect kFrmLevelPlace(336, 48, 129, 57);
+inline const QRect kPicLevelPlace(8, 20, 113, 12);
+inline constexpr char kPicLevelTooltip[] =
+    "Peak level of the input while recording, -60 dB to full scale; the white mark holds the "
+    "highest peak";
+inline const QRect kLblLevelPlace(8, 35, 113, 17);
+inline constexpr char kFrmTakeTimeCaption[] = "Take";
+inline const QRect kFrmTakeTimePlace(336, 112, 129, 105);
+inline const QRect kLblElapsedPlace(8, 20, 113, 17);
+inline const QRect kLblTimeLeftPlace(8, 40, 113, 17);
+inline const QRect kLblCountdownPlace(8, 60, 113, 17);
+
 }  // namespace orvane

@@ -18,6 +18,7 @@
 #include "app/RecordingNames.h"
 #include "app/SavePathDialog.h"
 #include "app/StoredSettings.h"
+#include "app/TakeMonitor.h"
 
 namespace orvane {
 
@@ -105,6 +106,7 @@ void OrvaneQuenlo::BuildControls() {
   Label1_->setObjectName("Label1");
   Label1_->setGeometry(kLabel1Place);
   Label1_->setAttribute(Qt::WA_TranslucentBackground);
+  monitor_ = new TakeMonitor(this, service_, state_, clock_);
 
   connect(cmdReset_, &QPushButton::clicked, this, &OrvaneQuenlo::ResetClick);
   connect(cmdRecord_, &QPushButton::clicked, this, &OrvaneQuenlo::RecordClick);
@@ -152,6 +154,7 @@ void OrvaneQuenlo::OpenFreshCapture(Capture& capture) {
 }
 
 void OrvaneQuenlo::ReadSettingsAndReopen() {
+  monitor_->TakeEnded();
   OpenFreshCapture(capture_);
   ReadStoredSettings(store_, state_);
   state_.ManualRecording = true;
@@ -166,10 +169,12 @@ void OrvaneQuenlo::RecordClick() {
   capture_.StartRecording();
   state_.StartTime = clock_.Now();
   SetButtons(false, true, false, false);
+  monitor_->TakeStarted();
 }
 
 void OrvaneQuenlo::StopClick() {
   capture_.StopRecording();
+  monitor_->TakeEnded();
   cmdSave_->setEnabled(true);
   cmdPlay_->setEnabled(true);
   cmdStop_->setEnabled(false);
@@ -244,6 +249,7 @@ void OrvaneQuenlo::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
     Timer2_->stop();
+    monitor_->MeterTimer()->stop();
     capture_.CloseCapture();
     WriteStoredSettings(store_, state_);
     if (const std::string problem = store_.Flush(); !problem.empty()) {

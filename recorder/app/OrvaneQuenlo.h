@@ -27,6 +27,7 @@ namespace orvane {
 
 class PlaySlider;
 class QuitLabel;
+class TakeMonitor;
 
 class OrvaneQuenlo : public QWidget {
   Q_OBJECT
@@ -53,6 +54,8 @@ class OrvaneQuenlo : public QWidget {
 
   RecordingState& State() { return state_; }
   QTimer* Timer2() const { return Timer2_; }
+  // The level meter and the take's times.
+  TakeMonitor* Monitor() const { return monitor_; }
   // The settings window when it is loaded, else null.
   FrmSettings* Settings() const { return settings_; }
 
@@ -146,6 +149,7 @@ class OrvaneQuenlo : public QWidget {
   QLabel* StatisticsLabel_ = nullptr;
   QuitLabel* Label1_ = nullptr;
   QTimer* Timer2_ = nullptr;
+  TakeMonitor* monitor_ = nullptr;
   QPointer<FrmSettings> settings_;
 };
 

@@ -11,6 +11,7 @@
 #include "app/PlaySlider.h"
 #include "app/ProgrammedNotices.h"
 #include "app/RecordingNames.h"
+#include "app/TakeMonitor.h"
 
 namespace orvane {
 
@@ -50,6 +51,7 @@ void OrvaneQuenlo::Timer2Tick() {
   if (now > state_.StopTime && !state_.ProgrammedDone && !state_.ManualRecording) {
     ProgrammedStop();
   }
+  monitor_->ShowTimes();
 }
 
 void OrvaneQuenlo::ReportStatusFailures(DeferredMessages& failures) {
@@ -79,6 +81,7 @@ void OrvaneQuenlo::ProgrammedStart() {
   unattended.StartRecording();
   state_.ProgrammedActive = true;
   SetButtons(false, true, false, false);
+  monitor_->TakeStarted();
   // The recording runs first; what went wrong, and a disk that will not hold it, stand beside
   // it without holding up the ticks that will stop it.
   if (const std::string warning = FreeSpaceWarningText(); !warning.empty())
@@ -90,6 +93,7 @@ void OrvaneQuenlo::ProgrammedStop() {
   DeferredMessages failures;
   Capture unattended(service_, failures, state_);
   unattended.StopRecording();
+  monitor_->TakeEnded();
   cmdSave_->setEnabled(true);
   cmdPlay_->setEnabled(true);
   cmdStop_->setEnabled(false);

@@ -1,5 +1,5 @@
 #pragma once
-// The machine's clock, truncated to whole seconds.
+// The machine's clock, truncated to whole seconds; its tick is the steady clock.
 #include "app/Clock.h"
 
 namespace orvane {
@@ -7,6 +7,7 @@ namespace orvane {
 class SystemClock : public Clock {
  public:
   std::chrono::sys_seconds Now() const override;
+  std::int64_t TickMs() const override;
 };
 
 }  // namespace orvane

@@ -162,6 +162,13 @@ void Capture::GetStatistics() {
   text += " samples per second \r\n\r\n";
 }
 
+std::int32_t Capture::GetLevel() {
+  std::string reply;
+  if (service_.SendString("status capture level", &reply) != 0) return 0;
+  const double level = ReadNumber(reply);
+  return level > 0.0 && level <= 32768.0 ? static_cast<std::int32_t>(level) : 0;
+}
+
 void Capture::CloseCapture() { Send("close capture", "Closing MCI failed!"); }
 
 void Capture::SaveRecording(const std::string& path) {

@@ -46,6 +46,10 @@ class Capture {
   // Rebuilds StatisticsText from what the device reports: length in seconds and bytes, then
   // channels, resolution and rate. Leaves the device in the byte time format.
   void GetStatistics();
+  // The peak of what was recorded since the last call, 0 (silence) to 32768 (full scale); 0 when
+  // not recording or when the device cannot say. Shows no message: a meter asks many times a
+  // second, and GetStatistics reports what is wrong with the device.
+  std::int32_t GetLevel();
   void CloseCapture();
   // Has the service write the recording as a WAV file at path. The service replaces an
   // existing file only once the new one is complete, so a failed save loses nothing.

@@ -164,6 +164,12 @@ MediaResult CaptureDevice::Stop() {
 
 MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
   Reap();
+  // A meter reads the level many times a second; the failure that ended a recording is kept for
+  // the status that reports it.
+  if (item == StatusItem::kLevel) {
+    *reply = std::to_string(recording_ ? recording_->TakeLevel() : 0);
+    return MediaResult::kOk;
+  }
   if (const MediaResult failure = TakeFailure(&statusFailure_); failure != MediaResult::kOk) {
     return failure;
   }
@@ -197,6 +203,8 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
       break;
     case StatusItem::kInput:
       *reply = input_.empty() ? "default" : input_;
+      break;
+    case StatusItem::kLevel:
       break;
     case StatusItem::kTimeFormat:
       *reply = timeFormat_ == TimeFormat::kMilliseconds ? "milliseconds"

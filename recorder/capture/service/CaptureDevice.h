@@ -60,6 +60,7 @@ class CaptureDevice {
   // The first status after a recording or playback ended by a failure returns that failure
   // (kAudioFailure: its stream died; kSpoolFailed: the spool could not take it); later ones
   // answer again, the device then stopped and holding what was stored up to the failure.
+  // kLevel answers 0 when not recording and never returns that failure.
   MediaResult Status(StatusItem item, std::string* reply);
   // kBusy while recording.
   MediaResult Save(const std::string& path);

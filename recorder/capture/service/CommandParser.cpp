@@ -235,6 +235,8 @@ MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
     status.item = StatusItem::kReady;
   } else if (IsKeyword(t[2], "input")) {
     status.item = StatusItem::kInput;
+  } else if (IsKeyword(t[2], "level")) {
+    status.item = StatusItem::kLevel;
   } else {
     return MediaResult::kUnrecognizedCommand;
   }

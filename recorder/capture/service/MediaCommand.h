@@ -29,6 +29,7 @@ enum class StatusItem {
   kTimeFormat,      // "milliseconds", "bytes" or "samples"
   kReady,           // "true": the device is open
   kInput,           // the capture source recordings come from: "default" or its name
+  kLevel,           // peak of what was recorded since the last "level", 0..32768; see InputLevel
 };
 
 // "open new type waveaudio alias A" (element "new", unquoted) or "open FILE type sequencer alias A".

@@ -138,6 +138,9 @@ int RecordingSession::OnInput(const void* input, void*, unsigned long frames,
   const auto align = static_cast<std::size_t>(session->format_.BlockAlign());
   const std::size_t bytes = take * align;
   const std::size_t missedBytes = session->missedFrames_ * align;
+  if (input != nullptr && !session->sourceSound_.load(std::memory_order_relaxed)) {
+    session->level_.Note(PcmPeak(input, take, session->format_));
+  }
   if (input == nullptr || session->ring_.WriteAvailable() < missedBytes + bytes) {
     session->missedFrames_ += take;
   } else {
@@ -175,7 +178,9 @@ void RecordingSession::Drain() {
   while (true) {
     const std::size_t bytes = ring_.Read(chunk_.data(), chunk_.size());
     if (bytes == 0) return;
-    slot_->Render(chunk_.data(), bytes / align, format_);
+    const bool replaced = slot_->Render(chunk_.data(), bytes / align, format_);
+    sourceSound_.store(replaced, std::memory_order_relaxed);
+    if (replaced) level_.Note(PcmPeak(chunk_.data(), bytes / align, format_));
     if (!spoolFailed_ && !spool_->Append(chunk_.data(), bytes)) spoolFailed_ = true;
   }
 }

@@ -14,6 +14,10 @@
 // therefore counts a stream that has delivered nothing for a while, with the audio libraries
 // reporting errors since, as failed; and its AudioStream waits only so long for the stream to
 // stop. Sessions live only in a Handle, which keeps one whose stream was left behind.
+//
+// The session also measures the level of what it records (InputLevel): the callback notes the
+// peak of each input buffer; while a plugged-in source replaces the input, the writer notes the
+// peak of the source's sound instead, so that the level is always that of what is kept.
 #include <portaudio.h>
 
 #include <atomic>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "capture/service/AudioStream.h"
+#include "capture/service/InputLevel.h"
 #include "capture/service/MediaResult.h"
 #include "capture/service/PcmFormat.h"
 #include "capture/service/SampleRing.h"
@@ -80,6 +85,9 @@ class RecordingSession {
   // stores nothing more (any thread).
   bool SpoolFailed() const { return spoolFailed_.load(std::memory_order_acquire); }
 
+  // The peak of what was recorded since the last call, 0..kFullScale (any one thread).
+  std::uint32_t TakeLevel() { return level_.Take(); }
+
   const AudioStream& Stream() const { return stream_; }
 
  private:
@@ -117,6 +125,8 @@ class RecordingSession {
   std::uint64_t missedFrames_ = 0;  // callback thread only
   std::atomic<bool> spoolFailed_{false};
   std::atomic<std::uint64_t> callbacks_{0};  // input buffers delivered
+  InputLevel level_;
+  std::atomic<bool> sourceSound_{false};  // the writer replaces the input with a source's sound
   // FailedSilently's view: the callbacks and library errors it last saw, and since when.
   std::uint64_t watchedCallbacks_ = 0;
   std::uint64_t watchedErrors_ = 0;

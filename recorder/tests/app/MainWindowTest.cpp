@@ -107,6 +107,55 @@ class MainWindowTest : public QObject {
     QCOMPARE(quit->geometry(), QRect(416, 224, 49, 17));
   }
 
+  // The level meter and the take's times sit in the free column right of the two frames.
+  void arrivalControls_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("frmLevel") << "OrvaneQuenlo" << QRect(336, 48, 129, 57) << "Input level";
+    QTest::newRow("picLevel") << "frmLevel" << QRect(8, 20, 113, 12) << "";
+    QTest::newRow("lblLevel") << "frmLevel" << QRect(8, 35, 113, 17) << "";
+    QTest::newRow("frmTakeTime") << "OrvaneQuenlo" << QRect(336, 112, 129, 105) << "Take";
+    QTest::newRow("lblElapsed") << "frmTakeTime" << QRect(8, 20, 113, 17) << "";
+    QTest::newRow("lblTimeLeft") << "frmTakeTime" << QRect(8, 40, 113, 17) << "";
+    QTest::newRow("lblCountdown") << "frmTakeTime" << QRect(8, 60, 113, 17) << "";
+  }
+
+  void arrivalControls() {
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    const auto* control = window.findChild<QWidget*>(QTest::currentDataTag());
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), place);
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
+      QCOMPARE(frame->title(), caption);
+    }
+    // Inside the window, clear of every control of the table.
+    const QRect onWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+    QVERIFY(window.rect().contains(onWindow));
+    for (const char* other : {"cmdReset", "cmdRecord", "cmdStop", "cmdPlay", "cmdSave",
+                              "cmdSettings", "Frame5", "Slider1", "Frame4", "Label1"}) {
+      const auto* table = window.findChild<QWidget*>(other);
+      QVERIFY2(!table->geometry().intersects(onWindow), other);
+    }
+  }
+
+  // The longest texts they show: a take of over ten hours, silent for as long.
+  void arrivalTextsFitTheirControls() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    const std::pair<const char*, const char*> texts[] = {
+        {"lblLevel", "Silent for 10:00:00"}, {"lblElapsed", "Elapsed 10:00:00"},
+        {"lblTimeLeft", "Time left 10:00:00"}, {"lblCountdown", "Starts in 10:00:00"}};
+    for (const auto& [name, text] : texts) window.findChild<QLabel*>(name)->setText(text);
+    const QStringList clipped = ClippedCaptions(&window);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
+  }
+
   void captionsFitTheirControls() {
     WindowRig rig;
     const QStringList clipped = ClippedCaptions(&rig.Open());

@@ -1,6 +1,7 @@
-// Pictures of the recorder's two windows for the README: a programmed recording set up, as
-// the windows show it a moment after the settings were chosen, recording what the computer
-// plays (the monitor of its output). Run by scripts/screenshots
+// Pictures of the recorder's two windows for the README: a programmed recording set up, as the
+// settings window shows it a moment after the settings were chosen, recording what the computer
+// plays (the monitor of its output), and the main window a minute and a half into that
+// recording, its meter reading a steady sound. Run by scripts/screenshots
 // under Xvfb; writes recorder-main.png and recorder-settings.png into the folder it is given.
 #include <QApplication>
 #include <QDir>
@@ -9,10 +10,32 @@
 
 #include <iostream>
 
+#include "app/TakeMonitor.h"
 #include "support/WindowRig.h"
 
 using namespace orvane;
 using namespace orvane::test;
+
+namespace {
+
+// A device 90 s into a 44100 Hz stereo recording: its length in the time format last set.
+class RecordingService : public ScriptedMediaService {
+ public:
+  int SendString(const std::string& command, std::string* reply) override {
+    if (command == "set capture time format bytes") bytes_ = true;
+    if (command == "set capture time format ms") bytes_ = false;
+    const int code = ScriptedMediaService::SendString(command, reply);
+    if (command == "status capture length" && reply != nullptr) {
+      *reply = bytes_ ? "15876000" : "90000";
+    }
+    return code;
+  }
+
+ private:
+  bool bytes_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -22,10 +45,11 @@ int main(int argc, char** argv) {
   }
   UseUnitedStatesLocale();
   WindowRig rig;
-  rig.service.Answer("status capture length", 0, "0");
-  rig.service.Answer("status capture channels", 0, "2");
-  rig.service.Answer("status capture bitspersample", 0, "16");
-  rig.service.Answer("status capture samplespersec", 0, "44100");
+  RecordingService service;
+  service.Answer("status capture channels", 0, "2");
+  service.Answer("status capture bitspersample", 0, "16");
+  service.Answer("status capture samplespersec", 0, "44100");
+  service.Answer("status capture level", 0, "9000");
   rig.store.Put("Rate", "44100");
   rig.store.Put("Channels", "2");
   rig.store.Put("Input", "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor");
@@ -33,17 +57,31 @@ int main(int argc, char** argv) {
       {"alsa_input.pci-0000_00_1f.3.analog-stereo", "Built-in Audio Analog Stereo"},
       {"alsa_output.pci-0000_00_1f.3.analog-stereo.monitor",
        "Monitor of Built-in Audio Analog Stereo"}};
-  OrvaneQuenlo& window = rig.Open();
+  OrvaneQuenlo window(service, rig.dialogs, rig.store, rig.clock);
+  window.SetSoundSources(&rig.sources);
+  window.Timer2()->stop();
+  window.Monitor()->MeterTimer()->stop();
   window.SettingsClick();
   FrmSettings* settings = window.Settings();
   settings->findChild<QRadioButton*>("optRecordProgrammed")->click();
   window.Timer2Tick();
+  settings->show();
+  QApplication::processEvents();
+  const QDir folder(argv[1]);
+  bool saved = settings->grab().save(folder.filePath("recorder-settings.png"));
+
+  // Past the programmed start (15 minutes after loading), then a minute and a half on.
+  rig.clock.Set(window.State().StartTime + std::chrono::seconds(1));
+  window.Timer2Tick();
+  for (int i = 0; i < 20; ++i) {
+    rig.clock.AdvanceMs(4500);
+    window.Monitor()->MeterTick();
+  }
+  window.Timer2Tick();
   window.show();
   settings->move(window.geometry().right() + 24, window.geometry().top());
   QApplication::processEvents();
-  const QDir folder(argv[1]);
-  const bool saved = window.grab().save(folder.filePath("recorder-main.png")) &&
-                     settings->grab().save(folder.filePath("recorder-settings.png"));
+  saved = window.grab().save(folder.filePath("recorder-main.png")) && saved;
   if (!saved) std::cerr << "recorder_screenshots: cannot write into " << argv[1] << "\n";
   return saved ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@
 #include <fstream>
 
 #include "app/DateTimeText.h"
+#include "app/LevelBar.h"
+#include "app/LevelHold.h"
 #include "app/LeftOverRecordings.h"
 #include "app/PulseSoundSources.h"
 #include "app/SystemClock.h"
@@ -101,6 +104,25 @@ bool LeaveRecordingBehind(const QString& spoolFolder) {
   }
   console.kill();
   return console.waitForFinished(5000);
+}
+
+// 44100 Hz stereo 16-bit: a 440 Hz sine at half of full scale (-6 dB).
+bool WriteTone(const QString& path, double seconds) {
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
+  if (file == nullptr) return false;
+  std::vector<float> frames;
+  for (long i = 0; i < static_cast<long>(seconds * 44100); ++i) {
+    const auto v = static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * i / 44100.0));
+    frames.push_back(v);
+    frames.push_back(v);
+  }
+  sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size() / 2));
+  sf_close(file);
+  return true;
 }
 
 std::size_t SpoolsIn(const QString& folder) {
@@ -263,6 +285,37 @@ class SoundTest : public QObject {
     QCOMPARE(wav.channels, 2);
     QCOMPARE(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
     QVERIFY2(wav.frames > 22050, std::to_string(wav.frames).c_str());
+    window.close();
+  }
+
+  // The window's own timers read the level of a real take: a tone shows at its -6 dB, and the
+  // bar falls back to the floor once the tone has stopped.
+  void meterShowsTheToneThenSilence() {
+    QTemporaryDir folder;
+    const QString tone = folder.filePath("tone.wav");
+    QVERIFY(WriteTone(tone, 60));
+    SoundRig rig;
+    rig.store.Put("Rate", "44100");
+    rig.store.Put("Channels", "2");
+    OrvaneQuenlo window(rig.service, rig.dialogs, rig.store, rig.clock);
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdRecord"), Qt::LeftButton);
+    const auto* bar = window.findChild<LevelBar*>("picLevel");
+    const auto* level = window.findChild<QLabel*>("lblLevel");
+    QTRY_COMPARE_WITH_TIMEOUT(level->text(), QString("Peak < -60 dB"), 20000);
+    QProcess player;
+    player.start("paplay", {"--latency-msec=20", tone});
+    QVERIFY(player.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->HoldDb() > -7.0, 20000);
+    QVERIFY2(bar->HoldDb() < -5.0, qPrintable(QString::number(bar->HoldDb())));
+    QCOMPARE(level->text(), QString("Peak -6 dB"));
+    player.kill();
+    player.waitForFinished(5000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->LevelDb() == kMeterFloorDb && bar->HoldDb() == kMeterFloorDb,
+                             20000);
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdStop"), Qt::LeftButton);
+    QCOMPARE(level->text(), QString());
+    QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
     window.close();
   }
 

@@ -116,6 +116,7 @@ TEST(CommandParser, FlagsMayEndEveryCommand) {
   EXPECT_EQ(ParseAs<StatusCommand>("status capture time format notify").item,
             StatusItem::kTimeFormat);
   EXPECT_EQ(ParseAs<StatusCommand>("status capture ready").item, StatusItem::kReady);
+  EXPECT_EQ(ParseAs<StatusCommand>("status capture LEVEL").item, StatusItem::kLevel);
   EXPECT_EQ(ParseAs<StopCommand>("stop midi wait").alias, "midi");
   EXPECT_EQ(ParseAs<SaveCommand>("save capture \"a b.wav\" wait").path, "a b.wav");
 }

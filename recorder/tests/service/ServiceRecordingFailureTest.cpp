@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -144,6 +145,32 @@ INSTANTIATE_TEST_SUITE_P(
                       return ResumeLater(server);
                     }}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The window's meter reads the level many times a second: the failure that ends the recording is
+// left for the status that reports it (and its message).
+TEST_F(RecordingOnItsOwnServer, LevelReadsLeaveTheFailureForTheNextStatus) {
+  constexpr rlim_t kLimit = 100 * 1024;  // about 0.6 s of 44100 Hz stereo
+  FileSizeLimit limit(kLimit);
+  const auto spoolFull = [this] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "spool")) {
+      if (entry.is_regular_file() && entry.file_size() >= kLimit) return true;
+    }
+    return false;
+  };
+  const auto start = Clock::now();
+  while (!spoolFull()) {
+    ASSERT_LT(Clock::now() - start, kSoundDeadline) << "the spool never filled";
+    EXPECT_EQ(Code(service_, "status capture level"), 0);
+    std::this_thread::sleep_for(20ms);
+  }
+  // The writer gives up at once when the spool refuses; the reads after it see the recording end.
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(Code(service_, "status capture level"), 0) << i;
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(Code(service_, "status capture mode"), ToCode(MediaResult::kSpoolFailed));
+  EXPECT_EQ(Send(service_, "status capture level"), "0") << "stopped by the failure";
+}
 
 struct GoesOnCase {
   const char* name;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window on fakes: scripted media service, dialogs and list of sound sources, in-memory
-// store, a clock that
-// stands at 2 January 2005 13:19:23 local time until moved. Timer2 is stopped; tests tick it.
+// store, a clock that stands at 2 January 2005 13:19:23 local time until moved. Timer2 and the
+// meter's timer are stopped; tests tick them.
 // The default locale is English (United States), so date-times read "1/2/2005 1:19:23 PM".
 #include <QDateTime>
 #include <QLocale>
@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/OrvaneQuenlo.h"
+#include "app/TakeMonitor.h"
 #include "support/FakeClock.h"
 #include "support/FakeSoundSources.h"
 #include "support/MemorySettingsStore.h"
@@ -39,6 +40,7 @@ class WindowRig {
     window = std::make_unique<OrvaneQuenlo>(service, dialogs, store, clock);
     window->SetSoundSources(&sources);
     window->Timer2()->stop();
+    window->Monitor()->MeterTimer()->stop();
     return *window;
   }
 

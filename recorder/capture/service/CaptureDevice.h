@@ -57,8 +57,9 @@ class CaptureDevice {
   // (kAudioFailure: its stream died; kSpoolFailed: the spool could not take it); later ones
   // answer again, the device then stopped and holding what was stored up to the failure.
   MediaResult Status(StatusItem item, std::string* reply);
-  // kBusy while recording.
-  MediaResult Save(const std::string& path);
+  // kBusy while recording. Writes the format the name asks for (SaveRecordingFile); *note
+  // tells what was converted for it, empty when nothing was.
+  MediaResult Save(const std::string& path, std::string* note);
   // Recording, and not yet at the end set by "record ... to".
   bool Recording();
 

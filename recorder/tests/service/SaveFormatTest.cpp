@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ServiceTestSupport.h"
+#include "capture/service/AudioMediaService.h"
 #include "capture/service/EncodedExporter.h"
 #include "capture/service/LibraryMessages.h"
 #include "capture/service/SaveFormat.h"
@@ -359,6 +360,55 @@ TEST(SaveEncoded, AFailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(result, MediaResult::kSaveFailed);
     EXPECT_EQ(ReadText(path), "earlier");
     EXPECT_EQ(Entries(folder / "target"), std::set<std::string>{path.filename()});
+  }
+}
+
+
+// Through the service, as the window and the console save: a take of a 1 kHz tone played into
+// the test sound server, saved by "save capture" in every format, reads back as long as the
+// take with its tone; a take an encoder refuses answers what was converted.
+TEST(ServiceSaveInFormat, EveryFormatHoldsTheRecordedTone) {
+  ScratchFolder folder;
+  WriteToneFile(folder / "tone.wav", {{kToneHertz, 30.0}}, 0.5);
+  TonePlayer tone(folder / "tone.wav");
+  ASSERT_TRUE(tone.WaitUntilPlaying());
+  AudioMediaService service;
+  const struct {
+    const char* format;
+    const char* reply;
+  } takes[] = {{kStereo44100, "Opus cannot hold 44100 Hz sound: the recording was converted to "
+                              "48000 Hz."},
+               {"set capture alignment 1 bitspersample 8 samplespersec 6000 channels 1 "
+                "bytespersec 6000",
+                "Opus cannot hold 6000 Hz 8-bit sound: the recording was converted to 8000 Hz "
+                "16-bit."}};
+  for (const auto& take : takes) {
+    SCOPED_TRACE(take.format);
+    Send(service, "close all");
+    Send(service, "open new type waveaudio alias capture");
+    Send(service, take.format);
+    ASSERT_TRUE(RecordUntilHearing(service)) << "the recording hears nothing";
+    const std::int64_t heard = LengthMs(service);
+    ASSERT_TRUE(WaitForLength(service, heard + 1000));
+    Send(service, "stop capture");
+    const std::int64_t length = LengthMs(service);
+    for (const FileFormat& format : FileFormats()) {
+      SCOPED_TRACE(format.name);
+      const fs::path path = folder / ("take" + std::string(format.extension));
+      std::string reply;
+      ASSERT_EQ(service.SendString("save capture \"" + path.string() + "\"", &reply), 0);
+      if (format.name == "Opus") EXPECT_EQ(reply, take.reply);
+      WavData file;
+      ASSERT_TRUE(ReadWav(path, &file));
+      EXPECT_NEAR(1000.0 * static_cast<double>(file.frames) / file.sampleRate,
+                  static_cast<double>(length), 20.0);
+      // The last second, which the tone filled.
+      const auto second = static_cast<std::size_t>(file.sampleRate);
+      ASSERT_GT(file.mono.size(), second);
+      EXPECT_NEAR(StrongestFrequency(file.mono, file.sampleRate, 500, 2000,
+                                     file.mono.size() - second, second),
+                  kToneHertz, 2.0);
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The waveaudio device: one recording with its PCM format, a position and a time format. It
 // records from the default audio input (or from a plugged-in source) into a spool file, plays
-// back on the default output and saves sound files (SaveRecordingFile). Called from one thread at a time; the audio
-// runs on PortAudio's threads and the device's own worker threads.
+// back on the default output and saves sound files (SaveRecordingFile). Called from one thread
+// at a time; the audio runs on PortAudio's threads and the device's own worker threads.
 #include <cstdint>
 #include <memory>
 #include <optional>

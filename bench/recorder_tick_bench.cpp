@@ -25,7 +25,8 @@ class QuietDialogs : public orvane::AppDialogs {
     return std::nullopt;
   }
   std::optional<std::string> OpenFile(const orvane::FileFilter&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(const std::string&, const orvane::FileFilter&) override {
+  std::optional<std::string> SaveFile(const std::string&, const std::vector<orvane::FileFilter>&,
+                                      std::size_t*) override {
     return std::nullopt;
   }
   Recovery AskRecovery(const std::string&) override { return Recovery::kKeep; }

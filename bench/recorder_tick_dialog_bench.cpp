@@ -27,7 +27,8 @@ class QuietDialogs : public orvane::AppDialogs {
   }
   std::optional<std::string> OpenFile(const orvane::FileFilter&) override { return std::nullopt; }
   // Runs WhileOpen as if the user had left the dialog open that long, then cancels.
-  std::optional<std::string> SaveFile(const std::string&, const orvane::FileFilter&) override {
+  std::optional<std::string> SaveFile(const std::string&, const std::vector<orvane::FileFilter>&,
+                                      std::size_t*) override {
     if (WhileOpen) WhileOpen();
     return std::nullopt;
   }

@@ -32,7 +32,7 @@ using orvane::MediaResult;
 
 constexpr std::size_t kMaxCommands = 24;
 constexpr std::size_t kMaxLineBytes = 256;
-constexpr int kLastCode = static_cast<int>(MediaResult::kBadSourceName);
+constexpr int kLastCode = static_cast<int>(MediaResult::kFormatUnavailable);
 
 fs::path work;       // the prepared files
 fs::path temporary;  // TMPDIR of the service

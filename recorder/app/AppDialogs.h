@@ -2,9 +2,11 @@
 // The dialogs of the recorder's windows: the capture procedures' message box plus the input
 // box and the file dialogs. Every one but the notice is modal, and each has a way out; the product shows Qt
 // dialogs (QtDialogs), tests answer from a script.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "capture/Dialogs.h"
 
@@ -27,9 +29,11 @@ class AppDialogs : public Dialogs {
   // A chosen existing file, or nullopt on cancel.
   virtual std::optional<std::string> OpenFile(const FileFilter& filter) = 0;
   // A chosen file to write, starting at defaultName; the dialog asks before an existing file
-  // is overwritten. nullopt on cancel.
+  // is overwritten. It offers the filters, filters[*chosen] first, and leaves in *chosen the
+  // one the user had chosen at the end. nullopt on cancel.
   virtual std::optional<std::string> SaveFile(const std::string& defaultName,
-                                              const FileFilter& filter) = 0;
+                                              const std::vector<FileFilter>& filters,
+                                              std::size_t* chosen) = 0;
   // A left-over recording: true to look for a place to save it, false to leave it for now.
   enum class Recovery { kSave, kKeep, kDiscard };
   virtual Recovery AskRecovery(const std::string& text) = 0;

@@ -1,6 +1,7 @@
 #include "app/LeftOverRecordings.h"
 
 #include "app/BackgroundWork.h"
+#include "app/ProgrammedNotices.h"
 #include "app/SavePathDialog.h"
 #include "capture/NumberText.h"
 #include "capture/service/SpoolRecovery.h"
@@ -36,10 +37,12 @@ void OfferLeftOverRecordings(const std::string& spoolFolder, AppDialogs& dialogs
         const auto path = AskSavePath(dialogs, "Recovered recording.wav");
         if (!path) break;
         MediaResult saved = MediaResult::kOk;
+        std::string converted;
         RunInBackground("Saving the recording...",
-                        [&] { saved = SaveLeftOverSpool(spool.path, *path); });
+                        [&] { saved = SaveLeftOverSpool(spool.path, *path, &converted); });
         if (saved == MediaResult::kOk) {
           DiscardLeftOverSpool(spool.path);
+          if (!converted.empty()) dialogs.ShowMessage(ConvertedSaveMessage(*path, converted));
         } else {
           dialogs.ShowMessage("Saving file failed, file name was: " + *path +
                               "\r\nThe recording is kept for the next start.");

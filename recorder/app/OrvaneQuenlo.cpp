@@ -14,6 +14,7 @@
 #include "app/MainWindowControls.h"
 #include "app/PendingRename.h"
 #include "app/PlaySlider.h"
+#include "app/ProgrammedNotices.h"
 #include "app/QuitLabel.h"
 #include "app/RecordingNames.h"
 #include "app/SavePathDialog.h"
@@ -207,13 +208,19 @@ void OrvaneQuenlo::SaveClick() {
                          "its place.");
     return;
   }
-  SaveInBackground(*path).ShowThrough(dialogs_);
+  std::string converted;
+  DeferredMessages failures = SaveInBackground(*path, &converted);
+  failures.ShowThrough(dialogs_);
+  // A file that holds the take otherwise than it was recorded is never passed over in silence.
+  if (!converted.empty()) dialogs_.ShowMessage(ConvertedSaveMessage(*path, converted));
 }
 
-DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path) {
+DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path, std::string* converted) {
   DeferredMessages messages;
   Capture worker(service_, messages, state_);
-  RunInBackground("Saving the recording...", [&] { worker.SaveRecording(path); });
+  saving_ = true;
+  RunInBackground("Saving the recording...", [&] { *converted = worker.SaveRecording(path); });
+  saving_ = false;
   return messages;
 }
 

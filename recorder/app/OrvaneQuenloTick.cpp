@@ -17,7 +17,7 @@ namespace orvane {
 
 void OrvaneQuenlo::Timer2Tick() {
   // A dialog of a handler does not hold the tick up; only the tick's own wait does.
-  if (inTick_ || closed_) return;
+  if (inTick_ || saving_ || closed_) return;
   const InTick inTick(inTick_);
   if (!timesBuilt_ || timesStart_ != state_.StartTime || timesStop_ != state_.StopTime) {
     timesText_ = TimesText(state_);
@@ -105,9 +105,11 @@ void OrvaneQuenlo::ProgrammedStop() {
   if (state_.AutomaticSave) {
     state_.AutoSaveName = AutomaticFileName(state_);
     const std::string folder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
-    DeferredMessages save = SaveInBackground(state_.AutoSaveName);
+    std::string converted;
+    DeferredMessages save = SaveInBackground(state_.AutoSaveName, &converted);
     notice = save.Empty() ? SavedNotice(state_.AutoSaveName, folder)
                           : NotSavedNotice(state_.AutoSaveName, folder);
+    if (!converted.empty()) notice += "\r\n" + converted;
     if (!save.Empty()) failures.ShowMessage(save.Take());
   } else {
     notice = ReadyNotice();

@@ -29,6 +29,10 @@ std::string NotSavedNotice(const std::string& name, const std::string& folder) {
 
 std::string ReadyNotice() { return "Recording is ready\r\nDon't forget to save recording..."; }
 
+std::string ConvertedSaveMessage(const std::string& name, const std::string& converted) {
+  return "Recording has been saved\r\nFilename: " + name + "\r\n" + converted;
+}
+
 std::string LengthNote(std::int64_t recordedMs, std::chrono::seconds programmed) {
   const std::int64_t programmedMs = programmed.count() * 1000;
   if (std::llabs(recordedMs - programmedMs) <= kLengthToleranceMs) return {};

@@ -18,6 +18,9 @@ std::string SavedNotice(const std::string& name, const std::string& folder);
 std::string NotSavedNotice(const std::string& name, const std::string& folder);
 // "Recording is ready\r\nDon't forget to save recording...".
 std::string ReadyNotice();
+// After a save from the Save button that converted the take for its file's format:
+// "Recording has been saved\r\nFilename: <name>\r\n<converted>".
+std::string ConvertedSaveMessage(const std::string& name, const std::string& converted);
 // Empty when recordedMs lies within kLengthToleranceMs of programmed; else a line, led by
 // "\r\n", giving the take's real length beside the programmed one ("Length: 0.15 s of the
 // 900 s programmed"): a take that started late or ended early is never passed off as the

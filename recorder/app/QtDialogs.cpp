@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 namespace orvane {
 
@@ -57,10 +58,17 @@ std::optional<std::string> QtDialogs::OpenFile(const FileFilter& filter) {
 }
 
 std::optional<std::string> QtDialogs::SaveFile(const std::string& defaultName,
-                                               const FileFilter& filter) {
+                                               const std::vector<FileFilter>& filters,
+                                               std::size_t* chosen) {
+  QStringList offered;
+  for (const FileFilter& filter : filters) offered << QtFilter(filter);
+  QString selected = *chosen < filters.size() ? offered[static_cast<qsizetype>(*chosen)] : QString();
   const QString path = QFileDialog::getSaveFileName(Owner(), {}, QString::fromStdString(defaultName),
-                                                    QtFilter(filter));
+                                                    offered.join(";;"), &selected);
   if (path.isEmpty()) return std::nullopt;
+  if (const qsizetype index = offered.indexOf(selected); index >= 0) {
+    *chosen = static_cast<std::size_t>(index);
+  }
   return path.toStdString();
 }
 

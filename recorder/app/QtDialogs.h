@@ -18,7 +18,8 @@ class QtDialogs : public AppDialogs {
                                       const std::string& defaultText) override;
   std::optional<std::string> OpenFile(const FileFilter& filter) override;
   std::optional<std::string> SaveFile(const std::string& defaultName,
-                                      const FileFilter& filter) override;
+                                      const std::vector<FileFilter>& filters,
+                                      std::size_t* chosen) override;
   Recovery AskRecovery(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
   std::unique_ptr<AppDialogs> Over(QWidget* window) override;

@@ -6,6 +6,7 @@
 
 #include "app/DateTimeText.h"
 #include "capture/CommandText.h"
+#include "capture/service/SaveFormat.h"
 
 namespace orvane {
 
@@ -27,9 +28,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending) {
                                                 std::tolower(static_cast<unsigned char>(b)); });
 }
 
-// The formats a recording is written in, by extension; the first is the one a name gets when
-// it names none.
-constexpr std::string_view kFormatExtensions[] = {".wav"};
 // Endings that name the MIDI file a recording was made from, never the recording itself.
 constexpr std::string_view kMidiExtensions[] = {".mid", ".midi"};
 
@@ -40,21 +38,19 @@ std::string TimesText(const RecordingState& state) {
          DateTimeText(state.StopTime);
 }
 
-std::string RecordingFileName(std::string name) {
+std::string RecordingFileName(std::string name, std::string_view extension) {
   if (name.empty()) return name;
+  if (FileFormatOfName(name) != nullptr) return name;
   // Only the last part of a path can carry the extension: "dir.mid/take" names no MIDI file.
   const std::size_t lastPart = name.find_last_of("/\\") + 1;
   const std::string_view file = std::string_view(name).substr(lastPart);
-  for (const std::string_view extension : kFormatExtensions) {
-    if (file.size() > extension.size() && EndsWithNoCase(file, extension)) return name;
-  }
-  for (const std::string_view extension : kMidiExtensions) {
-    if (file.size() > extension.size() && EndsWithNoCase(file, extension)) {
-      name.resize(name.size() - extension.size());
+  for (const std::string_view midi : kMidiExtensions) {
+    if (file.size() > midi.size() && EndsWithNoCase(file, midi)) {
+      name.resize(name.size() - midi.size());
       break;
     }
   }
-  return name + std::string(kFormatExtensions[0]);
+  return name + std::string(extension);
 }
 
 std::string QuotableFileName(std::string name) {
@@ -76,6 +72,9 @@ std::string SaveDefaultName(const RecordingState& state) {
   return RecordingFileName(RadioName(state, '-'));
 }
 
-std::string AutomaticFileName(const RecordingState& state) { return RadioName(state, '.') + ".wav"; }
+std::string AutomaticFileName(const RecordingState& state) {
+  const FileFormat* chosen = FileFormatOfName(state.AutoSaveName);
+  return RadioName(state, '.') + std::string(chosen != nullptr ? chosen->extension : ".wav");
+}
 
 }  // namespace orvane

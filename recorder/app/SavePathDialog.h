@@ -8,7 +8,9 @@
 namespace orvane {
 
 // Opens the save dialog at proposal and returns the path to write, or nullopt when the user
-// cancels. The answer goes through RecordingFileName; when that changes it into the name of a
+// cancels. The dialog offers one filter for each save format, the proposal's chosen at first. The
+// answer goes through RecordingFileName with the extension of the filter chosen last, so that a
+// name without a format's extension gets that filter's; when that changes it into the name of a
 // file that exists, the dialog opens again at that name, so that the user is asked before that
 // file is replaced. A name the media command cannot carry is refused with a message before
 // anything is written, and the dialog opens again.

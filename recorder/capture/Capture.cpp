@@ -171,12 +171,12 @@ std::int32_t Capture::GetLevel() {
 
 void Capture::CloseCapture() { Send("close capture", "Closing MCI failed!"); }
 
-void Capture::SaveRecording(const std::string& path) {
+std::string Capture::SaveRecording(const std::string& path) {
   const std::string failed = "Saving file failed, file name was: " + path;
   // A name that could change the command's meaning is never sent.
   if (!IsQuotable(path)) {
     dialogs_.ShowMessage(failed);
-    return;
+    return {};
   }
   std::string fileName = path;
   if (HasSpace(path)) {
@@ -189,7 +189,11 @@ void Capture::SaveRecording(const std::string& path) {
       fileName = std::move(shortName);
     }
   }
-  Send("save capture " + Quoted(fileName), failed);
+  std::string reply;
+  if (service_.SendString("save capture " + Quoted(fileName), &reply) == 0) return reply;
+  // A format this system cannot write, for one, is only told by the reply.
+  dialogs_.ShowMessage(reply.empty() ? failed : failed + "\r\n" + reply);
+  return {};
 }
 
 }  // namespace orvane

@@ -51,9 +51,12 @@ class Capture {
   // second, and GetStatistics reports what is wrong with the device.
   std::int32_t GetLevel();
   void CloseCapture();
-  // Has the service write the recording as a WAV file at path. The service replaces an
-  // existing file only once the new one is complete, so a failed save loses nothing.
-  void SaveRecording(const std::string& path);
+  // Has the service write the recording at path, in the format its extension asks for (WAV,
+  // FLAC, Ogg Vorbis, Opus, MP3). The service replaces an existing file only once the new one
+  // is complete, so a failed save loses nothing; its message carries what the service said
+  // about the failure, if anything. Returns, after a save, what the service converted for the
+  // format (empty when nothing was, and after a failure).
+  std::string SaveRecording(const std::string& path);
 
  private:
   // Sends command; on failure shows message and returns false.

@@ -11,7 +11,8 @@ class MediaService {
  public:
   virtual ~MediaService() = default;
   // Carries out one command. Returns 0 on success and a non-zero code on any failure; status
-  // commands put their answer in *reply when reply is not null (other commands clear it).
+  // commands put their answer in *reply when reply is not null, and "save" what it converted
+  // for the file's format (other commands clear it).
   virtual int SendString(const std::string& command, std::string* reply) = 0;
 };
 

@@ -301,10 +301,11 @@ MediaResult AudioMediaService::Run(const StatusCommand& command, std::string* re
   return device->Status(command.item, reply);
 }
 
-MediaResult AudioMediaService::Run(const SaveCommand& command, std::string*) {
+// The reply tells what the file's format made the save convert (a rate, a resolution).
+MediaResult AudioMediaService::Run(const SaveCommand& command, std::string* reply) {
   CaptureDevice* device = nullptr;
   if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
-  return device->Save(command.path);
+  return device->Save(command.path, reply);
 }
 
 MediaResult AudioMediaService::Run(const SetInputCommand& command, std::string*) {

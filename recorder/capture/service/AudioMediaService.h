@@ -1,6 +1,6 @@
 #pragma once
 // The media service on real audio: text commands drive one waveaudio capture device (recording
-// from the default input through PortAudio, WAV files through libsndfile) and one sequencer
+// from the default input through PortAudio, sound files through libsndfile) and one sequencer
 // device (MIDI files through FluidSynth). SendString may be called from any thread; commands are
 // carried out one at a time. No exception leaves it. A failed command's reply is the last error
 // message a sound library gave while it ran (often none); see LibraryMessages.

@@ -5,6 +5,7 @@
 
 #include "capture/service/InputDevice.h"
 #include "capture/service/WavExporter.h"
+#include "capture/service/EncodedExporter.h"
 
 namespace orvane {
 
@@ -215,10 +216,10 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
   return MediaResult::kOk;
 }
 
-MediaResult CaptureDevice::Save(const std::string& path) {
+MediaResult CaptureDevice::Save(const std::string& path, std::string* note) {
   Reap();
   if (recording_) return MediaResult::kBusy;
-  return SaveWav(spool_.get(), LengthFrames(), format_, path);
+  return SaveRecordingFile(spool_.get(), LengthFrames(), format_, path, note);
 }
 
 bool CaptureDevice::Recording() {

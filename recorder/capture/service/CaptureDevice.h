@@ -1,8 +1,8 @@
 #pragma once
 // The waveaudio device: one recording with its PCM format, a position and a time format. It
 // records from the default audio input (or from a plugged-in source) into a spool file, plays
-// back on the default output and saves WAV files. Called from one thread at a time; the audio
-// runs on PortAudio's threads and the device's own worker threads.
+// back on the default output and saves sound files (SaveRecordingFile). Called from one thread
+// at a time; the audio runs on PortAudio's threads and the device's own worker threads.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,8 +62,9 @@ class CaptureDevice {
   // answer again, the device then stopped and holding what was stored up to the failure.
   // kLevel answers 0 when not recording and never returns that failure.
   MediaResult Status(StatusItem item, std::string* reply);
-  // kBusy while recording.
-  MediaResult Save(const std::string& path);
+  // kBusy while recording. Writes the format the name asks for (SaveRecordingFile); *note
+  // tells what was converted for it, empty when nothing was.
+  MediaResult Save(const std::string& path, std::string* note);
   // Recording, and not yet at the end set by "record ... to".
   bool Recording();
 

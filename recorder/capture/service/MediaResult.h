@@ -28,7 +28,7 @@ enum class MediaResult : int {
   kNotMidiFile = 12,         // the file is not a Standard MIDI File
   kNoSoundFont = 13,         // no General MIDI soundfont was found
   kSynthFailure = 14,        // the synthesizer could not be created
-  kSaveFailed = 15,          // the WAV file could not be written; any earlier file is intact
+  kSaveFailed = 15,          // the file could not be written; any earlier file is intact
   kBadFileName = 16,         // a file name that cannot be a path (empty, NUL inside)
   kSpoolFailed = 17,         // the recording's spool file could not be created or written (a
                              // full disk); the recording stops, what was stored is kept
@@ -41,6 +41,8 @@ enum class MediaResult : int {
   kCommandTooLong = 22,      // a command line longer than kMaxCommandBytes; not carried out
   kBadSourceName = 23,       // an input source name no sound server gives (with a double
                              // quote, a backslash or a control character)
+  kFormatUnavailable = 24,   // the save's file format is one the installed libsndfile cannot
+                             // write; nothing is written
 };
 
 inline int ToCode(MediaResult result) { return static_cast<int>(result); }

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "capture/service/SpoolFile.h"
-#include "capture/service/WavExporter.h"
+#include "capture/service/EncodedExporter.h"
 
 namespace orvane {
 
@@ -36,13 +36,17 @@ std::vector<LeftOverSpool> FindLeftOverSpools(const std::string& folder) {
   return found;
 }
 
-MediaResult SaveLeftOverSpool(const std::string& spoolPath, const std::string& wavPath) {
+MediaResult SaveLeftOverSpool(const std::string& spoolPath, const std::string& wavPath,
+                              std::string* note) {
   SpoolHeader header;
   const std::unique_ptr<SpoolFile> spool = SpoolFile::OpenLeftOver(spoolPath, &header);
   if (!spool) return MediaResult::kFileUnreadable;
   const std::uint64_t frames =
       spool->Size() / static_cast<std::uint64_t>(header.format.BlockAlign());
-  return SaveWav(spool.get(), frames, header.format, wavPath);
+  std::string converted;
+  const MediaResult saved = SaveRecordingFile(spool.get(), frames, header.format, wavPath, &converted);
+  if (note != nullptr) *note = std::move(converted);
+  return saved;
 }
 
 MediaResult DiscardLeftOverSpool(const std::string& spoolPath) {

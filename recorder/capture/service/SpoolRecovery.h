@@ -1,8 +1,8 @@
 #pragma once
 // Recordings left behind by a recorder that ended without closing them (a crash, a power cut):
 // spool files (SpoolFile) in a spool folder whose owner no longer holds them. They can be saved
-// as WAV files or discarded. A spool that a running recorder still uses is never listed, saved
-// or discarded, whichever process asks.
+// (in any format "save" writes) or discarded. A spool that a running recorder still uses is
+// never listed, saved or discarded, whichever process asks.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,10 +22,12 @@ struct LeftOverSpool {
 // The left-over spools in `folder`, ordered by path; none when the folder cannot be read.
 std::vector<LeftOverSpool> FindLeftOverSpools(const std::string& folder);
 
-// Saves the spool at `spoolPath` as a WAV file at `wavPath`, as "save" saves a recording (the
-// same checks and atomic replacement). kFileUnreadable when it is not a left-over spool (any
-// more); otherwise as SaveWav. The spool stays until discarded.
-MediaResult SaveLeftOverSpool(const std::string& spoolPath, const std::string& wavPath);
+// Saves the spool at `spoolPath` at `wavPath` in the format its name asks for, as "save" saves a
+// recording (the same checks and atomic replacement). kFileUnreadable when it is not a left-over
+// spool (any more); otherwise as SaveRecordingFile, whose note lands in *note when given. The
+// spool stays until discarded.
+MediaResult SaveLeftOverSpool(const std::string& spoolPath, const std::string& wavPath,
+                              std::string* note = nullptr);
 
 // Removes a left-over spool. kFileUnreadable when it is not one (a live recorder's spool, any
 // other file) or cannot be removed.

@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "app/QuitLabel.h"
 #include "support/CaptionFit.h"
 #include "support/WindowRig.h"
@@ -22,6 +25,52 @@ namespace {
 const std::string kOpen[] = {"close all", "open new type waveaudio alias capture"};
 const std::string kFormat11025 =
     "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 bytespersec 22050";
+const std::string kSaveFilters =
+    "WAV file (*.wav*)|*.wav\nFLAC file (*.flac)|*.flac\nOgg Vorbis file (*.ogg)|*.ogg\n"
+    "Opus file (*.opus)|*.opus\nMP3 file (*.mp3)|*.mp3";
+
+// A media service whose "save" takes until a tick has run on the GUI thread (or the sound
+// deadline has passed), counting the commands sent meanwhile.
+class SlowSaveService : public MediaService {
+ public:
+  int SendString(const std::string& command, std::string* reply) override {
+    if (command.rfind("save capture", 0) == 0) {
+      std::unique_lock lock(mutex_);
+      saving_ = true;
+      tickDone_.wait_for(lock, std::chrono::seconds(20), [this] { return ticked_; });
+      saving_ = false;
+      saved_ = ticked_;
+      if (reply != nullptr) reply->clear();
+      return 0;
+    }
+    std::lock_guard lock(mutex_);
+    if (saving_) ++sentDuringSave_;
+    return inner_.SendString(command, reply);
+  }
+  void TickDone() {
+    std::lock_guard lock(mutex_);
+    ticked_ = true;
+    tickDone_.notify_all();
+  }
+  // The save ended after the tick, as the test meant.
+  bool Saved() {
+    std::lock_guard lock(mutex_);
+    return saved_;
+  }
+  std::size_t SentDuringSave() {
+    std::lock_guard lock(mutex_);
+    return sentDuringSave_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable tickDone_;
+  bool saving_ = false;
+  bool ticked_ = false;
+  bool saved_ = false;
+  std::size_t sentDuringSave_ = 0;
+  ScriptedMediaService inner_;
+};
 
 }  // namespace
 
@@ -289,8 +338,91 @@ class MainWindowTest : public QObject {
       window.State().MidiFileName = c.midi;
       window.SaveClick();
       QVERIFY2(rig.dialogs.saveDefaults.back() == c.expected, c.midi.c_str());
-      QCOMPARE(rig.dialogs.filters.back(), std::string("WAV file (*.wav*)|*.wav"));
+      QCOMPARE(rig.dialogs.filters.back(), kSaveFilters);
+      QCOMPARE(rig.dialogs.saveFilters.back(), std::string("WAV file (*.wav*)"));
     }
+  }
+
+  // A typed name keeps a format's extension of its own, in any letter case; any other name
+  // gets the extension of the filter chosen in the dialog (a MIDI file's in its place).
+  void typedNameGetsTheChosenFiltersExtension() {
+    struct Case {
+      std::string typed;
+      std::size_t filter;  // index into kSaveFilters; 0 (WAV) is the one offered
+      std::string expected;
+    };
+    const Case cases[] = {
+        {"/m/take", 1, "/m/take.flac"},      {"/m/take", 2, "/m/take.ogg"},
+        {"/m/take", 3, "/m/take.opus"},      {"/m/take", 4, "/m/take.mp3"},
+        {"/m/take", 0, "/m/take.wav"},       {"/m/take.MP3", 1, "/m/take.MP3"},
+        {"/m/take.wav", 4, "/m/take.wav"},   {"/m/tune.MID", 3, "/m/tune.opus"},
+        {"/m/take.1", 2, "/m/take.1.ogg"},   {"/m/take.Flac", 0, "/m/take.Flac"},
+        {"/m/take.flac/x", 1, "/m/take.flac/x.flac"},
+    };
+    for (const Case& c : cases) {
+      WindowRig rig;
+      OrvaneQuenlo& window = rig.Open();
+      rig.dialogs.saveAnswers = {c.typed};
+      rig.dialogs.filterChoices = {c.filter};
+      const std::size_t before = rig.service.Commands().size();
+      window.SaveClick();
+      QVERIFY2(rig.Sent("save capture \"" + c.expected + "\"", before), c.typed.c_str());
+    }
+  }
+
+  // When the chosen filter's extension names a file that exists, the dialog asks again at that
+  // name, with that filter.
+  void anExistingFileOfTheChosenFormatIsAskedAgain() {
+    QTemporaryDir folder;
+    const std::string take = folder.filePath("take").toStdString();
+    QFile existing(QString::fromStdString(take + ".flac"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    rig.dialogs.saveAnswers = {take, std::nullopt};
+    rig.dialogs.filterChoices = {1};
+    const std::size_t before = rig.service.Commands().size();
+    window.SaveClick();
+    QCOMPARE(rig.dialogs.saveDefaults.back(), take + ".flac");
+    QCOMPARE(rig.dialogs.saveFilters.back(), std::string("FLAC file (*.flac)"));
+    QVERIFY(rig.CommandsSince(before).empty());
+  }
+
+  // A save that converted the take for its format says so; one that did not says nothing.
+  void saveTellsWhatItConverted() {
+    const std::string note =
+        "MP3 cannot hold 6000 Hz sound: the recording was converted to 8000 Hz.";
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    rig.service.Answer("save capture \"/m/take.mp3\"", 0, note);
+    rig.dialogs.saveAnswers = {std::string("/m/take.flac"), std::string("/m/take.mp3")};
+    window.SaveClick();
+    QVERIFY(rig.dialogs.messages.empty());
+    window.SaveClick();
+    QCOMPARE(rig.dialogs.messages,
+             std::vector<std::string>{"Recording has been saved\r\nFilename: /m/take.mp3\r\n" +
+                                      note});
+  }
+
+  // A save runs on a worker thread while the window goes on drawing; the ticks that come
+  // meanwhile send nothing, for their commands would wait for the save on the GUI thread.
+  void ticksSendNothingWhileASaveRuns() {
+    SlowSaveService service;
+    ScriptedDialogs dialogs;
+    MemorySettingsStore store;
+    FakeClock clock(LocalTime(2005, 1, 2, 13, 19, 23));
+    OrvaneQuenlo window(service, dialogs, store, clock);
+    window.Timer2()->stop();
+    dialogs.saveAnswers = {std::string("/m/take.flac")};
+    QTimer::singleShot(0, &window, [&] {
+      window.Timer2Tick();
+      service.TickDone();
+    });
+    window.SaveClick();
+    QVERIFY(service.Saved());
+    QCOMPARE(service.SentDuringSave(), std::size_t{0});
+    QVERIFY(dialogs.messages.empty());
   }
 
   void saveSendsChosenPathAndCancelSendsNothing() {

@@ -428,6 +428,34 @@ class ProgrammedRecordingTest : public QObject {
     QCOMPARE(needed(rig.dialogs.notices.back()), needed(warning));
   }
 
+  // The stored WaveFileName's extension (in any letter case) chooses the automatic saves'
+  // format; the notice tells what the save converted for it.
+  void automaticSaveTakesTheFormatOfTheStoredName() {
+    struct Case {
+      const char* stored;
+      const char* extension;
+    };
+    const Case cases[] = {{"Radio.flac", ".flac"}, {"/music/Radio.MP3", ".mp3"},
+                          {"C:\\Radio.wav", ".wav"}, {"Radio.ogg", ".ogg"},
+                          {"Radio.opus", ".opus"}, {"Radio", ".wav"}, {"", ".wav"}};
+    for (const Case& c : cases) {
+      ProgrammedRig rig;
+      rig.State().AutoSaveName = c.stored;
+      rig.State().AutomaticSave = true;
+      const std::string name = kAutomaticName.substr(0, kAutomaticName.size() - 4) + c.extension;
+      const std::string note = "Opus cannot hold 11025 Hz sound: the recording was converted to "
+                               "12000 Hz.";
+      rig.service.Answer("save capture \"" + name + "\"", 0, note);
+      rig.TickAt(rig.State().StartTime + seconds(1));
+      const std::size_t beforeStop = rig.service.Commands().size();
+      rig.TickAt(rig.State().StopTime + seconds(1));
+      QVERIFY2(rig.Sent("save capture \"" + name + "\"", beforeStop), c.stored);
+      QCOMPARE(rig.State().AutoSaveName, name);
+      QCOMPARE(rig.dialogs.notices.back(), "Recording has been saved\r\nFilename: " + name +
+                                               "\r\nFolder: " + WorkingFolder() + "\r\n" + note);
+    }
+  }
+
   // A tick that comes while the tick itself is inside its work (its save's wait) does nothing,
   // not even the status commands.
   void tickInsideATickDoesNothing() {

@@ -22,6 +22,7 @@
 #include "app/LevelHold.h"
 #include "app/LeftOverRecordings.h"
 #include "app/PulseSoundSources.h"
+#include "app/ProgrammedNotices.h"
 #include "app/SystemClock.h"
 #include "capture/service/AudioMediaService.h"
 #include "support/WindowRig.h"
@@ -354,6 +355,30 @@ class SoundTest : public QObject {
     QCOMPARE(facts.rate, 11025);
     QCOMPARE(facts.channels, 1);
     QVERIFY2(facts.frames > 11025 / 2, std::to_string(facts.frames).c_str());
+  }
+
+  // A left-over recording saved in a format whose encoder does not take it is converted, and
+  // says so, as a save from the Save button does.
+  void aLeftOverRecordingSavedAsOpusSaysItWasConverted() {
+    QTemporaryDir folder;
+    const QString spools = folder.filePath("spools");
+    QVERIFY(QDir().mkpath(spools));
+    QVERIFY(LeaveRecordingBehind(spools));
+    ScriptedDialogs dialogs;
+    dialogs.recoveryAnswers = {AppDialogs::Recovery::kSave};
+    dialogs.saveAnswers = {folder.filePath("recovered take").toStdString()};
+    dialogs.filterChoices = {3};
+    OfferLeftOverRecordings(spools.toStdString(), dialogs);
+    const std::string path = folder.filePath("recovered take.opus").toStdString();
+    QCOMPARE(dialogs.messages,
+             std::vector<std::string>{ConvertedSaveMessage(
+                 path, "Opus cannot hold 11025 Hz sound: the recording was converted to "
+                       "12000 Hz.")});
+    QCOMPARE(SpoolsIn(spools), std::size_t{0});
+    WavFacts facts;
+    QVERIFY(ReadWav(QString::fromStdString(path), &facts));
+    QCOMPARE(facts.rate, 12000);
+    QCOMPARE(facts.format, SF_FORMAT_OGG | SF_FORMAT_OPUS);
   }
 };
 

@@ -64,5 +64,25 @@ TEST_F(SaveRecordingTest, FailedSaveReportsThePathAndKeepsTheEarlierFile) {
   fs::remove_all(folder);
 }
 
+// A save's reply tells what the service converted for the file's format; a failure's reply
+// (a format this system cannot write) goes into the message after the path.
+TEST_F(SaveRecordingTest, ReturnsWhatWasConvertedAndTellsWhyASaveFailed) {
+  const std::string converted = "MP3 cannot hold 6000 Hz sound: the recording was converted to "
+                                "8000 Hz.";
+  service.Answer("save capture \"/r/take.mp3\"", 0, converted);
+  service.Answer("save capture \"/r/take.opus\"", 23,
+                 "The libsndfile of this system cannot write Opus files.");
+  service.Answer("save capture \"/r/other.opus\"", 15);
+  EXPECT_EQ(capture.SaveRecording("/r/take.mp3"), converted);
+  EXPECT_EQ(capture.SaveRecording("/r/take.wav"), "");
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(capture.SaveRecording("/r/take.opus"), "");
+  EXPECT_EQ(capture.SaveRecording("/r/other.opus"), "");
+  EXPECT_EQ(dialogs.Messages(),
+            (Messages{"Saving file failed, file name was: /r/take.opus\r\nThe libsndfile of this "
+                      "system cannot write Opus files.",
+                      "Saving file failed, file name was: /r/other.opus"}));
+}
+
 }  // namespace
 }  // namespace orvane

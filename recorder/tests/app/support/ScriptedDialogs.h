@@ -38,11 +38,23 @@ class ScriptedDialogs : public AppDialogs {
     Opened();
     return Next(openAnswers);
   }
+  // filters gets the offered filters as "description|pattern", one a line; saveFilters the one
+  // offered first.
   std::optional<std::string> SaveFile(const std::string& defaultName,
-                                      const FileFilter& filter) override {
+                                      const std::vector<FileFilter>& offered,
+                                      std::size_t* chosen) override {
     saveDefaults.push_back(defaultName);
-    filters.push_back(filter.description + "|" + filter.pattern);
+    std::string lines;
+    for (const FileFilter& filter : offered) {
+      lines += (lines.empty() ? "" : "\n") + filter.description + "|" + filter.pattern;
+    }
+    filters.push_back(lines);
+    saveFilters.push_back(*chosen < offered.size() ? offered[*chosen].description : "");
     Opened();
+    if (!filterChoices.empty()) {
+      *chosen = filterChoices.front();
+      filterChoices.pop_front();
+    }
     return Next(saveAnswers);
   }
   void ShowNotice(const std::string& text) override {
@@ -63,10 +75,12 @@ class ScriptedDialogs : public AppDialogs {
   std::vector<AskedInput> inputs;
   std::vector<std::string> filters;
   std::vector<std::string> saveDefaults;
+  std::vector<std::string> saveFilters;
   std::vector<std::string> recoveryQuestions;
   std::deque<std::optional<std::string>> inputAnswers;
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
+  std::deque<std::size_t> filterChoices;  // the filter each save dialog ends on; none: as offered
   std::deque<Recovery> recoveryAnswers;
   std::function<void()> whileMessageOpen;
   // What happens while the next modal box of any kind is open: run once.

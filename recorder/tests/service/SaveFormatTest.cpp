@@ -397,7 +397,9 @@ TEST(ServiceSaveInFormat, EveryFormatHoldsTheRecordedTone) {
       const fs::path path = folder / ("take" + std::string(format.extension));
       std::string reply;
       ASSERT_EQ(service.SendString("save capture \"" + path.string() + "\"", &reply), 0);
-      if (format.name == "Opus") EXPECT_EQ(reply, take.reply);
+      if (format.name == "Opus") {
+        EXPECT_EQ(reply, take.reply);
+      }
       WavData file;
       ASSERT_TRUE(ReadWav(path, &file));
       EXPECT_NEAR(1000.0 * static_cast<double>(file.frames) / file.sampleRate,

@@ -6,7 +6,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane::bench {
+namespace orvane::composer::bench {
 
 inline Song LargestSong() {
   Song song;
@@ -26,4 +26,4 @@ inline Song LargestSong() {
   return song;
 }
 
-}  // namespace orvane::bench
+}  // namespace orvane::composer::bench

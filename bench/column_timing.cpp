@@ -28,7 +28,7 @@
 
 namespace {
 
-using namespace orvane;
+using namespace orvane::composer;
 using WallClock = std::chrono::steady_clock;
 
 class CountingOutput : public MidiOutput {
@@ -60,12 +60,15 @@ void FillSong(Composer& core) {
 void Report(const char* name, const std::vector<WallClock::time_point>& times, int intervalMs) {
   std::vector<double> errors;
   for (size_t i = 1; i < times.size(); ++i)
-    errors.push_back(std::abs(std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count() - intervalMs));
+    errors.push_back(std::abs(
+        std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count() - intervalMs));
   std::sort(errors.begin(), errors.end());
   if (errors.empty()) return;
-  const auto at = [&](double q) { return errors[std::min(errors.size() - 1, static_cast<size_t>(q * errors.size()))]; };
-  std::printf("%-30s intervals %4zu  error p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", name, errors.size(), at(0.50),
-              at(0.99), errors.back());
+  const auto at = [&](double q) {
+    return errors[std::min(errors.size() - 1, static_cast<size_t>(q * errors.size()))];
+  };
+  std::printf("%-30s intervals %4zu  error p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n", name,
+              errors.size(), at(0.50), at(0.99), errors.back());
 }
 
 }  // namespace
@@ -83,8 +86,9 @@ int main(int argc, char* argv[]) {
   BoardPainter painter;
   painter.Resize(core.LastViewColumn, core.LastViewRow);
   const std::vector<bool> sharpRow(core.LastViewRow + 1, false);
-  std::printf("board %d x %d pixels (%d x %d cells), ColumnInterval %d ms, %d columns a run\n", painter.Width(),
-              painter.Height(), core.LastViewColumn + 1, core.LastViewRow + 1, core.ColumnInterval, columns);
+  std::printf("board %d x %d pixels (%d x %d cells), ColumnInterval %d ms, %d columns a run\n",
+              painter.Width(), painter.Height(), core.LastViewColumn + 1, core.LastViewRow + 1,
+              core.ColumnInterval, columns);
 
   // The window thread: a page turn and full redraw whenever it gets the chance.
   QElapsedTimer redrawClock;
@@ -93,7 +97,8 @@ int main(int argc, char* argv[]) {
   QTimer pageTurner;
   QObject::connect(&pageTurner, &QTimer::timeout, [&] {
     redrawClock.start();
-    core.ScrollColumn = static_cast<int16_t>((core.ScrollColumn + core.LastViewColumn + 1) % (kLastViewableColumn - core.LastViewColumn));
+    core.ScrollColumn = static_cast<int16_t>((core.ScrollColumn + core.LastViewColumn + 1) %
+                                             (kLastViewableColumn - core.LastViewColumn));
     painter.RedrawBoard(core, sharpRow);
     redrawMs += redrawClock.nsecsElapsed() / 1e6;
     ++redraws;
@@ -149,10 +154,11 @@ int main(int argc, char* argv[]) {
 
   spinning = false;
   for (auto& spinner : spinners) spinner.join();
-  Report(raised ? "engine, raised priority" : "engine, priority refused", raisedTimes.Times, core.ColumnInterval);
+  Report(raised ? "engine, raised priority" : "engine, priority refused", raisedTimes.Times,
+         core.ColumnInterval);
   Report("engine, default priority", plainTimes.Times, core.ColumnInterval);
   Report("QTimer on the window thread", timerTimes, core.ColumnInterval);
-  std::printf("board redraws %ld, %.1f ms each; messages sent %ld\n", redraws, redraws ? redrawMs / redraws : 0.0,
-              output.Sent.load());
+  std::printf("board redraws %ld, %.1f ms each; messages sent %ld\n", redraws,
+              redraws ? redrawMs / redraws : 0.0, output.Sent.load());
   return 0;
 }

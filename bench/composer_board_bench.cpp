@@ -10,7 +10,7 @@
 
 #include "board/BoardPainter.h"
 
-using namespace orvane;
+using namespace orvane::composer;
 
 namespace {
 
@@ -49,7 +49,11 @@ void BM_RedrawBoardFull(benchmark::State& state) {
   }
   state.SetLabel(board.Song.UseAlphaBlending ? "blended tints" : "hatched tints");
 }
-BENCHMARK(BM_RedrawBoardFull)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawBoardFull)
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlainCopyOfTheFrame(benchmark::State& state) {
   FullBoard board;

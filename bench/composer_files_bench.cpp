@@ -4,21 +4,21 @@
 // replacement cost on top of plain file I/O.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
+#include "LargestSong.h"
 #include "files/AtomicFile.h"
 #include "files/MidiExport.h"
 #include "files/SongFile.h"
-#include "LargestSong.h"
 #include "model/SongModel.h"
 
 namespace {
 
-using namespace orvane;
+using namespace orvane::composer;
 
 const TrackFlags kAllVisible{true, true, true, true, true, true, true, true};
 

@@ -4,21 +4,21 @@
 // writer thread.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
+#include "LargestSong.h"
 #include "files/RecoveryFile.h"
 #include "files/SongFile.h"
 #include "history/EditHistory.h"
-#include "LargestSong.h"
 #include "model/SongModel.h"
 
 namespace {
 
-using namespace orvane;
+using namespace orvane::composer;
 
 Song FullSong() { return bench::LargestSong(); }
 

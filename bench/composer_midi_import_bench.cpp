@@ -5,6 +5,7 @@
 // program changes; at 480 ticks per quarter note part of it lies past column 1000.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -12,7 +13,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "files/MidiImport.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace orvane;
+using namespace orvane::composer;
 
 constexpr std::size_t kFileBytes = 1 << 20;
 constexpr int kChunks = 16;
@@ -49,12 +49,15 @@ std::vector<uint8_t> ChunkEvents(int channel, std::size_t bytes, std::mt19937& r
     const uint8_t root = static_cast<uint8_t>(36 + random() % 48);
     events.insert(events.end(), {0x00, static_cast<uint8_t>(0x90 + channel), root, 100});
     // Running status for the rest of the chord and its note-offs (velocity 0).
-    events.insert(events.end(), {0x00, static_cast<uint8_t>(root + 4), 90, 0x00, static_cast<uint8_t>(root + 7), 80});
+    events.insert(events.end(), {0x00, static_cast<uint8_t>(root + 4), 90, 0x00,
+                                 static_cast<uint8_t>(root + 7), 80});
     VariableLength(events, 60 + random() % 180);
-    events.insert(events.end(), {static_cast<uint8_t>(0xE0 + channel), 0x00, static_cast<uint8_t>(random() % 128)});
+    events.insert(events.end(), {static_cast<uint8_t>(0xE0 + channel), 0x00,
+                                 static_cast<uint8_t>(random() % 128)});
     VariableLength(events, 60 + random() % 180);
-    events.insert(events.end(), {static_cast<uint8_t>(0x90 + channel), root, 0, 0x00,
-                                 static_cast<uint8_t>(root + 4), 0, 0x00, static_cast<uint8_t>(root + 7), 0});
+    events.insert(events.end(),
+                  {static_cast<uint8_t>(0x90 + channel), root, 0, 0x00,
+                   static_cast<uint8_t>(root + 4), 0, 0x00, static_cast<uint8_t>(root + 7), 0});
   }
   events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
   return events;
@@ -85,9 +88,12 @@ std::vector<uint8_t> MegabyteFile() {
 // The file on disk for as long as the benchmarks run.
 class BenchFile {
  public:
-  BenchFile() : Path("/tmp/orvane-bench-" + std::to_string(getpid()) + "-import.mid"), Bytes(MegabyteFile()) {
-    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
-                                                 static_cast<std::streamsize>(Bytes.size()));
+  BenchFile()
+      : Path("/tmp/orvane-bench-" + std::to_string(getpid()) + "-import.mid"),
+        Bytes(MegabyteFile()) {
+    std::ofstream(Path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()),
+               static_cast<std::streamsize>(Bytes.size()));
   }
   ~BenchFile() { std::remove(Path.c_str()); }
   const std::string Path;
@@ -116,7 +122,8 @@ void BM_ImportMidiFile(benchmark::State& state) {
 void BM_Baseline_ReadSameBytes(benchmark::State& state) {
   for (auto _ : state) {
     std::ifstream in(File().Path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
     benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * File().Bytes.size()));

@@ -26,10 +26,10 @@ int Child(int argc, char** argv, bool composer, double launchedAt) {
   QApplication app(argc, argv);
   std::unique_ptr<QMainWindow> window;
   if (composer) {
-    orvane::WindowSetup setup;
+    orvane::composer::WindowSetup setup;
     setup.ProgramFolder = QStringLiteral("/nonexistent-bench-folder");
     setup.UserFolder = QStringLiteral("/nonexistent-bench-folder");
-    window = std::make_unique<orvane::MainWindow>(setup);
+    window = std::make_unique<orvane::composer::MainWindow>(setup);
   } else {
     window = std::make_unique<QMainWindow>();
   }

@@ -70,7 +70,8 @@ Child Spawn(const std::vector<std::string>& arguments, bool piped) {
 
 std::string Command(const Child& console, const std::string& command) {
   const std::string line = command + "\n";
-  if (write(console.input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+  if (write(console.input, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    return {};
   std::string answer;
   char c = 0;
   while (read(console.output, &c, 1) == 1 && c != '\n') answer.push_back(c);
@@ -117,10 +118,10 @@ Child StartRecording(const fs::path& program, bool* ok) {
     *ok = false;
     return quenlo;
   }
-  for (const char* command :
-       {"open new type waveaudio alias capture",
-        "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400",
-        "record capture"}) {
+  for (const char* command : {"open new type waveaudio alias capture",
+                              "set capture alignment 4 bitspersample 16 samplespersec 44100 "
+                              "channels 2 bytespersec 176400",
+                              "record capture"}) {
     *ok = Command(quenlo, command) == "0" && *ok;
   }
   return quenlo;
@@ -129,14 +130,14 @@ Child StartRecording(const fs::path& program, bool* ok) {
 // CPU seconds of the peak scan over one second of 44100 Hz stereo, in buffers of `frames`.
 double ScanSecondsPerSecondOfSound(std::size_t frames) {
   const std::vector<std::int16_t> second = ToneFrames(1.0);
-  const orvane::PcmFormat format{2, 16, 44100};
-  orvane::InputLevel level;
+  const orvane::recorder::PcmFormat format{2, 16, 44100};
+  orvane::recorder::InputLevel level;
   constexpr int kRounds = 200;
   std::uint64_t sink = 0;
   const auto start = Clock::now();
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t first = 0; first + frames <= 44100; first += frames) {
-      level.Note(orvane::PcmPeak(second.data() + 2 * first, frames, format));
+      level.Note(orvane::recorder::PcmPeak(second.data() + 2 * first, frames, format));
     }
     sink += level.Take();
   }
@@ -199,21 +200,25 @@ int main(int argc, char** argv) {
   const double scanLarge = ScanSecondsPerSecondOfSound(13230);
   const double scanSmall = ScanSecondsPerSecondOfSound(1024);
   const double readsCpu = (meteredCpu - bareCpu) / seconds;
-  std::printf("The level meter at 44100 Hz 16-bit stereo, CPU time per second of recording, "
-              "over %.0f s:\n", seconds);
+  std::printf(
+      "The level meter at 44100 Hz 16-bit stereo, CPU time per second of recording, "
+      "over %.0f s:\n",
+      seconds);
   std::printf("  bare recording                       %7.3f ms/s  (%.3f %% of one core)\n",
               1000 * bareCpu / seconds, 100 * bareCpu / seconds);
-  std::printf("  recording read 20 times a second     %7.3f ms/s  (%.3f %% of one core)  "
-              "%ld reads, %ld heard sound\n",
-              1000 * meteredCpu / seconds, 100 * meteredCpu / seconds, reads, heard);
+  std::printf(
+      "  recording read 20 times a second     %7.3f ms/s  (%.3f %% of one core)  "
+      "%ld reads, %ld heard sound\n",
+      1000 * meteredCpu / seconds, 100 * meteredCpu / seconds, reads, heard);
   std::printf("  the reads (difference)               %7.3f ms/s  (%.3f %% of one core)\n",
               1000 * readsCpu, 100 * readsCpu);
   std::printf("  peak scan, 13230-frame buffers       %7.3f ms/s  (%.4f %% of one core)\n",
               1000 * scanLarge, 100 * scanLarge);
   std::printf("  peak scan, 1024-frame buffers        %7.3f ms/s  (%.4f %% of one core)\n",
               1000 * scanSmall, 100 * scanSmall);
-  std::printf("  the meter's work (reads + scan)      %7.3f ms/s  (%.3f %% of one core; limit 1 %%)\n",
-              1000 * (readsCpu + scanSmall), 100 * (readsCpu + scanSmall));
+  std::printf(
+      "  the meter's work (reads + scan)      %7.3f ms/s  (%.3f %% of one core; limit 1 %%)\n",
+      1000 * (readsCpu + scanSmall), 100 * (readsCpu + scanSmall));
   if (!ok) std::fprintf(stderr, "the media service refused a command\n");
   return ok ? 0 : 1;
 }

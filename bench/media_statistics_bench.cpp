@@ -15,12 +15,12 @@
 namespace {
 
 const char* const kStatistics[] = {
-    "set capture time format ms",    "status capture length",       "set capture time format bytes",
-    "status capture length",         "status capture channels",     "status capture bitspersample",
+    "set capture time format ms",   "status capture length",   "set capture time format bytes",
+    "status capture length",        "status capture channels", "status capture bitspersample",
     "status capture samplespersec",
 };
 
-bool Prepare(orvane::AudioMediaService& service, bool keepRecording) {
+bool Prepare(orvane::recorder::AudioMediaService& service, bool keepRecording) {
   std::string reply;
   for (const char* command :
        {"close all", "open new type waveaudio alias capture", "seek capture to start",
@@ -34,7 +34,7 @@ bool Prepare(orvane::AudioMediaService& service, bool keepRecording) {
 }
 
 void SendStatistics(benchmark::State& state, bool recording) {
-  orvane::AudioMediaService service;
+  orvane::recorder::AudioMediaService service;
   if (!Prepare(service, recording)) {
     state.SkipWithError("no recording: is a sound server running?");
     return;
@@ -48,21 +48,21 @@ void SendStatistics(benchmark::State& state, bool recording) {
   state.SetItemsProcessed(state.iterations() * 7);
 }
 
-class CountingDialogs : public orvane::Dialogs {
+class CountingDialogs : public orvane::recorder::Dialogs {
  public:
   void ShowMessage(const std::string&) override { ++Messages; }
   int Messages = 0;
 };
 
 void RunGetStatistics(benchmark::State& state, bool recording) {
-  orvane::AudioMediaService service;
+  orvane::recorder::AudioMediaService service;
   if (!Prepare(service, recording)) {
     state.SkipWithError("no recording: is a sound server running?");
     return;
   }
   CountingDialogs dialogs;
-  orvane::RecordingState recordingState;
-  orvane::Capture capture(service, dialogs, recordingState);
+  orvane::recorder::RecordingState recordingState;
+  orvane::recorder::Capture capture(service, dialogs, recordingState);
   for (auto _ : state) {
     capture.GetStatistics();
     benchmark::DoNotOptimize(recordingState.StatisticsText.data());
@@ -73,7 +73,9 @@ void RunGetStatistics(benchmark::State& state, bool recording) {
 void BM_Baseline_SevenCommandsOfAStoppedRecording(benchmark::State& state) {
   SendStatistics(state, false);
 }
-void BM_GetStatisticsOfAStoppedRecording(benchmark::State& state) { RunGetStatistics(state, false); }
+void BM_GetStatisticsOfAStoppedRecording(benchmark::State& state) {
+  RunGetStatistics(state, false);
+}
 void BM_Baseline_SevenCommandsWhileRecording(benchmark::State& state) {
   SendStatistics(state, true);
 }

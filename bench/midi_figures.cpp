@@ -47,7 +47,8 @@ void PutVarLength(std::vector<std::uint8_t>* out, std::uint32_t value) {
     bytes[count++] = static_cast<std::uint8_t>(value & 0x7F);
     value >>= 7;
   } while (value != 0 && count < 4);
-  while (count-- > 0) out->push_back(static_cast<std::uint8_t>(bytes[count] | (count > 0 ? 0x80 : 0)));
+  while (count-- > 0)
+    out->push_back(static_cast<std::uint8_t>(bytes[count] | (count > 0 ? 0x80 : 0)));
 }
 
 // Middle C on `program`, held for `holdTicks`, the file ending at `endTicks`.
@@ -61,20 +62,22 @@ void WriteMiddleC(const fs::path& path, int program, int holdTicks, int endTicks
   track.insert(track.end(), {0x80, 60, 0});
   PutVarLength(&track, static_cast<std::uint32_t>(endTicks - holdTicks));
   track.insert(track.end(), {0xFF, 0x2F, 0x00});
-  std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-                                    'M', 'T', 'r', 'k'};
+  std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
+                                    0,   0,   1,   0x01, 0xE0, 'M', 'T', 'r', 'k'};
   const auto length = static_cast<std::uint32_t>(track.size());
-  for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::uint8_t>(length >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    file.push_back(static_cast<std::uint8_t>(length >> shift));
   file.insert(file.end(), track.begin(), track.end());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                              static_cast<std::streamsize>(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-std::string Ask(orvane::AudioMediaService& service, const std::string& command, int* code = nullptr) {
+std::string Ask(orvane::recorder::AudioMediaService& service, const std::string& command,
+                int* code = nullptr) {
   std::string reply;
   const int result = service.SendString(command, &reply);
   if (code != nullptr) *code = result;
@@ -90,7 +93,7 @@ void TimeToFirstFrame(const fs::path& folder) {
   WriteMiddleC(song, kFlute, 10 * kTicksPerSecond, 10 * kTicksPerSecond);
   std::printf("1. From \"play midi\" to the first rendered frame (playing on the output)\n");
   std::printf("   %-34s %12s %12s %12s\n", "", "open (ms)", "play (ms)", "to frame (ms)");
-  orvane::AudioMediaService service;
+  orvane::recorder::AudioMediaService service;
   for (int use = 1; use <= 4; ++use) {
     const auto opening = Clock::now();
     Ask(service, "open \"" + song.string() + "\" type sequencer alias midi");
@@ -105,14 +108,15 @@ void TimeToFirstFrame(const fs::path& folder) {
       }
       std::this_thread::sleep_for(1ms);
     }
-    std::printf("   %-34s %12.1f %12.1f %12.1f\n", use == 1 ? "use 1 (soundfont loads)" :
-                ("use " + std::to_string(use) + " (soundfont kept)").c_str(),
+    std::printf("   %-34s %12.1f %12.1f %12.1f\n",
+                use == 1 ? "use 1 (soundfont loads)"
+                         : ("use " + std::to_string(use) + " (soundfont kept)").c_str(),
                 Milliseconds(playing - opening), Milliseconds(played - playing),
                 Milliseconds(rendered - playing));
     Ask(service, "close midi");
   }
   // The baseline: a synthesizer made and the soundfont loaded for every file.
-  const std::string soundFont = orvane::FindGeneralMidiSoundFont();
+  const std::string soundFont = orvane::recorder::FindGeneralMidiSoundFont();
   for (int use = 1; use <= 3; ++use) {
     const auto start = Clock::now();
     fluid_settings_t* settings = new_fluid_settings();
@@ -160,7 +164,8 @@ std::string Send(Child& child, const std::string& command) {
   if (std::fgets(line, sizeof line, child.out) == nullptr) return "(no answer)";
   std::string answer(line);
   while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-  if (answer.rfind("0", 0) != 0) std::fprintf(stderr, "\"%s\" answered %s\n", command.c_str(), answer.c_str());
+  if (answer.rfind("0", 0) != 0)
+    std::fprintf(stderr, "\"%s\" answered %s\n", command.c_str(), answer.c_str());
   return answer;
 }
 
@@ -179,21 +184,23 @@ void PeakMemory(const fs::path& folder) {
   const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "orvane-quenlo";
   const fs::path song = folder / "song.mid";
   WriteMiddleC(song, kFlute, 2 * kTicksPerSecond, 2 * kTicksPerSecond);
-  std::printf("\n2. Peak resident memory of orvane-quenlo --mci recording 2 s at 44100 Hz stereo\n");
+  std::printf(
+      "\n2. Peak resident memory of orvane-quenlo --mci recording 2 s at 44100 Hz stereo\n");
   struct Run {
     const char* name;
     bool withMidi;
     int recordings;
   };
-  for (const Run& run : {Run{"without a sequencer", false, 1},
-                         Run{"with a MIDI file playing into it", true, 1},
-                         Run{"the same, three recordings in turn", true, 3}}) {
+  for (const Run& run :
+       {Run{"without a sequencer", false, 1}, Run{"with a MIDI file playing into it", true, 1},
+        Run{"the same, three recordings in turn", true, 3}}) {
     Child console = SpawnConsole(program);
     for (int take = 0; take < run.recordings; ++take) {
       Send(console, "close all");
       Send(console, "open new type waveaudio alias capture");
-      Send(console, "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 "
-                    "bytespersec 176400");
+      Send(console,
+           "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 "
+           "bytespersec 176400");
       if (run.withMidi) {
         Send(console, "open \"" + song.string() + "\" type sequencer alias midi");
         Send(console, "play midi");
@@ -229,7 +236,7 @@ void MiddleCTable(const fs::path& folder) {
   std::printf("\n3. Middle C (261.63 Hz) played into a 1.5 s recording, 16-bit mono\n");
   std::printf("   %8s %14s %12s %16s\n", "rate", "strongest (Hz)", "take (ms)", "midi position");
   for (const int rate : {6000, 8000, 11025, 22050, 44100}) {
-    orvane::AudioMediaService service;
+    orvane::recorder::AudioMediaService service;
     Ask(service, "open new type waveaudio alias capture");
     Ask(service, "set capture alignment 2 bitspersample 16 samplespersec " + std::to_string(rate) +
                      " channels 1 bytespersec " + std::to_string(2 * rate));
@@ -266,7 +273,8 @@ void MiddleCTable(const fs::path& folder) {
 }  // namespace
 
 int main() {
-  const fs::path folder = fs::temp_directory_path() / ("orvane-midi-figures-" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("orvane-midi-figures-" + std::to_string(getpid()));
   fs::create_directories(folder);
   TimeToFirstFrame(folder);
   PeakMemory(folder);

@@ -44,9 +44,16 @@ class MonitorReader {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const char* argv[] = {"parec", "--device=orvane_null.monitor", "--raw", "--format=s16le", "--rate=44100",
-                          "--channels=1", "--latency-msec=5", nullptr};
-    const int spawned = posix_spawnp(&Child, "parec", &actions, nullptr, const_cast<char**>(argv), environ);
+    const char* argv[] = {"parec",
+                          "--device=orvane_null.monitor",
+                          "--raw",
+                          "--format=s16le",
+                          "--rate=44100",
+                          "--channels=1",
+                          "--latency-msec=5",
+                          nullptr};
+    const int spawned =
+        posix_spawnp(&Child, "parec", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (spawned != 0) {
@@ -74,7 +81,8 @@ class MonitorReader {
     std::lock_guard lock(Mutex);
     for (const Chunk& chunk : Chunks) {
       if (chunk.Arrived < sent) continue;
-      if (chunk.Peak > 1000) return std::chrono::duration<double, std::milli>(chunk.Arrived - sent).count();
+      if (chunk.Peak > 1000)
+        return std::chrono::duration<double, std::milli>(chunk.Arrived - sent).count();
     }
     return -1;
   }
@@ -124,7 +132,8 @@ struct DefaultSynth {
 };
 
 // The first note after each of `notes` silences long enough for the stream to close.
-void MeasureAfterIdle(orvane::SystemMidiOutput& output, MonitorReader& monitor, int notes) {
+void MeasureAfterIdle(orvane::composer::SystemMidiOutput& output, MonitorReader& monitor,
+                      int notes) {
   std::vector<double> onsets, reopens;
   for (int i = 0; i < notes; ++i) {
     const Clock::time_point waitEnd = Clock::now() + std::chrono::seconds(20);
@@ -132,12 +141,12 @@ void MeasureAfterIdle(orvane::SystemMidiOutput& output, MonitorReader& monitor, 
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (output.SoundStreamOpen()) break;
     const Clock::time_point sent = Clock::now();
-    output.Send(orvane::PackNoteOn(0, 72, 127));
+    output.Send(orvane::composer::PackNoteOn(0, 72, 127));
     while (!output.SoundStreamOpen() && Clock::now() - sent < std::chrono::seconds(2))
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     reopens.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
     const double onset = monitor.OnsetAfter(sent, 400);
-    output.Send(orvane::PackNoteOff(0, 72));
+    output.Send(orvane::composer::PackNoteOff(0, 72));
     if (onset >= 0) onsets.push_back(onset);
   }
   std::sort(onsets.begin(), onsets.end());
@@ -146,20 +155,24 @@ void MeasureAfterIdle(orvane::SystemMidiOutput& output, MonitorReader& monitor, 
     std::printf("%-22s no onset heard after the stream closed\n", "  after idle");
     return;
   }
-  std::printf("%-22s stream open again: median %5.1f max %5.1f ms  Send->onset in monitor: min %5.1f  median %5.1f  max %5.1f ms (%zu notes)\n",
-              "  first note after idle", reopens[reopens.size() / 2], reopens.back(), onsets.front(),
-              onsets[onsets.size() / 2], onsets.back(), onsets.size());
+  std::printf(
+      "%-22s stream open again: median %5.1f max %5.1f ms  Send->onset in monitor: min %5.1f  "
+      "median %5.1f  max %5.1f ms (%zu notes)\n",
+      "  first note after idle", reopens[reopens.size() / 2], reopens.back(), onsets.front(),
+      onsets[onsets.size() / 2], onsets.back(), onsets.size());
 }
 
 template <typename SendFn>
-void Measure(const char* name, double configuredMs, MonitorReader& monitor, int notes, SendFn send) {
+void Measure(const char* name, double configuredMs, MonitorReader& monitor, int notes,
+             SendFn send) {
   std::vector<double> onsets;
   for (int i = 0; i < notes; ++i) {
     const Clock::time_point sent = Clock::now();
-    send(orvane::PackNoteOn(0, 72, 127));
+    send(orvane::composer::PackNoteOn(0, 72, 127));
     const double onset = monitor.OnsetAfter(sent, 400);
-    send(orvane::PackNoteOff(0, 72));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the release and reverb die away
+    send(orvane::composer::PackNoteOff(0, 72));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(1500));  // the release and reverb die away
     if (onset >= 0) onsets.push_back(onset);
   }
   std::sort(onsets.begin(), onsets.end());
@@ -167,8 +180,10 @@ void Measure(const char* name, double configuredMs, MonitorReader& monitor, int 
     std::printf("%-22s configured %5.1f ms  no onset heard\n", name, configuredMs);
     return;
   }
-  std::printf("%-22s configured %5.1f ms  Send->onset in monitor: min %5.1f  median %5.1f  max %5.1f ms (%zu notes)\n",
-              name, configuredMs, onsets.front(), onsets[onsets.size() / 2], onsets.back(), onsets.size());
+  std::printf(
+      "%-22s configured %5.1f ms  Send->onset in monitor: min %5.1f  median %5.1f  max %5.1f ms "
+      "(%zu notes)\n",
+      name, configuredMs, onsets.front(), onsets[onsets.size() / 2], onsets.back(), onsets.size());
 }
 
 }  // namespace
@@ -183,23 +198,25 @@ int main(int argc, char* argv[]) {
   if (!monitor.Ok()) return 1;
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   {
-    orvane::SystemMidiOutput output;
+    orvane::composer::SystemMidiOutput output;
     if (output.Open(-1) != 0 || !output.WaitUntilReady()) return 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Measure("composer synthesizer", orvane::EmbeddedSynth::ConfiguredLatencyMs(), monitor, notes,
-            [&](uint32_t m) { output.Send(m); });
+    Measure("composer synthesizer", orvane::composer::EmbeddedSynth::ConfiguredLatencyMs(), monitor,
+            notes, [&](uint32_t m) { output.Send(m); });
     MeasureAfterIdle(output, monitor, std::min(notes, 5));
   }
   {
-    DefaultSynth synth(orvane::FindSoundFont());
+    DefaultSynth synth(orvane::composer::FindSoundFont());
     if (!synth.Driver) return 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double configured = 1000.0 * synth.PeriodSize * synth.Periods / kRate;
     char name[64];
     std::snprintf(name, sizeof name, "fluidsynth %dx%d", synth.PeriodSize, synth.Periods);
     Measure(name, configured, monitor, notes, [&](uint32_t m) {
-      if ((m & 0xF0u) == 0x90u) fluid_synth_noteon(synth.Synth, 0, (m >> 8) & 0x7F, (m >> 16) & 0x7F);
-      else fluid_synth_noteoff(synth.Synth, 0, (m >> 8) & 0x7F);
+      if ((m & 0xF0u) == 0x90u)
+        fluid_synth_noteon(synth.Synth, 0, (m >> 8) & 0x7F, (m >> 16) & 0x7F);
+      else
+        fluid_synth_noteoff(synth.Synth, 0, (m >> 8) & 0x7F);
     });
   }
   return 0;

@@ -67,7 +67,8 @@ Child Spawn(const std::vector<std::string>& arguments, bool piped) {
 // Sends one command line to the console and returns its answer line.
 std::string Command(const Child& console, const std::string& command) {
   const std::string line = command + "\n";
-  if (write(console.input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+  if (write(console.input, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    return {};
   std::string answer;
   char c = 0;
   while (read(console.output, &c, 1) == 1 && c != '\n') answer.push_back(c);
@@ -150,19 +151,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = true;
-  for (const char* command :
-       {"open new type waveaudio alias capture",
-        "set capture alignment 4 bitspersample 16 samplespersec 44100 channels 2 bytespersec 176400",
-        "record capture"}) {
+  for (const char* command : {"open new type waveaudio alias capture",
+                              "set capture alignment 4 bitspersample 16 samplespersec 44100 "
+                              "channels 2 bytespersec 176400",
+                              "record capture"}) {
     ok = Command(quenlo, command) == "0" && ok;
   }
   Child parecord = Spawn({"parecord", "--rate=44100", "--channels=2", "--format=s16le",
                           "--file-format=wav", (folder / "parecord.wav").string()},
                          false);
-  Child parecord100 = Spawn({"parecord", "--rate=44100", "--channels=2", "--format=s16le",
-                             "--latency-msec=100", "--file-format=wav",
-                             (folder / "parecord100.wav").string()},
-                            false);
+  Child parecord100 =
+      Spawn({"parecord", "--rate=44100", "--channels=2", "--format=s16le", "--latency-msec=100",
+             "--file-format=wav", (folder / "parecord100.wav").string()},
+            false);
   std::this_thread::sleep_for(std::chrono::seconds(1));
 
   const double quenloStart = CpuSeconds(quenlo.pid);
@@ -187,14 +188,20 @@ int main(int argc, char** argv) {
   Stop(tone, SIGTERM);
 
   std::printf("CPU time per second of recording, 44100 Hz 16-bit stereo, over %.0f s:\n", seconds);
-  std::printf("  orvane-quenlo --mci           %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded %s\n",
-              1000 * quenloCpu / seconds, 100 * quenloCpu / seconds, quenloKiB, length.c_str());
-  std::printf("  parecord (default latency)    %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded %.0f ms\n",
-              1000 * parecordCpu / seconds, 100 * parecordCpu / seconds, parecordKiB,
-              1000 * WavSeconds(folder / "parecord.wav"));
-  std::printf("  parecord --latency-msec=100   %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded %.0f ms\n",
-              1000 * parecord100Cpu / seconds, 100 * parecord100Cpu / seconds, parecord100KiB,
-              1000 * WavSeconds(folder / "parecord100.wav"));
+  std::printf(
+      "  orvane-quenlo --mci           %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded "
+      "%s\n",
+      1000 * quenloCpu / seconds, 100 * quenloCpu / seconds, quenloKiB, length.c_str());
+  std::printf(
+      "  parecord (default latency)    %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded "
+      "%.0f ms\n",
+      1000 * parecordCpu / seconds, 100 * parecordCpu / seconds, parecordKiB,
+      1000 * WavSeconds(folder / "parecord.wav"));
+  std::printf(
+      "  parecord --latency-msec=100   %7.3f ms/s  (%.2f %% of one core)  peak %ld KiB  recorded "
+      "%.0f ms\n",
+      1000 * parecord100Cpu / seconds, 100 * parecord100Cpu / seconds, parecord100KiB,
+      1000 * WavSeconds(folder / "parecord100.wav"));
   std::error_code error;
   fs::remove_all(folder, error);
   if (!ok) std::fprintf(stderr, "the media service refused a command\n");

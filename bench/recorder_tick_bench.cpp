@@ -17,15 +17,18 @@
 
 namespace {
 
-class QuietDialogs : public orvane::AppDialogs {
+class QuietDialogs : public orvane::recorder::AppDialogs {
  public:
   void ShowMessage(const std::string&) override { ++Messages; }
   std::optional<std::string> InputBox(const std::string&, const std::string&,
                                       const std::string&) override {
     return std::nullopt;
   }
-  std::optional<std::string> OpenFile(const orvane::FileFilter&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(const std::string&, const std::vector<orvane::FileFilter>&,
+  std::optional<std::string> OpenFile(const orvane::recorder::FileFilter&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> SaveFile(const std::string&,
+                                      const std::vector<orvane::recorder::FileFilter>&,
                                       std::size_t*) override {
     return std::nullopt;
   }
@@ -34,7 +37,7 @@ class QuietDialogs : public orvane::AppDialogs {
   int Messages = 0;
 };
 
-class NoStore : public orvane::SettingsStore {
+class NoStore : public orvane::recorder::SettingsStore {
  public:
   std::optional<std::string> GetSetting(const std::string&, const std::string&,
                                         const std::string&) override {
@@ -46,21 +49,21 @@ class NoStore : public orvane::SettingsStore {
 };
 
 void Run(benchmark::State& state, bool tick, bool recording) {
-  orvane::AudioMediaService service;
+  orvane::recorder::AudioMediaService service;
   QuietDialogs dialogs;
   NoStore store;
-  orvane::SystemClock clock;
-  orvane::OrvaneQuenlo window(service, dialogs, store, clock);
+  orvane::recorder::SystemClock clock;
+  orvane::recorder::OrvaneQuenlo window(service, dialogs, store, clock);
   window.Timer2()->stop();
   window.RecordClick();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   if (!recording) window.StopClick();
   // Programmed mode, waiting for a start far ahead: every step of the tick but a start.
-  orvane::RecordingState& recordingState = window.State();
+  orvane::recorder::RecordingState& recordingState = window.State();
   recordingState.ManualRecording = false;
   recordingState.StartTime = clock.Now() + std::chrono::hours(24);
   recordingState.StopTime = recordingState.StartTime + std::chrono::minutes(15);
-  orvane::Capture capture(service, dialogs, recordingState);
+  orvane::recorder::Capture capture(service, dialogs, recordingState);
   dialogs.Messages = 0;
   for (auto _ : state) {
     if (tick) {

@@ -18,16 +18,19 @@
 
 namespace {
 
-class QuietDialogs : public orvane::AppDialogs {
+class QuietDialogs : public orvane::recorder::AppDialogs {
  public:
   void ShowMessage(const std::string&) override { ++Messages; }
   std::optional<std::string> InputBox(const std::string&, const std::string&,
                                       const std::string&) override {
     return std::nullopt;
   }
-  std::optional<std::string> OpenFile(const orvane::FileFilter&) override { return std::nullopt; }
+  std::optional<std::string> OpenFile(const orvane::recorder::FileFilter&) override {
+    return std::nullopt;
+  }
   // Runs WhileOpen as if the user had left the dialog open that long, then cancels.
-  std::optional<std::string> SaveFile(const std::string&, const std::vector<orvane::FileFilter>&,
+  std::optional<std::string> SaveFile(const std::string&,
+                                      const std::vector<orvane::recorder::FileFilter>&,
                                       std::size_t*) override {
     if (WhileOpen) WhileOpen();
     return std::nullopt;
@@ -38,7 +41,7 @@ class QuietDialogs : public orvane::AppDialogs {
   std::function<void()> WhileOpen;
 };
 
-class NoStore : public orvane::SettingsStore {
+class NoStore : public orvane::recorder::SettingsStore {
  public:
   std::optional<std::string> GetSetting(const std::string&, const std::string&,
                                         const std::string&) override {
@@ -50,16 +53,16 @@ class NoStore : public orvane::SettingsStore {
 };
 
 void Run(benchmark::State& state, bool dialogOpen) {
-  orvane::AudioMediaService service;
+  orvane::recorder::AudioMediaService service;
   QuietDialogs dialogs;
   NoStore store;
-  orvane::SystemClock clock;
-  orvane::OrvaneQuenlo window(service, dialogs, store, clock);
+  orvane::recorder::SystemClock clock;
+  orvane::recorder::OrvaneQuenlo window(service, dialogs, store, clock);
   window.Timer2()->stop();
   window.RecordClick();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   window.StopClick();
-  orvane::RecordingState& recordingState = window.State();
+  orvane::recorder::RecordingState& recordingState = window.State();
   recordingState.ManualRecording = false;
   recordingState.StartTime = clock.Now() + std::chrono::hours(24);
   recordingState.StopTime = recordingState.StartTime + std::chrono::minutes(15);
@@ -69,8 +72,8 @@ void Run(benchmark::State& state, bool dialogOpen) {
   };
   if (dialogOpen) {
     dialogs.WhileOpen = [&] {
-      QMessageBox box(QMessageBox::NoIcon, "Orvane Quenlo", "A dialog left open",
-                      QMessageBox::Ok, &window);
+      QMessageBox box(QMessageBox::NoIcon, "Orvane Quenlo", "A dialog left open", QMessageBox::Ok,
+                      &window);
       box.setWindowModality(Qt::ApplicationModal);
       box.show();
       ticks();

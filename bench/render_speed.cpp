@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace orvane;
+using namespace orvane::composer;
 
 std::unique_ptr<Song> FullSong() {
   auto song = std::make_unique<Song>();
@@ -62,7 +62,8 @@ int main(int argc, char* argv[]) {
   const std::string program = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const std::string soundFont = FindSoundFont();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvane-render-bench";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "orvane-render-bench";
   std::filesystem::create_directories(folder);
   const std::string song = (folder / "full.mia").string(), midi = (folder / "full.mid").string();
   auto full = FullSong();
@@ -72,15 +73,20 @@ int main(int argc, char* argv[]) {
 
   std::vector<double> ours, theirs;
   for (int i = 0; i < runs; ++i) {
-    ours.push_back(SecondsOf("'" + program + "' --export-wav '" + song + "' '" + (folder / "ours.wav").string() + "'"));
-    theirs.push_back(SecondsOf("fluidsynth -n -i -q -r 44100 -F '" + (folder / "theirs.wav").string() + "' '" +
-                               soundFont + "' '" + midi + "' > /dev/null 2>&1"));
+    ours.push_back(SecondsOf("'" + program + "' --export-wav '" + song + "' '" +
+                             (folder / "ours.wav").string() + "'"));
+    theirs.push_back(SecondsOf("fluidsynth -n -i -q -r 44100 -F '" +
+                               (folder / "theirs.wav").string() + "' '" + soundFont + "' '" + midi +
+                               "' > /dev/null 2>&1"));
   }
-  std::printf("song %.1f s of sound, soundfont %s, median of %d runs\n", songSeconds, soundFont.c_str(), runs);
-  std::printf("orvane-tarnello --export-wav  %6.2f s  %6.1f x real time  (%ju bytes)\n", Median(ours),
-              songSeconds / Median(ours), static_cast<uintmax_t>(std::filesystem::file_size(folder / "ours.wav")));
-  std::printf("fluidsynth -F                 %6.2f s  %6.1f x real time  (%ju bytes)\n", Median(theirs),
-              songSeconds / Median(theirs), static_cast<uintmax_t>(std::filesystem::file_size(folder / "theirs.wav")));
+  std::printf("song %.1f s of sound, soundfont %s, median of %d runs\n", songSeconds,
+              soundFont.c_str(), runs);
+  std::printf("orvane-tarnello --export-wav  %6.2f s  %6.1f x real time  (%ju bytes)\n",
+              Median(ours), songSeconds / Median(ours),
+              static_cast<uintmax_t>(std::filesystem::file_size(folder / "ours.wav")));
+  std::printf("fluidsynth -F                 %6.2f s  %6.1f x real time  (%ju bytes)\n",
+              Median(theirs), songSeconds / Median(theirs),
+              static_cast<uintmax_t>(std::filesystem::file_size(folder / "theirs.wav")));
   std::filesystem::remove_all(folder);
   return 0;
 }

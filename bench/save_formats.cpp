@@ -34,13 +34,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const orvane::PcmFormat kTake{2, 16, 44100};
+const orvane::recorder::PcmFormat kTake{2, 16, 44100};
 constexpr std::uint64_t kFrames = 600ull * 44100;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-std::unique_ptr<orvane::SpoolFile> TakeSpool(const fs::path& folder) {
-  auto spool = orvane::SpoolFile::Create(folder.string(), kTake);
+std::unique_ptr<orvane::recorder::SpoolFile> TakeSpool(const fs::path& folder) {
+  auto spool = orvane::recorder::SpoolFile::Create(folder.string(), kTake);
   if (!spool) return nullptr;
   std::minstd_rand noise(1);
   std::uniform_real_distribution<double> hiss(-0.02, 0.02);
@@ -61,10 +61,11 @@ std::unique_ptr<orvane::SpoolFile> TakeSpool(const fs::path& folder) {
 }
 
 // -1 when the save failed.
-double SaveSeconds(const orvane::SpoolFile& spool, const fs::path& path, std::string* note) {
+double SaveSeconds(const orvane::recorder::SpoolFile& spool, const fs::path& path,
+                   std::string* note) {
   const auto start = Clock::now();
-  if (orvane::SaveRecordingFile(&spool, kFrames, kTake, path.string(), note) !=
-      orvane::MediaResult::kOk) {
+  if (orvane::recorder::SaveRecordingFile(&spool, kFrames, kTake, path.string(), note) !=
+      orvane::recorder::MediaResult::kOk) {
     return -1;
   }
   return Seconds(Clock::now() - start);
@@ -118,19 +119,21 @@ int main(int argc, char** argv) {
   const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   const fs::path work = folder / ("bench-save-formats-" + std::to_string(getpid()));
   fs::create_directories(work);
-  std::printf("Saving a 10-minute take, 44100 Hz 16-bit stereo (%.0f MB of samples), beside sox "
-              "converting the saved WAV:\n",
-              static_cast<double>(kFrames) * 4 / 1e6);
+  std::printf(
+      "Saving a 10-minute take, 44100 Hz 16-bit stereo (%.0f MB of samples), beside sox "
+      "converting the saved WAV:\n",
+      static_cast<double>(kFrames) * 4 / 1e6);
   auto spool = TakeSpool(work);
   if (!spool) {
     std::fprintf(stderr, "cannot make the spool in %s\n", work.c_str());
     return 1;
   }
   const bool sox = HaveSox();
-  if (!sox) std::printf("  (sox is not installed: scripts/setup installs it; its figures are left out)\n");
+  if (!sox)
+    std::printf("  (sox is not installed: scripts/setup installs it; its figures are left out)\n");
   std::printf("  %-11s %10s %9s   %10s %9s\n", "format", "orvane", "size", "sox", "size");
   const fs::path wav = work / "take.wav";
-  for (const orvane::FileFormat& format : orvane::FileFormats()) {
+  for (const orvane::recorder::FileFormat& format : orvane::recorder::FileFormats()) {
     const fs::path ours = work / ("take" + std::string(format.extension));
     std::string note;
     const double seconds = SaveSeconds(*spool, ours, &note);
@@ -140,8 +143,8 @@ int main(int argc, char** argv) {
     } else {
       std::printf("%8.2f s %6.1f MB", seconds, Megabytes(ours));
     }
-    if (!sox || orvane::IsWav(format)) {
-      std::printf("%s\n", orvane::IsWav(format) ? "   (the file sox reads)" : "");
+    if (!sox || orvane::recorder::IsWav(format)) {
+      std::printf("%s\n", orvane::recorder::IsWav(format) ? "   (the file sox reads)" : "");
     } else {
       const fs::path theirs = work / ("sox" + std::string(format.extension));
       const double soxSeconds = SoxSeconds(wav, theirs);
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
       fs::remove(theirs);
     }
     if (!note.empty()) std::printf("              %s\n", note.c_str());
-    if (!orvane::IsWav(format)) fs::remove(ours);
+    if (!orvane::recorder::IsWav(format)) fs::remove(ours);
   }
   spool.reset();
   fs::remove_all(work);

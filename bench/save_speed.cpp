@@ -36,8 +36,9 @@ constexpr std::uint64_t kFrames = 3600ull * 44100;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // A spool of an hour of a 440 Hz tone.
-std::unique_ptr<orvane::SpoolFile> ToneSpool(const fs::path& folder) {
-  auto spool = orvane::SpoolFile::Create(folder.string(), orvane::PcmFormat{2, 16, 44100});
+std::unique_ptr<orvane::recorder::SpoolFile> ToneSpool(const fs::path& folder) {
+  auto spool = orvane::recorder::SpoolFile::Create(folder.string(),
+                                                   orvane::recorder::PcmFormat{2, 16, 44100});
   if (!spool) return nullptr;
   constexpr std::size_t kBlockFrames = 44100;
   std::vector<std::int16_t> block(kBlockFrames * 2);
@@ -53,13 +54,15 @@ std::unique_ptr<orvane::SpoolFile> ToneSpool(const fs::path& folder) {
 
 // A spool of an hour of silence that the file system holds as a hole, as a recorder that ended
 // would leave it (a spool's samples start after its header).
-std::unique_ptr<orvane::SpoolFile> SilentSpool(const fs::path& folder) {
-  std::vector<char> header(orvane::SpoolFile::kHeaderBytes);
+std::unique_ptr<orvane::recorder::SpoolFile> SilentSpool(const fs::path& folder) {
+  std::vector<char> header(orvane::recorder::SpoolFile::kHeaderBytes);
   {
-    auto made = orvane::SpoolFile::Create(folder.string(), orvane::PcmFormat{2, 16, 44100});
+    auto made = orvane::recorder::SpoolFile::Create(folder.string(),
+                                                    orvane::recorder::PcmFormat{2, 16, 44100});
     if (!made) return nullptr;
     std::FILE* in = std::fopen(made->Path().c_str(), "rb");
-    if (in == nullptr || std::fread(header.data(), 1, header.size(), in) != header.size()) return nullptr;
+    if (in == nullptr || std::fread(header.data(), 1, header.size(), in) != header.size())
+      return nullptr;
     std::fclose(in);
   }
   const fs::path path = folder / "silence.spool";
@@ -70,14 +73,15 @@ std::unique_ptr<orvane::SpoolFile> SilentSpool(const fs::path& folder) {
   if (!written || truncate(path.c_str(), static_cast<off_t>(header.size() + kFrames * 4)) != 0) {
     return nullptr;
   }
-  orvane::SpoolHeader read;
-  return orvane::SpoolFile::OpenLeftOver(path.string(), &read);
+  orvane::recorder::SpoolHeader read;
+  return orvane::recorder::SpoolFile::OpenLeftOver(path.string(), &read);
 }
 
-double SaveSeconds(const orvane::SpoolFile* spool, std::uint64_t frames, const fs::path& wav) {
+double SaveSeconds(const orvane::recorder::SpoolFile* spool, std::uint64_t frames,
+                   const fs::path& wav) {
   const auto start = Clock::now();
-  if (orvane::SaveWav(spool, frames, orvane::PcmFormat{2, 16, 44100}, wav.string()) !=
-      orvane::MediaResult::kOk) {
+  if (orvane::recorder::SaveWav(spool, frames, orvane::recorder::PcmFormat{2, 16, 44100},
+                                wav.string()) != orvane::recorder::MediaResult::kOk) {
     return -1;
   }
   return Seconds(Clock::now() - start);
@@ -109,7 +113,8 @@ double SyncSeconds(const fs::path& file) {
 }
 
 void Print(const char* what, double seconds, double bytes) {
-  std::printf("  %-44s %7.2f s  %8.0f MB/s\n", what, seconds, seconds > 0 ? bytes / seconds / 1e6 : 0.0);
+  std::printf("  %-44s %7.2f s  %8.0f MB/s\n", what, seconds,
+              seconds > 0 ? bytes / seconds / 1e6 : 0.0);
 }
 
 }  // namespace
@@ -119,7 +124,8 @@ int main(int argc, char** argv) {
   const fs::path work = folder / ("bench-save-speed-" + std::to_string(getpid()));
   fs::create_directories(work);
   const double bytes = static_cast<double>(kFrames) * 4;
-  std::printf("Saving a one-hour take, 44100 Hz 16-bit stereo (%.0f MB of samples):\n", bytes / 1e6);
+  std::printf("Saving a one-hour take, 44100 Hz 16-bit stereo (%.0f MB of samples):\n",
+              bytes / 1e6);
   {
     auto spool = ToneSpool(work);
     if (!spool) {

@@ -12,8 +12,8 @@
 // one cannot, so the second run tells the composer's own drop-outs from the server's.
 // ORVANE_SOUND_SERVER_PID (set by bench/run-composer) names the server.
 // Usage: bench_sound_dropouts [seconds, default 10]
-#include <fluidsynth.h>
 #include <fcntl.h>
+#include <fluidsynth.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -47,7 +47,7 @@ extern char** environ;
 
 namespace {
 
-using namespace orvane;
+using namespace orvane::composer;
 constexpr int kRate = 44100;
 constexpr int kGapFrames = kRate * 2 / 1000;  // 2 ms
 
@@ -93,8 +93,8 @@ class MonitorCapture {
   MonitorCapture() {
     int fds[2];
     if (pipe(fds) != 0) return;
-    Child = Spawn({"parec", "--device=orvane_null.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
-                   "--latency-msec=50"},
+    Child = Spawn({"parec", "--device=orvane_null.monitor", "--raw", "--format=s16le",
+                   "--rate=44100", "--channels=2", "--latency-msec=50"},
                   fds[1]);
     close(fds[1]);
     Pipe = fdopen(fds[0], "r");
@@ -149,8 +149,8 @@ void Report(const char* name, const std::vector<uint8_t>& frames) {
     }
     run = 0;
   }
-  std::printf("%-58s %4d gaps of >= 2 ms, %7.1f ms of digital silence in %5.2f s of sound\n", name, gaps,
-              1000.0 * silent / kRate, static_cast<double>(last - first) / kRate);
+  std::printf("%-58s %4d gaps of >= 2 ms, %7.1f ms of digital silence in %5.2f s of sound\n", name,
+              gaps, 1000.0 * silent / kRate, static_cast<double>(last - first) / kRate);
 }
 
 // Held, overlapping notes so that the sound never falls silent by itself: flute and strings
@@ -270,8 +270,9 @@ int main(int argc, char* argv[]) {
     PlaySong(output, seconds);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     char name[96];
-    std::snprintf(name, sizeof name, "composer synthesizer (%.1f ms%s), %s", EmbeddedSynth::ConfiguredLatencyMs(),
-                  output.RealTimeAudio() ? ", RT" : "", server);
+    std::snprintf(name, sizeof name, "composer synthesizer (%.1f ms%s), %s",
+                  EmbeddedSynth::ConfiguredLatencyMs(), output.RealTimeAudio() ? ", RT" : "",
+                  server);
     Report(name, capture.Stop());
     return true;
   };

@@ -66,7 +66,8 @@ Child Spawn(const std::vector<std::string>& arguments, bool piped) {
 
 std::string Command(const Child& console, const std::string& command) {
   const std::string line = command + "\n";
-  if (write(console.input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+  if (write(console.input, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    return {};
   std::string answer;
   char c = 0;
   while (read(console.output, &c, 1) == 1 && c != '\n') answer.push_back(c);
@@ -105,9 +106,9 @@ double ConsoleTake(const Child& console) {
 double ParecordTake(const fs::path& file) {
   fs::remove(file);
   const auto start = Clock::now();
-  const Child recorder = Spawn({"parecord", "--raw", "--format=s16le", "--rate=44100",
-                                "--channels=2", file.string()},
-                               false);
+  const Child recorder =
+      Spawn({"parecord", "--raw", "--format=s16le", "--rate=44100", "--channels=2", file.string()},
+            false);
   if (recorder.pid < 0) return -1;
   double latency = -1;
   while (Clock::now() - start < kGiveUp) {
@@ -138,7 +139,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start %s\n", program.c_str());
     return 1;
   }
-  const fs::path file = fs::temp_directory_path() / ("bench-take-start-" + std::to_string(getpid()));
+  const fs::path file =
+      fs::temp_directory_path() / ("bench-take-start-" + std::to_string(getpid()));
   std::printf("Record to the first stored frame, 44100 Hz 16-bit stereo (ms):\n");
   std::printf("  take   orvane-quenlo --mci (one process)   parecord (a process per take)\n");
   // All of one side's takes, then all of the other's: a stream that has just left changes how

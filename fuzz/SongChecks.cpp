@@ -10,7 +10,7 @@
 #include "files/SmfReader.h"
 #include "files/SongFile.h"
 
-namespace orvane::fuzz {
+namespace orvane::composer::fuzz {
 
 namespace {
 
@@ -70,4 +70,4 @@ void CheckSong(const char* target, const Song& song, std::uint8_t trackBits) {
     Fail(target, "the MIDI export is not a well-formed file");
 }
 
-}  // namespace orvane::fuzz
+}  // namespace orvane::composer::fuzz

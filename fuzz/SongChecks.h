@@ -7,7 +7,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane::fuzz {
+namespace orvane::composer::fuzz {
 
 [[noreturn]] void Fail(const char* target, const char* what);
 
@@ -19,4 +19,4 @@ bool IsSongText(const std::uint8_t* data, std::size_t size);
 // trackBits picks the hidden tracks of the export (bit t set: track t hidden).
 void CheckSong(const char* target, const Song& song, std::uint8_t trackBits);
 
-}  // namespace orvane::fuzz
+}  // namespace orvane::composer::fuzz

@@ -15,8 +15,8 @@
 
 namespace {
 
-using orvane::CommandToken;
-using orvane::MediaResult;
+using orvane::recorder::CommandToken;
+using orvane::recorder::MediaResult;
 
 [[noreturn]] void Fail(const char* what, const std::string& line) {
   std::fprintf(stderr, "media_command_fuzzer: %s in line of %zu bytes\n", what, line.size());
@@ -61,18 +61,18 @@ bool HasUpperCase(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);
   std::vector<CommandToken> tokens;
-  if (!orvane::TokenizeCommand(line, &tokens)) return 0;
+  if (!orvane::recorder::TokenizeCommand(line, &tokens)) return 0;
   for (const CommandToken& token : tokens) {
     if (!token.quoted && token.text.empty()) Fail("an empty unquoted word", line);
   }
   std::vector<CommandToken> again;
-  if (!orvane::TokenizeCommand(Written(tokens), &again) || !SameTokens(tokens, again))
+  if (!orvane::recorder::TokenizeCommand(Written(tokens), &again) || !SameTokens(tokens, again))
     Fail("the words written back split differently", line);
 
-  orvane::MediaCommand command;
-  const MediaResult result = orvane::ParseCommand(tokens, &command);
-  orvane::MediaCommand commandAgain;
-  if (orvane::ParseCommand(again, &commandAgain) != result)
+  orvane::recorder::MediaCommand command;
+  const MediaResult result = orvane::recorder::ParseCommand(tokens, &command);
+  orvane::recorder::MediaCommand commandAgain;
+  if (orvane::recorder::ParseCommand(again, &commandAgain) != result)
     Fail("the same words parse differently", line);
   switch (result) {
     case MediaResult::kOk:
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::visit(
       [&line](const auto& parsed) {
         using Kind = std::decay_t<decltype(parsed)>;
-        if constexpr (std::is_same_v<Kind, orvane::CloseCommand>) {
+        if constexpr (std::is_same_v<Kind, orvane::recorder::CloseCommand>) {
           if (parsed.all != parsed.alias.empty()) Fail("close names no alias or two", line);
         } else {
           if (parsed.alias.empty()) Fail("a command without an alias", line);

@@ -28,7 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using orvane::MediaResult;
+using orvane::recorder::MediaResult;
 
 constexpr std::size_t kMaxCommands = 24;
 constexpr std::size_t kMaxLineBytes = 256;
@@ -37,8 +37,8 @@ constexpr int kLastCode = static_cast<int>(MediaResult::kFormatUnavailable);
 fs::path work;       // the prepared files
 fs::path temporary;  // TMPDIR of the service
 
-const std::vector<std::string> kSequencerFiles = {"missing.mid", "text.mid", "short.mid",
-                                                  "folder", "pipe"};
+const std::vector<std::string> kSequencerFiles = {"missing.mid", "text.mid", "short.mid", "folder",
+                                                  "pipe"};
 const std::vector<std::string> kSaveFiles = {"take.wav", "folder", "pipe", "missing/take.wav",
                                              "text.mid"};
 const std::set<std::string> kPrepared = {"text.mid", "short.mid", "folder", "pipe", "tmp"};
@@ -95,20 +95,20 @@ std::string MappedPath(const std::string& path, const std::vector<std::string>& 
 
 // The command as sent: file names mapped, everything else as the input wrote it.
 std::string Sendable(const std::string& line, MediaResult* parsed) {
-  std::vector<orvane::CommandToken> tokens;
-  if (!orvane::TokenizeCommand(line, &tokens)) {
+  std::vector<orvane::recorder::CommandToken> tokens;
+  if (!orvane::recorder::TokenizeCommand(line, &tokens)) {
     *parsed = MediaResult::kUnrecognizedCommand;
     return line;
   }
-  orvane::MediaCommand command;
-  *parsed = orvane::ParseCommand(tokens, &command);
+  orvane::recorder::MediaCommand command;
+  *parsed = orvane::recorder::ParseCommand(tokens, &command);
   if (*parsed != MediaResult::kOk) return line;
-  if (const auto* open = std::get_if<orvane::OpenCommand>(&command);
+  if (const auto* open = std::get_if<orvane::recorder::OpenCommand>(&command);
       open != nullptr && !open->newRecording) {
-    return "open " + Quoted(MappedPath(open->element, kSequencerFiles)) +
-           " type sequencer alias " + Quoted(open->alias);
+    return "open " + Quoted(MappedPath(open->element, kSequencerFiles)) + " type sequencer alias " +
+           Quoted(open->alias);
   }
-  if (const auto* save = std::get_if<orvane::SaveCommand>(&command)) {
+  if (const auto* save = std::get_if<orvane::recorder::SaveCommand>(&command)) {
     return "save " + Quoted(save->alias) + " " + Quoted(MappedPath(save->path, kSaveFiles));
   }
   return line;
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     // A short stall limit: with no sound nothing should wait at all, and a wait that would hang
     // shows as a timeout of the fuzzer rather than as a slow input.
-    orvane::AudioMediaService service(std::chrono::milliseconds(200));
+    orvane::recorder::AudioMediaService service(std::chrono::milliseconds(200));
     for (const std::string& line : lines) {
       MediaResult parsed = MediaResult::kOk;
       const std::string command = Sendable(line, &parsed);

@@ -10,9 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> file(data, data + size);
-  const bool playable = orvane::IsPlayableMidiFile(file);
+  const bool playable = orvane::recorder::IsPlayableMidiFile(file);
   std::int64_t milliseconds = -1;
-  const bool timed = orvane::MidiFileMilliseconds(file, &milliseconds);
+  const bool timed = orvane::recorder::MidiFileMilliseconds(file, &milliseconds);
   if (milliseconds < 0) std::abort();
   // The check refuses a division of 0, which the timing refuses too; SMPTE divisions the
   // timing refuses are left to the player.

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace orvane;
+using namespace orvane::composer;
 
 constexpr const char* kTarget = "midi_import_fuzzer";
 const TrackFlags kAllTracks{true, true, true, true, true, true, true, true};

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> file(data, data + size);
   std::int64_t milliseconds = -1;
-  const bool timed = orvane::MidiFileMilliseconds(file, &milliseconds);
+  const bool timed = orvane::recorder::MidiFileMilliseconds(file, &milliseconds);
   if (milliseconds < 0 || (!timed && milliseconds != 0)) {
     std::fprintf(stderr, "midi_timing_fuzzer: %s with %lld ms\n", timed ? "timed" : "refused",
                  static_cast<long long>(milliseconds));

@@ -23,7 +23,8 @@ void Fail(const char* what) {
 
 const fs::path& ProgramFolder() {
   static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("orvane-settings-fuzz-" + std::to_string(getpid()));
+    fs::path path =
+        fs::temp_directory_path() / ("orvane-settings-fuzz-" + std::to_string(getpid()));
     fs::create_directories(path);
     return path;
   }();
@@ -48,16 +49,18 @@ bool ExpectedOn(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   {
-    std::ofstream file(ProgramFolder() / orvane::kSettingsFileName, std::ios::binary | std::ios::trunc);
+    std::ofstream file(ProgramFolder() / orvane::composer::kSettingsFileName,
+                       std::ios::binary | std::ios::trunc);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
-  const orvane::SettingsFile settings(ProgramFolder().string(), "");
-  orvane::EditState state;
+  const orvane::composer::SettingsFile settings(ProgramFolder().string(), "");
+  orvane::composer::EditState state;
   state.UseAlphaBlending = !ExpectedOn(text.substr(0, 4096));
   if (!settings.Load(state).Ok) Fail("a regular file failed to load");
-  if (state.UseAlphaBlending != ExpectedOn(text.substr(0, 4096))) Fail("option differs from the file's number");
+  if (state.UseAlphaBlending != ExpectedOn(text.substr(0, 4096)))
+    Fail("option differs from the file's number");
 
-  const std::optional<long> number = orvane::SettingsNumber(text);
+  const std::optional<long> number = orvane::composer::SettingsNumber(text);
   if (number && (*number > 1000000000L || *number < -1000000000L)) Fail("number not saturated");
   return 0;
 }

@@ -35,7 +35,7 @@ const fs::path& WorkFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using orvane::fuzz::Fail;
+  using orvane::composer::fuzz::Fail;
   const std::string input = (WorkFolder() / "input.mia").string();
   const std::string output = (WorkFolder() / "output.mia").string();
   {
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
-  auto song = std::make_unique<orvane::Song>();
-  const bool read = orvane::ReadSongFile(input, *song).Ok;
-  const bool text = orvane::fuzz::IsSongText(data, size);
+  auto song = std::make_unique<orvane::composer::Song>();
+  const bool read = orvane::composer::ReadSongFile(input, *song).Ok;
+  const bool text = orvane::composer::fuzz::IsSongText(data, size);
   if (!read && text) Fail(kTarget, "a readable file was refused");
   if (read && !text) Fail(kTarget, "a file with a byte no song file holds was read");
   if (!read) {
@@ -53,14 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::remove(input, ignored);
     return 0;
   }
-  orvane::fuzz::CheckSong(kTarget, *song, size == 0 ? 0 : data[0]);
+  orvane::composer::fuzz::CheckSong(kTarget, *song, size == 0 ? 0 : data[0]);
 
-  if (!orvane::WriteSongFile(*song, output).Ok) Fail(kTarget, "the song could not be written");
-  auto again = std::make_unique<orvane::Song>();
-  if (!orvane::ReadSongFile(output, *again).Ok) Fail(kTarget, "the written song could not be read");
+  if (!orvane::composer::WriteSongFile(*song, output).Ok)
+    Fail(kTarget, "the song could not be written");
+  auto again = std::make_unique<orvane::composer::Song>();
+  if (!orvane::composer::ReadSongFile(output, *again).Ok)
+    Fail(kTarget, "the written song could not be read");
   if (again->NoteGrid != song->NoteGrid || again->Tempo != song->Tempo ||
       again->TrackInstrument != song->TrackInstrument ||
-      orvane::SongFileText(*again) != orvane::SongFileText(*song))
+      orvane::composer::SongFileText(*again) != orvane::composer::SongFileText(*song))
     Fail(kTarget, "the written song reads back different");
 
   std::error_code ignored;

@@ -10,7 +10,7 @@
 #include "backends/OpenResult.h"
 #include "backends/SynthStream.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 struct EmbeddedSynth::Parts {
   fluid_settings_t* Settings = nullptr;
@@ -38,11 +38,14 @@ bool LooksLikeSoundFont(const std::string& path) {
   return std::string(head.data(), 4) == "RIFF" && std::string(head.data() + 8, 4) == "sfbk";
 }
 
-bool IsNoteOn(uint32_t message) { return (message & 0xF0u) == 0x90u && ((message >> 16) & 0x7Fu) != 0; }
+bool IsNoteOn(uint32_t message) {
+  return (message & 0xF0u) == 0x90u && ((message >> 16) & 0x7Fu) != 0;
+}
 
 }  // namespace
 
-std::unique_ptr<EmbeddedSynth> EmbeddedSynth::Create(const std::string& soundFontPath, int& result) {
+std::unique_ptr<EmbeddedSynth> EmbeddedSynth::Create(const std::string& soundFontPath,
+                                                     int& result) {
   QuietFluidSynthLog();
   if (soundFontPath.empty() || !LooksLikeSoundFont(soundFontPath)) {
     result = kOpenNoSoundFont;
@@ -150,4 +153,4 @@ bool EmbeddedSynth::RealTimeAudio() const { return Fluid->Stream->RealTimeAudio(
 
 double EmbeddedSynth::ConfiguredLatencyMs() { return SynthStream::BufferMs(); }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -17,7 +17,7 @@
 
 #include "backends/MidiSink.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class EmbeddedSynth : public MidiSink {
  public:
@@ -50,11 +50,11 @@ class EmbeddedSynth : public MidiSink {
   bool Loading = true;
   bool Loaded = false;
   std::vector<uint32_t> HeldMessages;  // instrument messages sent while loading
-  std::mutex PinMutex;  // guards the sounds below; held while their samples load
-  int SoundFontId = -1;  // once loaded
+  std::mutex PinMutex;                 // guards the sounds below; held while their samples load
+  int SoundFontId = -1;                // once loaded
   SongSounds Wanted;
   SongSounds Pinned;
   std::thread Loader;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-namespace orvane {
+namespace orvane::composer {
 
 void QuietFluidSynthLog() {
   static std::once_flag once;
@@ -14,4 +14,4 @@ void QuietFluidSynthLog() {
   });
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -12,7 +12,7 @@
 #include <jack/jack.h>
 #endif
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -21,8 +21,8 @@ bool Debugging() { return std::getenv("ORVANE_DEBUG") != nullptr; }
 
 #ifdef ORVANE_HAVE_ALSA
 // The ALSA library's own layout: "ALSA lib file:line:(function) message".
-extern "C" void OnAlsaMessage(const char* file, int line, const char* function, int error, const char* format,
-                              ...) {
+extern "C" void OnAlsaMessage(const char* file, int line, const char* function, int error,
+                              const char* format, ...) {
   if (!Debugging()) return;
   char text[512];
   va_list arguments;
@@ -30,15 +30,17 @@ extern "C" void OnAlsaMessage(const char* file, int line, const char* function, 
   std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
   char whole[1024];
-  std::snprintf(whole, sizeof whole, "ALSA lib %s:%d:(%s) %s%s%s", file != nullptr ? file : "", line,
-                function != nullptr ? function : "", text, error != 0 ? ": " : "",
+  std::snprintf(whole, sizeof whole, "ALSA lib %s:%d:(%s) %s%s%s", file != nullptr ? file : "",
+                line, function != nullptr ? function : "", text, error != 0 ? ": " : "",
                 error != 0 ? snd_strerror(error) : "");
   NoteMidiLibraryMessage(whole);
 }
 #endif
 
 #ifdef ORVANE_HAVE_JACK
-extern "C" void OnJackMessage(const char* text) { NoteMidiLibraryMessage(text != nullptr ? text : ""); }
+extern "C" void OnJackMessage(const char* text) {
+  NoteMidiLibraryMessage(text != nullptr ? text : "");
+}
 #endif
 
 }  // namespace
@@ -87,4 +89,4 @@ bool JackServerAnswers() {
   return true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

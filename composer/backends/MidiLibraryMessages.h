@@ -6,7 +6,7 @@
 // everything does, as the libraries wrote it.
 #include <string>
 
-namespace orvane {
+namespace orvane::composer {
 
 // Installs the ALSA and JACK handlers, where those libraries are present; later calls do
 // nothing. Any thread.
@@ -22,4 +22,4 @@ void NoteMidiLibraryMessage(const std::string& text);
 bool AlsaSequencerAnswers();
 bool JackServerAnswers();
 
-}  // namespace orvane
+}  // namespace orvane::composer

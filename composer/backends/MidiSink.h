@@ -5,7 +5,7 @@
 
 #include "midi/SongSounds.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class MidiSink {
  public:
@@ -16,4 +16,4 @@ class MidiSink {
   virtual void KeepSoundsReady(const SongSounds& sounds) { (void)sounds; }
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

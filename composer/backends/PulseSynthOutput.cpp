@@ -1,6 +1,6 @@
 #include "backends/PulseSynthOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -10,8 +10,9 @@ constexpr size_t kFrameBytes = 2 * sizeof(float);
 
 }  // namespace
 
-std::unique_ptr<PulseSynthOutput> PulseSynthOutput::Start(int sampleRate, int bufferFrames, int refillFrames,
-                                                          RenderFunction render, void* data) {
+std::unique_ptr<PulseSynthOutput> PulseSynthOutput::Start(int sampleRate, int bufferFrames,
+                                                          int refillFrames, RenderFunction render,
+                                                          void* data) {
   std::unique_ptr<PulseSynthOutput> output(new PulseSynthOutput(render, data));
   if (!output->Connect(sampleRate, bufferFrames, refillFrames)) return nullptr;
   return output;
@@ -23,20 +24,22 @@ bool PulseSynthOutput::Connect(int sampleRate, int bufferFrames, int refillFrame
   pa_proplist* properties = pa_proplist_new();
   pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Orvane Tarnello");
   pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-  Context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(Loop), "Orvane Tarnello", properties);
+  Context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(Loop), "Orvane Tarnello",
+                                         properties);
   pa_proplist_free(properties);
   if (!Context) return false;
   pa_context_set_state_callback(Context, &PulseSynthOutput::ContextChanged, this);
   if (pa_context_connect(Context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
 
   pa_threaded_mainloop_lock(Loop);
-  pa_time_event* timer =
-      pa_context_rttime_new(Context, pa_rtclock_now() + kConnectTimeoutUs, &PulseSynthOutput::TimedOut, this);
+  pa_time_event* timer = pa_context_rttime_new(Context, pa_rtclock_now() + kConnectTimeoutUs,
+                                               &PulseSynthOutput::TimedOut, this);
   if (pa_threaded_mainloop_start(Loop) < 0) {
     pa_threaded_mainloop_unlock(Loop);
     return false;
   }
-  bool ok = WaitFor(&PulseSynthOutput::ContextSettled) && pa_context_get_state(Context) == PA_CONTEXT_READY;
+  bool ok = WaitFor(&PulseSynthOutput::ContextSettled) &&
+            pa_context_get_state(Context) == PA_CONTEXT_READY;
   if (ok) {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(sampleRate), 2};
     pa_proplist* streamProperties = pa_proplist_new();
@@ -56,8 +59,10 @@ bool PulseSynthOutput::Connect(int sampleRate, int bufferFrames, int refillFrame
     attributes.prebuf = static_cast<uint32_t>(-1);
     attributes.minreq = static_cast<uint32_t>(refillFrames * kFrameBytes);
     attributes.fragsize = static_cast<uint32_t>(-1);
-    ok = pa_stream_connect_playback(Stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0 &&
-         WaitFor(&PulseSynthOutput::StreamSettled) && pa_stream_get_state(Stream) == PA_STREAM_READY;
+    ok = pa_stream_connect_playback(Stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                    nullptr) == 0 &&
+         WaitFor(&PulseSynthOutput::StreamSettled) &&
+         pa_stream_get_state(Stream) == PA_STREAM_READY;
   }
   if (timer) pa_threaded_mainloop_get_api(Loop)->time_free(timer);
   pa_threaded_mainloop_unlock(Loop);
@@ -113,7 +118,8 @@ void PulseSynthOutput::StreamChanged(pa_stream* stream, void* self) {
   pa_threaded_mainloop_signal(output->Loop, 0);
 }
 
-void PulseSynthOutput::TimedOut(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+void PulseSynthOutput::TimedOut(pa_mainloop_api*, pa_time_event*, const struct timeval*,
+                                void* self) {
   auto* output = static_cast<PulseSynthOutput*>(self);
   output->TimeUp = true;
   pa_threaded_mainloop_signal(output->Loop, 0);
@@ -134,7 +140,8 @@ void PulseSynthOutput::Writable(pa_stream* stream, size_t bytes, void* self) {
       pa_stream_cancel_write(stream);
       return;
     }
-    output->Render(output->RenderData, static_cast<float*>(buffer), static_cast<int>(size / kFrameBytes));
+    output->Render(output->RenderData, static_cast<float*>(buffer),
+                   static_cast<int>(size / kFrameBytes));
     if (pa_stream_write(stream, buffer, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
       output->Broken = true;
       return;
@@ -143,4 +150,4 @@ void PulseSynthOutput::Writable(pa_stream* stream, size_t bytes, void* self) {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

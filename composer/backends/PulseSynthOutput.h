@@ -10,7 +10,7 @@
 #include <atomic>
 #include <memory>
 
-namespace orvane {
+namespace orvane::composer {
 
 class PulseSynthOutput {
  public:
@@ -50,4 +50,4 @@ class PulseSynthOutput {
   std::atomic<bool> Broken{false};
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -5,14 +5,15 @@
 #include <fstream>
 #include <system_error>
 
-namespace orvane {
+namespace orvane::composer {
 
 std::vector<std::string> SoundFontCandidates() {
   std::vector<std::string> candidates;
   if (const char* chosen = std::getenv(kSoundFontVariable); chosen != nullptr && *chosen != '\0')
     candidates.emplace_back(chosen);
-  for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                           "/usr/share/sounds/sf2/TimGM6mb.sf2"})
+  for (const char* path :
+       {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2"})
     candidates.emplace_back(path);
   return candidates;
 }
@@ -27,4 +28,4 @@ std::string FindSoundFont() {
   return {};
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

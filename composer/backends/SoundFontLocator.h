@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::composer {
 
 // The environment variable that names another soundfont; it is tried first.
 constexpr const char* kSoundFontVariable = "ORVANE_SOUNDFONT";
@@ -15,4 +15,4 @@ std::vector<std::string> SoundFontCandidates();
 // The first candidate that is a readable regular file (links followed), empty when none is.
 std::string FindSoundFont();
 
-}  // namespace orvane
+}  // namespace orvane::composer

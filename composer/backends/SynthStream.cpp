@@ -6,7 +6,7 @@
 #include "backends/PulseSynthOutput.h"
 #include "backends/ThreadPriority.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -48,7 +48,8 @@ void SynthStream::Configure(fluid_settings_t* settings) {
   fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
 }
 
-SynthStream::SynthStream(fluid_settings_t* settings, fluid_synth_t* synth) : Settings(settings), Synth(synth) {}
+SynthStream::SynthStream(fluid_settings_t* settings, fluid_synth_t* synth)
+    : Settings(settings), Synth(synth) {}
 
 std::unique_ptr<SynthStream> SynthStream::Open(fluid_settings_t* settings, fluid_synth_t* synth) {
   std::unique_ptr<SynthStream> stream(new SynthStream(settings, synth));
@@ -76,8 +77,8 @@ SynthStream::~SynthStream() {
 
 std::unique_ptr<SynthStream::Output> SynthStream::StartDriver(const char* driver) {
   if (std::string_view(driver) == "pulseaudio") {
-    std::unique_ptr<PulseSynthOutput> stream =
-        PulseSynthOutput::Start(kSampleRate, kBufferFrames, kRefillFrames, &SynthStream::RenderInterleaved, this);
+    std::unique_ptr<PulseSynthOutput> stream = PulseSynthOutput::Start(
+        kSampleRate, kBufferFrames, kRefillFrames, &SynthStream::RenderInterleaved, this);
     if (!stream) return nullptr;
     return std::make_unique<PulseOutput>(std::move(stream));
   }
@@ -108,7 +109,8 @@ void SynthStream::RenderInterleaved(void* data, float* interleaved, int frames) 
   fluid_synth_write_float(stream->Synth, frames, interleaved, 0, 2, interleaved, 1, 2);
 }
 
-int SynthStream::Render(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[]) {
+int SynthStream::Render(void* data, int frames, int fxCount, float* fx[], int outCount,
+                        float* out[]) {
   auto* stream = static_cast<SynthStream*>(data);
   stream->CheckAudioThreadPriority();
   // Drivers other than JACK's give no effect buffers; the reverb and chorus are then mixed into
@@ -196,4 +198,4 @@ void SynthStream::Keep() {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

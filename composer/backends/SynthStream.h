@@ -17,15 +17,15 @@
 #include <string>
 #include <thread>
 
-namespace orvane {
+namespace orvane::composer {
 
 class SynthStream {
  public:
-  static constexpr int kSampleRate = 44100;    // Hz
-  static constexpr int kBufferFrames = 882;    // 20 ms at kSampleRate
-  static constexpr int kPeriodCount = 2;       // for drivers that split their buffer
-  static constexpr int kRefillFrames = 220;    // 5 ms: how much the sound server asks for at a time
-  static constexpr int kIdleCloseMs = 3000;    // silence after which the stream closes
+  static constexpr int kSampleRate = 44100;  // Hz
+  static constexpr int kBufferFrames = 882;  // 20 ms at kSampleRate
+  static constexpr int kPeriodCount = 2;     // for drivers that split their buffer
+  static constexpr int kRefillFrames = 220;  // 5 ms: how much the sound server asks for at a time
+  static constexpr int kIdleCloseMs = 3000;  // silence after which the stream closes
   // Above the playback thread (which sends the notes) and ordinary threads: the audio thread
   // renders a period in a fraction of it and then waits for the server.
   static constexpr int kRealTimePriority = 20;
@@ -33,8 +33,8 @@ class SynthStream {
   // Writes the audio settings into settings, which the synthesizer must then be made with.
   static void Configure(fluid_settings_t* settings);
   // The stream of synth, open (the first audio driver that starts: pulseaudio (our own writer),
-  // then FluidSynth's pipewire, alsa and jack); null when none starts. settings and synth must outlive the stream. The drivers start
-  // on the keeper thread; this waits for the first.
+  // then FluidSynth's pipewire, alsa and jack); null when none starts. settings and synth must
+  // outlive the stream. The drivers start on the keeper thread; this waits for the first.
   static std::unique_ptr<SynthStream> Open(fluid_settings_t* settings, fluid_synth_t* synth);
   ~SynthStream();  // closes the stream
 
@@ -72,11 +72,11 @@ class SynthStream {
   std::mutex Mutex;  // guards the fields below; never held while a driver starts or stops
   std::condition_variable Wake;
   std::unique_ptr<Output> Running;  // null while closed
-  bool OpenWanted = false;  // a note started while the stream was closed
-  bool NoteSeen = false;    // a note started since the keeper last looked
-  bool FirstOpenEnded = false;  // Open may return
+  bool OpenWanted = false;          // a note started while the stream was closed
+  bool NoteSeen = false;            // a note started since the keeper last looked
+  bool FirstOpenEnded = false;      // Open may return
   bool Ending = false;
   std::thread Keeper;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

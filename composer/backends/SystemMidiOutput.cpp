@@ -6,9 +6,10 @@
 #include "backends/SoundFontLocator.h"
 #include "backends/SystemMidiPort.h"
 
-namespace orvane {
+namespace orvane::composer {
 
-SystemMidiOutput::SystemMidiOutput(std::string soundFontPath) : SoundFontPath(std::move(soundFontPath)) {
+SystemMidiOutput::SystemMidiOutput(std::string soundFontPath)
+    : SoundFontPath(std::move(soundFontPath)) {
   // Before the synthesizer's audio drivers try the ALSA devices, which would print their misses.
   RouteMidiLibraryMessages();
 }
@@ -24,7 +25,8 @@ int SystemMidiOutput::Open(int deviceId) {
   std::string driver;
   EmbeddedSynth* openedSynth = nullptr;
   if (deviceId == -1) {
-    auto synth = EmbeddedSynth::Create(SoundFontPath.empty() ? FindSoundFont() : SoundFontPath, result);
+    auto synth =
+        EmbeddedSynth::Create(SoundFontPath.empty() ? FindSoundFont() : SoundFontPath, result);
     if (synth) driver = synth->AudioDriver();
     openedSynth = synth.get();
     opened = std::move(synth);
@@ -104,4 +106,4 @@ std::string SystemMidiOutput::AudioDriver() {
   return DriverName;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -13,7 +13,7 @@
 #include "backends/MidiSink.h"
 #include "midi/MidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class EmbeddedSynth;
 
@@ -50,4 +50,4 @@ class SystemMidiOutput : public MidiOutput {
   SongSounds Sounds;  // the latest KeepSoundsReady; guarded by OpenMutex
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -5,11 +5,13 @@
 #include "backends/MidiLibraryMessages.h"
 #include "backends/OpenResult.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
-void OnRtMidiError(RtMidiError::Type, const std::string& text, void*) { NoteMidiLibraryMessage(text); }
+void OnRtMidiError(RtMidiError::Type, const std::string& text, void*) {
+  NoteMidiLibraryMessage(text);
+}
 
 bool Answers(RtMidi::Api api) {
   switch (api) {
@@ -102,4 +104,4 @@ void SystemMidiPort::Send(uint32_t message) {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

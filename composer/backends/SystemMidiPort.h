@@ -10,7 +10,7 @@
 
 class RtMidiOut;
 
-namespace orvane {
+namespace orvane::composer {
 
 class SystemMidiPort : public MidiSink {
  public:
@@ -27,4 +27,4 @@ class SystemMidiPort : public MidiSink {
   std::unique_ptr<RtMidiOut> Port;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-namespace orvane {
+namespace orvane::composer {
 
 bool RaiseThreadPriority() {
 #if defined(__unix__) || defined(__APPLE__)
@@ -26,9 +26,9 @@ bool RaiseThreadPriority() {
   return false;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer
 
-namespace orvane {
+namespace orvane::composer {
 
 bool RunsInRealTime() {
 #if defined(__unix__) || defined(__APPLE__)
@@ -41,4 +41,4 @@ bool RunsInRealTime() {
 #endif
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -10,7 +10,7 @@
 #include "files/AtomicFile.h"
 #include "files/MidiExport.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -79,8 +79,11 @@ FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::str
     if (totalTicks > 0 && fluid_player_get_current_tick(fluid.Player) >= totalTicks) break;
     if (progress && (frames / kBlockFrames) % 64 == 0) {
       const double fraction =
-          totalTicks > 0 ? static_cast<double>(fluid_player_get_current_tick(fluid.Player)) / totalTicks : 0.0;
-      if (!progress(fraction < 1.0 ? fraction : 1.0)) return FileResult::Failure("The render was cancelled");
+          totalTicks > 0
+              ? static_cast<double>(fluid_player_get_current_tick(fluid.Player)) / totalTicks
+              : 0.0;
+      if (!progress(fraction < 1.0 ? fraction : 1.0))
+        return FileResult::Failure("The render was cancelled");
     }
   }
   RenderBlock(fluid.Synth, kReleaseTailMs * kWaveSampleRate / 1000, samples);
@@ -92,12 +95,14 @@ FileResult WriteWaveFile(const Song& song, const TrackFlags& visible, const std:
                          const std::string& soundFontPath, const RenderProgress& progress) {
   std::vector<int16_t> samples;
   const std::string soundFont = soundFontPath.empty() ? FindSoundFont() : soundFontPath;
-  if (FileResult rendered = RenderMidiImage(BuildMidiImage(song, visible), soundFont, samples, progress);
+  if (FileResult rendered =
+          RenderMidiImage(BuildMidiImage(song, visible), soundFont, samples, progress);
       !rendered.Ok)
     return FileFailure("write", "wave file", path, rendered.Message);
   const std::string image = BuildWaveImage(samples, kWaveChannels, kWaveSampleRate);
-  if (image.empty()) return FileFailure("write", "wave file", path, "the song is too long for a WAV file");
+  if (image.empty())
+    return FileFailure("write", "wave file", path, "the song is too long for a WAV file");
   return WriteFileAtomically(path, image, "wave file");
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

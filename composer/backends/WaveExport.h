@@ -11,11 +11,11 @@
 #include "files/FileResult.h"
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 constexpr int kWaveSampleRate = 44100;  // Hz
 constexpr int kWaveChannels = 2;
-constexpr int kReleaseTailMs = 500;     // sound after the last note-off, for its release
+constexpr int kReleaseTailMs = 500;  // sound after the last note-off, for its release
 
 // Called now and then with the part rendered so far, 0..1; answering false cancels.
 using RenderProgress = std::function<bool(double fraction)>;
@@ -28,6 +28,7 @@ FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::str
 // Renders the song's visible tracks and replaces the file at path with the result; whatever was
 // at path stays as it was when anything fails. soundFontPath empty means FindSoundFont().
 FileResult WriteWaveFile(const Song& song, const TrackFlags& visible, const std::string& path,
-                         const std::string& soundFontPath = {}, const RenderProgress& progress = {});
+                         const std::string& soundFontPath = {},
+                         const RenderProgress& progress = {});
 
-}  // namespace orvane
+}  // namespace orvane::composer

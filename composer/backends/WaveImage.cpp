@@ -2,12 +2,13 @@
 
 #include <limits>
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
 void Append(std::string& image, uint32_t value, int byteCount) {
-  for (int i = 0; i < byteCount; ++i) image.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+  for (int i = 0; i < byteCount; ++i)
+    image.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
 }
 
 }  // namespace
@@ -34,4 +35,4 @@ std::string BuildWaveImage(const std::vector<int16_t>& samples, int channels, in
   return image;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::composer {
 
 // channels 1..8, sampleRate in Hz; samples interleaved. Empty when the data would not fit
 // the format's 32-bit sizes.
 std::string BuildWaveImage(const std::vector<int16_t>& samples, int channels, int sampleRate);
 
-}  // namespace orvane
+}  // namespace orvane::composer

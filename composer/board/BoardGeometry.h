@@ -3,7 +3,7 @@
 // wide and H = 16 LastViewRow + 17 high (the extra pixel is the right and bottom edge line).
 #include <cmath>
 
-namespace orvane {
+namespace orvane::composer {
 
 constexpr int kCellSize = 16;
 
@@ -18,4 +18,4 @@ inline int CellAt(double pixel) {
   return whole / kCellSize;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -6,7 +6,7 @@
 
 #include "board/BoardGeometry.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -36,8 +36,11 @@ void OutlineCorners(QPainter& painter, int x1, int y1, int x2, int y2, const QCo
 // which costs more than the pixels of a small note bar.
 struct Raster {
   explicit Raster(QImage& image)
-      : Bits(image.bits()), Stride(image.bytesPerLine()), Ratio(image.devicePixelRatio()),
-        Width(image.width()), Height(image.height()) {}
+      : Bits(image.bits()),
+        Stride(image.bytesPerLine()),
+        Ratio(image.devicePixelRatio()),
+        Width(image.width()),
+        Height(image.height()) {}
   QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(Bits + y * Stride); }
   uchar* Bits;
   qsizetype Stride;
@@ -52,7 +55,8 @@ struct DeviceSpan {
 DeviceSpan DeviceRect(const Raster& raster, int x1, int y1, int x2, int y2) {
   const qreal ratio = raster.Ratio;
   return {std::max(0, qRound(x1 * ratio)), std::min(raster.Width - 1, qRound((x2 + 1) * ratio) - 1),
-          std::max(0, qRound(y1 * ratio)), std::min(raster.Height - 1, qRound((y2 + 1) * ratio) - 1)};
+          std::max(0, qRound(y1 * ratio)),
+          std::min(raster.Height - 1, qRound((y2 + 1) * ratio) - 1)};
 }
 
 // Opaque fills go straight into the scanlines: a full board holds thousands of note bars, and
@@ -74,7 +78,8 @@ void CrossHatch(const Raster& raster, int x1, int y1, int x2, int y2, const QCol
   for (int y = span.Top; y <= span.Bottom; ++y) {
     QRgb* line = raster.Line(y);
     for (int first : {y % 8, 7 - y % 8})
-      for (int x = span.Left + ((first - span.Left) % 8 + 8) % 8; x <= span.Right; x += 8) line[x] = rgb;
+      for (int x = span.Left + ((first - span.Left) % 8 + 8) % 8; x <= span.Right; x += 8)
+        line[x] = rgb;
   }
 }
 
@@ -105,11 +110,13 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
   const QRgb white = kWhite.rgb(), shade = kSharpRowShade.rgb();
   for (int y = 0; y < raster.Height; ++y) {
     const int row = static_cast<int>(y / raster.Ratio) / kCellSize;
-    const bool sharp = row <= lastViewRow && row < static_cast<int>(sharpRow.size()) && sharpRow[row];
+    const bool sharp =
+        row <= lastViewRow && row < static_cast<int>(sharpRow.size()) && sharpRow[row];
     std::fill_n(raster.Line(y), raster.Width, sharp ? shade : white);
   }
   for (int b = 0; b <= lastViewColumn + 1; ++b)
-    if ((b + scroll) % 4 == 0) SolidFill(raster, kCellSize * b, 0, kCellSize * b, BoardH - 1, kBeatLine);
+    if ((b + scroll) % 4 == 0)
+      SolidFill(raster, kCellSize * b, 0, kCellSize * b, BoardH - 1, kBeatLine);
 
   // The edit track goes last so that its notes lie on top.
   std::vector<int> order;
@@ -187,10 +194,13 @@ void BoardPainter::CopyRect(const QImage& from, QRect source, QImage& to, QPoint
   const uchar* fromPixels = from.constBits() + sy * from.bytesPerLine() + 4 * sx;
   uchar* toPixels = to.bits() + ty * to.bytesPerLine() + 4 * tx;
   for (int y = 0; y < height; ++y)
-    std::memcpy(toPixels + y * to.bytesPerLine(), fromPixels + y * from.bytesPerLine(), 4 * size_t(width));
+    std::memcpy(toPixels + y * to.bytesPerLine(), fromPixels + y * from.bytesPerLine(),
+                4 * size_t(width));
 }
 
-QRect BoardPainter::RowRect(int boardRow) const { return QRect(0, kCellSize * boardRow, BoardW, 15); }
+QRect BoardPainter::RowRect(int boardRow) const {
+  return QRect(0, kCellSize * boardRow, BoardW, 15);
+}
 QRect BoardPainter::ColumnRect(int boardColumn) const {
   return QRect(kCellSize * boardColumn, 0, 17, BoardH);
 }
@@ -216,7 +226,8 @@ QRect BoardPainter::DrawPressedCell(int boardColumn, int boardRow, Rgb editTrack
   return QRect(x, y, kCellSize, kCellSize);
 }
 
-QRect BoardPainter::DrawNoteFrame(int anchorColumn, int dragColumn, int boardRow, Rgb editTrackColor) {
+QRect BoardPainter::DrawNoteFrame(int anchorColumn, int dragColumn, int boardRow,
+                                  Rgb editTrackColor) {
   QPainter painter(&Board);
   const int x1 = kCellSize * anchorColumn, x2 = kCellSize * dragColumn, y = kCellSize * boardRow;
   FillCorners(painter, x1 + 1, y + 1, x2 + 14, y + 14, kWhite);
@@ -231,4 +242,4 @@ QRect BoardPainter::DrawSelectionBand(int anchorColumn, int dragColumn) {
   return QRect(kCellSize * anchorColumn, 0, kCellSize * (dragColumn - anchorColumn) + 17, BoardH);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -10,7 +10,7 @@
 #include "model/Composer.h"
 #include "model/Tables.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class BoardPainter {
  public:
@@ -57,4 +57,4 @@ class BoardPainter {
   QImage SwapScreen;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QScrollBar>
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -33,4 +33,4 @@ void BoardWheel::Scroll(QScrollBar* bar, int& rest, int delta) {
   bar->setValue(bar->value() - notches * QApplication::wheelScrollLines() * bar->singleStep());
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

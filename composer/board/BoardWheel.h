@@ -7,7 +7,7 @@
 
 class QScrollBar;
 
-namespace orvane {
+namespace orvane::composer {
 
 class BoardWheel {
  public:
@@ -27,4 +27,4 @@ class BoardWheel {
   int ColumnRest = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

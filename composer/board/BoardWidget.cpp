@@ -5,9 +5,10 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-namespace orvane {
+namespace orvane::composer {
 
-BoardWidget::BoardWidget(BoardPainter& painter, QWidget* parent) : QWidget(parent), Painter(painter) {
+BoardWidget::BoardWidget(BoardPainter& painter, QWidget* parent)
+    : QWidget(parent), Painter(painter) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -17,8 +18,8 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
   const qreal ratio = Painter.Image().devicePixelRatio();
-  const QRect source(qRound(area.x() * ratio), qRound(area.y() * ratio), qRound(area.width() * ratio),
-                     qRound(area.height() * ratio));
+  const QRect source(qRound(area.x() * ratio), qRound(area.y() * ratio),
+                     qRound(area.width() * ratio), qRound(area.height() * ratio));
   painter.drawImage(area, Painter.Image(), source);
 }
 
@@ -45,4 +46,4 @@ void BoardWidget::wheelEvent(QWheelEvent* event) {
 void BoardWidget::keyPressEvent(QKeyEvent* event) { event->accept(); }
 void BoardWidget::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -6,7 +6,7 @@
 
 #include "board/BoardPainter.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class BoardWidget : public QWidget {
   Q_OBJECT
@@ -34,4 +34,4 @@ class BoardWidget : public QWidget {
   BoardPainter& Painter;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::composer {
 
 class Dialogs {
  public:
@@ -14,12 +14,14 @@ class Dialogs {
   // OK and Cancel; true for OK.
   virtual bool AskOkCancel(const QString& text) = 0;
   // The open or save dialog with its title, initial file name and filter (e.g. "*.mia").
-  virtual QString OpenFileName(const QString& title, const QString& fileName, const QString& filter) = 0;
-  virtual QString SaveFileName(const QString& title, const QString& fileName, const QString& filter) = 0;
+  virtual QString OpenFileName(const QString& title, const QString& fileName,
+                               const QString& filter) = 0;
+  virtual QString SaveFileName(const QString& title, const QString& fileName,
+                               const QString& filter) = 0;
   // A question with its own buttons (captions with "&" marks); returns the index of the button
   // chosen, escapeButton when the box is closed without one.
   virtual int AskChoice(const QString& text, const QStringList& buttons, int defaultButton,
                         int escapeButton) = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -10,8 +10,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QWindow>
 
 #include "board/BoardGeometry.h"
@@ -32,7 +32,7 @@
 // The icons live in this static library, so the program must register them itself.
 static void InitBoardResources() { Q_INIT_RESOURCE(board); }
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -130,14 +130,16 @@ MainWindow::MainWindow(const WindowSetup& setup) : Core(setup.Output) {
   Playback = OwnPlayback.get();
   const QString programFolder =
       setup.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : setup.ProgramFolder;
-  const QString userFolder = setup.UserFolder.isEmpty()
-                                 ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                                 : setup.UserFolder;
+  const QString userFolder =
+      setup.UserFolder.isEmpty()
+          ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+          : setup.UserFolder;
   Settings = std::make_unique<SettingsFile>(QFile::encodeName(programFolder).toStdString(),
                                             QFile::encodeName(userFolder).toStdString());
   Recovery = std::make_unique<RecoveryKeeper>(
-      Core, setup.DataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                       : setup.DataFolder);
+      Core, setup.DataFolder.isEmpty()
+                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                : setup.DataFolder);
   BuildControls();
   BuildMenus();
   ConnectHandlers();
@@ -145,8 +147,9 @@ MainWindow::MainWindow(const WindowSetup& setup) : Core(setup.Output) {
   // Restored, the window shows the board of the start values (40 x 25 cells) in the middle of
   // the screen; the program opens it maximized.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    resize(sizeHint().expandedTo(QSize(BoardWidth(39) + kClientWidthAroundBoard,
-                                       BoardHeight(24) + kClientHeightAroundBoard + menuBar()->sizeHint().height())));
+    resize(sizeHint().expandedTo(
+        QSize(BoardWidth(39) + kClientWidthAroundBoard,
+              BoardHeight(24) + kClientHeightAroundBoard + menuBar()->sizeHint().height())));
     move(screen->availableGeometry().center() - rect().center());
   }
 }
@@ -172,10 +175,12 @@ void MainWindow::BuildControls() {
     tools->addButton(FunctionBut[i], i);
   }
   FunctionBut[0]->setChecked(true);
-  CopyBut = PictureButton(FunctionsFrame, "copy", "Copy Selection", QRect(places::CopyButLeft, 0, 25, 25), "CopyBut");
-  CutBut = PictureButton(FunctionsFrame, "cut", "Cut Selection", QRect(places::CutButLeft, 0, 25, 25), "CutBut");
-  PasteBut = PictureButton(FunctionsFrame, "paste", "Paste (Overwrite)", QRect(places::PasteButLeft, 0, 25, 25),
-                           "PasteBut");
+  CopyBut = PictureButton(FunctionsFrame, "copy", "Copy Selection",
+                          QRect(places::CopyButLeft, 0, 25, 25), "CopyBut");
+  CutBut = PictureButton(FunctionsFrame, "cut", "Cut Selection",
+                         QRect(places::CutButLeft, 0, 25, 25), "CutBut");
+  PasteBut = PictureButton(FunctionsFrame, "paste", "Paste (Overwrite)",
+                           QRect(places::PasteButLeft, 0, 25, 25), "PasteBut");
   PasteIntoBut = PictureButton(FunctionsFrame, "pasteinsert", "Paste (Insert)",
                                QRect(places::PasteIntoButLeft, 0, 25, 25), "PasteIntoBut");
   InsertColumnBut = PictureButton(FunctionsFrame, "insertspace", "Insert Space",
@@ -243,9 +248,9 @@ void MainWindow::BuildControls() {
   VScroll1->setValue(12);
 
   // Buttons hand the keyboard straight back to the board; the hide boxes keep it until clicked.
-  for (QToolButton* button : {FunctionBut[0], FunctionBut[1], FunctionBut[2], CopyBut, CutBut, PasteBut,
-                              PasteIntoBut, InsertColumnBut, RewindBut, PlayAndStop[0], PlayAndStop[1],
-                              TransposeBut[0], TransposeBut[1]})
+  for (QToolButton* button : {FunctionBut[0], FunctionBut[1], FunctionBut[2], CopyBut, CutBut,
+                              PasteBut, PasteIntoBut, InsertColumnBut, RewindBut, PlayAndStop[0],
+                              PlayAndStop[1], TransposeBut[0], TransposeBut[1]})
     button->installEventFilter(this);
   for (QPushButton* button : Tracks->TrackSel) button->installEventFilter(this);
 }
@@ -285,11 +290,16 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::ConnectHandlers() {
-  for (int i = 0; i < 3; ++i) connect(FunctionBut[i], &QToolButton::clicked, this, [this, i] { ChooseTool(i); });
-  connect(CopyBut, &QToolButton::clicked, this, [this] { RunCommand(&Composer::CopySelection, false); });
-  connect(CutBut, &QToolButton::clicked, this, [this] { RunCommand(&Composer::CutSelection, true); });
-  connect(PasteBut, &QToolButton::clicked, this, [this] { RunCommand(&Composer::PasteOverwrite, true); });
-  connect(PasteIntoBut, &QToolButton::clicked, this, [this] { RunCommand(&Composer::PasteInsert, true); });
+  for (int i = 0; i < 3; ++i)
+    connect(FunctionBut[i], &QToolButton::clicked, this, [this, i] { ChooseTool(i); });
+  connect(CopyBut, &QToolButton::clicked, this,
+          [this] { RunCommand(&Composer::CopySelection, false); });
+  connect(CutBut, &QToolButton::clicked, this,
+          [this] { RunCommand(&Composer::CutSelection, true); });
+  connect(PasteBut, &QToolButton::clicked, this,
+          [this] { RunCommand(&Composer::PasteOverwrite, true); });
+  connect(PasteIntoBut, &QToolButton::clicked, this,
+          [this] { RunCommand(&Composer::PasteInsert, true); });
   connect(InsertColumnBut, &QToolButton::clicked, this,
           [this] { RunCommand(&Composer::InsertOneColumn, true); });
   for (int i = 0; i < 2; ++i)
@@ -312,13 +322,17 @@ void MainWindow::ConnectHandlers() {
   connect(VScroll1, &QScrollBar::valueChanged, this, &MainWindow::VerticalScrolled);
   Tracks->OnEditTrackClicked = [this](int t) { EditTrackClicked(t); };
   Tracks->OnHideClicked = [this](int t) { HideClicked(t); };
-  MusicBox->OnPress = [this](Qt::MouseButton b, Qt::MouseButtons held, QPointF at) { BoardPress(b, held, at); };
+  MusicBox->OnPress = [this](Qt::MouseButton b, Qt::MouseButtons held, QPointF at) {
+    BoardPress(b, held, at);
+  };
   MusicBox->OnMove = [this](Qt::MouseButtons held, QPointF at) { BoardMove(held, at); };
   MusicBox->OnRelease = [this](Qt::MouseButton b, Qt::MouseButtons held, QPointF at) {
     BoardRelease(b, held, at);
   };
   Wheel = std::make_unique<BoardWheel>(VScroll1, HScroll1);
-  MusicBox->OnWheel = [this](QPoint delta, Qt::KeyboardModifiers keys) { Wheel->Turn(delta, keys); };
+  MusicBox->OnWheel = [this](QPoint delta, Qt::KeyboardModifiers keys) {
+    Wheel->Turn(delta, keys);
+  };
 
   connect(mNew, &QAction::triggered, this, &MainWindow::NewSongClicked);
   connect(mOpen, &QAction::triggered, this, &MainWindow::OpenClicked);
@@ -329,8 +343,10 @@ void MainWindow::ConnectHandlers() {
   for (int i = 0; i < kDeviceEntries; ++i)
     connect(Device[i], &QAction::triggered, this, [this, i] { ChooseDeviceEntry(i); });
   connect(mUseAlphaBlending, &QAction::triggered, this, &MainWindow::AlphaBlendingClicked);
-  connect(mReverseNotes, &QAction::triggered, this, [this] { RunCommand(&Composer::ReverseNotes, true); });
-  connect(mFlipNotes, &QAction::triggered, this, [this] { RunCommand(&Composer::FlipNotes, true); });
+  connect(mReverseNotes, &QAction::triggered, this,
+          [this] { RunCommand(&Composer::ReverseNotes, true); });
+  connect(mFlipNotes, &QAction::triggered, this,
+          [this] { RunCommand(&Composer::FlipNotes, true); });
 }
 
 void MainWindow::StartUp(const QString& songArgument) {
@@ -352,7 +368,8 @@ void MainWindow::StartUp(const QString& songArgument) {
   ClearSong(Core);
   {
     const QSignalBlocker blocker(Combo1);
-    for (const std::string& entry : InstrumentList()) Combo1->addItem(QString::fromStdString(entry));
+    for (const std::string& entry : InstrumentList())
+      Combo1->addItem(QString::fromStdString(entry));
     Combo1->setCurrentIndex(0);
   }
   InstrumentChosen(0);
@@ -490,13 +507,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     RunLayout();
     return false;
   }
-  if (watched == TopBarOverlay && (event->type() == QEvent::MouseButtonPress ||
-                                   event->type() == QEvent::MouseButtonDblClick)) {
+  if (watched == TopBarOverlay &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     const auto* press = static_cast<QMouseEvent*>(event);
     if (Core.PressTopBar(press->position().x())) RedrawBoard();
     return true;
   }
-  if (event->type() == QEvent::FocusIn && watched != MusicBox && qobject_cast<QAbstractButton*>(watched)) {
+  if (event->type() == QEvent::FocusIn && watched != MusicBox &&
+      qobject_cast<QAbstractButton*>(watched)) {
     FocusBoard();
     return false;
   }
@@ -670,21 +688,25 @@ void MainWindow::SetPlaybackControls(PlaybackControls* controls) {
 }
 
 void MainWindow::LockControls() {
-  for (QWidget* control : {static_cast<QWidget*>(FunctionsFrame), static_cast<QWidget*>(EditTrackFrame),
-                           static_cast<QWidget*>(MuteTrackFrame), static_cast<QWidget*>(TransposeFrame),
-                           static_cast<QWidget*>(Combo1), static_cast<QWidget*>(RewindBut)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(FunctionsFrame), static_cast<QWidget*>(EditTrackFrame),
+        static_cast<QWidget*>(MuteTrackFrame), static_cast<QWidget*>(TransposeFrame),
+        static_cast<QWidget*>(Combo1), static_cast<QWidget*>(RewindBut)})
     control->setEnabled(false);
-  for (QAction* item : {mNew, mOpen, mSave, mSaveAs, mExporttoMidi, mFlipNotes}) item->setEnabled(false);
+  for (QAction* item : {mNew, mOpen, mSave, mSaveAs, mExporttoMidi, mFlipNotes})
+    item->setEnabled(false);
   UndoLocked = true;
   ShowUndoItems();
 }
 
 void MainWindow::UnlockControls() {
-  for (QWidget* control : {static_cast<QWidget*>(FunctionsFrame), static_cast<QWidget*>(EditTrackFrame),
-                           static_cast<QWidget*>(MuteTrackFrame), static_cast<QWidget*>(TransposeFrame),
-                           static_cast<QWidget*>(Combo1), static_cast<QWidget*>(RewindBut)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(FunctionsFrame), static_cast<QWidget*>(EditTrackFrame),
+        static_cast<QWidget*>(MuteTrackFrame), static_cast<QWidget*>(TransposeFrame),
+        static_cast<QWidget*>(Combo1), static_cast<QWidget*>(RewindBut)})
     control->setEnabled(true);
-  for (QAction* item : {mNew, mOpen, mSave, mSaveAs, mExporttoMidi, mFlipNotes}) item->setEnabled(true);
+  for (QAction* item : {mNew, mOpen, mSave, mSaveAs, mExporttoMidi, mFlipNotes})
+    item->setEnabled(true);
   UndoLocked = false;
   ShowUndoItems();
 }
@@ -719,4 +741,4 @@ void MainWindow::RewindClicked() {
   HScroll1->setValue(HScroll1->minimum());
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

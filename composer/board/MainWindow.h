@@ -20,7 +20,7 @@
 #include "files/SettingsFile.h"
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class BoardWheel;
 class BoardWidget;
@@ -29,12 +29,12 @@ class SideBar;
 class TrackPanel;
 
 struct WindowSetup {
-  MidiOutput* Output = nullptr;     // not owned; null: nothing sounds
-  Dialogs* DialogSeam = nullptr;    // not owned; null: Qt's own dialogs
-  QString SongArgument;             // the command line's song path, possibly in double quotes
-  QString ProgramFolder;            // empty: the executable's folder
-  QString UserFolder;               // empty: the per-user configuration folder
-  QString DataFolder;               // empty: the per-user data folder (recovery files)
+  MidiOutput* Output = nullptr;   // not owned; null: nothing sounds
+  Dialogs* DialogSeam = nullptr;  // not owned; null: Qt's own dialogs
+  QString SongArgument;           // the command line's song path, possibly in double quotes
+  QString ProgramFolder;          // empty: the executable's folder
+  QString UserFolder;             // empty: the per-user configuration folder
+  QString DataFolder;             // empty: the per-user data folder (recovery files)
 };
 
 class MainWindow : public QMainWindow {
@@ -57,10 +57,10 @@ class MainWindow : public QMainWindow {
   Dialogs& DialogSeam() { return *Ask; }  // the boxes every handler of the window uses
   void LockControls();
   void UnlockControls();
-  void PlaybackFinished();   // the song ended or stopped: Stop pressed, controls back
-  bool Resizing = false;             // the layout runs; scroll handling does nothing
-  bool BoardRedrawn = false;         // the board was redrawn by scrolling or layout
-  bool SuppressScrollRedraw = false; // a horizontal scroll change draws no board
+  void PlaybackFinished();            // the song ended or stopped: Stop pressed, controls back
+  bool Resizing = false;              // the layout runs; scroll handling does nothing
+  bool BoardRedrawn = false;          // the board was redrawn by scrolling or layout
+  bool SuppressScrollRedraw = false;  // a horizontal scroll change draws no board
 
   // After every handler that may have changed the song (a gesture once, at its release; the
   // tempo bar at the end of a drag). Emits songEdited.
@@ -95,12 +95,12 @@ class MainWindow : public QMainWindow {
   QWidget* Shape2 = nullptr;
   QWidget* Shape3 = nullptr;
   SideBar* SideBarView = nullptr;
-  std::vector<QLabel*> TopBar;         // grows with the view, one per visible beat
+  std::vector<QLabel*> TopBar;  // grows with the view, one per visible beat
   QWidget* TopBarOverlay = nullptr;
   BoardWidget* MusicBox = nullptr;
   QScrollBar* VScroll1 = nullptr;
   QScrollBar* HScroll1 = nullptr;
-  std::vector<bool> SharpRow;          // per board row, grows with the view
+  std::vector<bool> SharpRow;  // per board row, grows with the view
 
   QMenu* mFile = nullptr;
   QAction* mNew = nullptr;
@@ -155,7 +155,7 @@ class MainWindow : public QMainWindow {
   void OpenClicked();
   void SaveClicked();
   void SaveAsClicked();
-  void SaveTo(const std::string& path);  // the song file at hand, then caption and board
+  void SaveTo(const std::string& path);        // the song file at hand, then caption and board
   bool OpenSongFile(const std::string& path);  // false, changing nothing, when it cannot be read
   // A Standard MIDI File as an unsaved song without a file, its warnings in one box; false,
   // changing nothing, when it cannot be imported.
@@ -191,12 +191,12 @@ class MainWindow : public QMainWindow {
   PlaybackControls* Playback = nullptr;
   std::unique_ptr<SettingsFile> Settings;
   std::unique_ptr<BoardWheel> Wheel;
-  QRect LastMark;          // the temporary mark on the board, for its partial repaint
-  QString StartUpSong;     // the command line's song, opened by FinishStartUp
+  QRect LastMark;               // the temporary mark on the board, for its partial repaint
+  QString StartUpSong;          // the command line's song, opened by FinishStartUp
   QStringList StartUpMessages;  // shown by FinishStartUp
   bool StartUpQueued = false;
   bool StartUpFinished = false;
   bool SnappingSize = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

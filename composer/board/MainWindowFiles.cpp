@@ -12,7 +12,7 @@
 #include "files/MidiFileInput.h"
 #include "files/SongOpening.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -52,7 +52,9 @@ void MainWindow::Tell(const QString& message) {
     StartUpMessages << message;
 }
 
-void MainWindow::ShowFailure(const FileResult& result) { Tell(QString::fromStdString(result.Message)); }
+void MainWindow::ShowFailure(const FileResult& result) {
+  Tell(QString::fromStdString(result.Message));
+}
 
 bool MainWindow::OpenSongFile(const std::string& path) {
   const OutgoingSong outgoing = Recovery->Outgoing();
@@ -77,7 +79,8 @@ bool MainWindow::ImportMidiSongFile(const std::string& path) {
   setWindowTitle(QString::fromStdString(Core.WindowCaption()));
   // Whatever the song could not hold, in one box, so that nothing is dropped without a word.
   if (!warnings.empty()) {
-    QString text = QStringLiteral("Imported \"%1\" with changes:").arg(QFile::decodeName(path.c_str()));
+    QString text =
+        QStringLiteral("Imported \"%1\" with changes:").arg(QFile::decodeName(path.c_str()));
     for (const std::string& warning : warnings) text += "\n- " + QString::fromStdString(warning);
     Tell(text);
   }
@@ -167,4 +170,4 @@ void MainWindow::ExportClicked() {
   RedrawBoard();
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 // owns the buttons, the tempo bar and the device menu; it calls these after its own steps
 // (focus back to the board, the button states). The sound side plugs in its implementation
 // with MainWindow::SetPlaybackControls.
-namespace orvane {
+namespace orvane::composer {
 
 class PlaybackControls {
  public:
@@ -21,4 +21,4 @@ class PlaybackControls {
   virtual void EndNow() {}
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

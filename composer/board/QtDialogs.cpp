@@ -6,7 +6,7 @@
 
 #include "board/WindowTexts.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 void QtDialogs::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, Parent);
@@ -14,7 +14,8 @@ void QtDialogs::ShowMessage(const QString& text) {
 }
 
 bool QtDialogs::AskOkCancel(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok | QMessageBox::Cancel, Parent);
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
+                  Parent);
   return box.exec() == QMessageBox::Ok;
 }
 
@@ -23,31 +24,37 @@ int QtDialogs::AskChoice(const QString& text, const QStringList& buttons, int de
   QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::NoButton, Parent);
   QList<QPushButton*> added;
   for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::ActionRole);
-  if (defaultButton >= 0 && defaultButton < added.size()) box.setDefaultButton(added[defaultButton]);
+  if (defaultButton >= 0 && defaultButton < added.size())
+    box.setDefaultButton(added[defaultButton]);
   if (escapeButton >= 0 && escapeButton < added.size()) box.setEscapeButton(added[escapeButton]);
   box.exec();
-  const int chosen = static_cast<int>(added.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+  const int chosen =
+      static_cast<int>(added.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
   return chosen >= 0 ? chosen : escapeButton;
 }
 
-QString QtDialogs::OpenFileName(const QString& title, const QString& fileName, const QString& filter) {
+QString QtDialogs::OpenFileName(const QString& title, const QString& fileName,
+                                const QString& filter) {
   QFileDialog dialog(Parent, title, QString(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (!fileName.contains('*')) dialog.selectFile(fileName);
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                 : QString();
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
 }
 
-QString QtDialogs::SaveFileName(const QString& title, const QString& fileName, const QString& filter) {
+QString QtDialogs::SaveFileName(const QString& title, const QString& fileName,
+                                const QString& filter) {
   QFileDialog dialog(Parent, title, QString(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The program asks no overwrite question of its own, and the files it replaces are written
   // whole through a temporary file, so the dialog's own question stays on as the one safeguard.
   if (!fileName.contains('*')) dialog.selectFile(fileName);
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                 : QString();
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

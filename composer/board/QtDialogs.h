@@ -5,7 +5,7 @@
 
 #include "board/Dialogs.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class QtDialogs : public Dialogs {
  public:
@@ -13,12 +13,15 @@ class QtDialogs : public Dialogs {
 
   void ShowMessage(const QString& text) override;
   bool AskOkCancel(const QString& text) override;
-  QString OpenFileName(const QString& title, const QString& fileName, const QString& filter) override;
-  QString SaveFileName(const QString& title, const QString& fileName, const QString& filter) override;
-  int AskChoice(const QString& text, const QStringList& buttons, int defaultButton, int escapeButton) override;
+  QString OpenFileName(const QString& title, const QString& fileName,
+                       const QString& filter) override;
+  QString SaveFileName(const QString& title, const QString& fileName,
+                       const QString& filter) override;
+  int AskChoice(const QString& text, const QStringList& buttons, int defaultButton,
+                int escapeButton) override;
 
  private:
   QPointer<QWidget> Parent;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

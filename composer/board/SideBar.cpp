@@ -4,11 +4,9 @@
 
 #include "board/BoardGeometry.h"
 
-namespace orvane {
+namespace orvane::composer {
 
-SideBar::SideBar(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+SideBar::SideBar(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void SideBar::SetNames(const QStringList& names) {
   if (names == Lines) return;
@@ -22,8 +20,8 @@ void SideBar::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::white);
   painter.setFont(font());
   for (int r = 0; r < Lines.size(); ++r)
-    painter.drawText(QRect(2, kCellSize * r, width() - 2, kCellSize), Qt::AlignLeft | Qt::AlignVCenter,
-                     Lines[r]);
+    painter.drawText(QRect(2, kCellSize * r, width() - 2, kCellSize),
+                     Qt::AlignLeft | Qt::AlignVCenter, Lines[r]);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

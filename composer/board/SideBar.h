@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace orvane {
+namespace orvane::composer {
 
 class SideBar : public QWidget {
   Q_OBJECT
@@ -20,4 +20,4 @@ class SideBar : public QWidget {
   QStringList Lines;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

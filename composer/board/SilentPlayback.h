@@ -4,7 +4,7 @@
 
 #include "board/PlaybackControls.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class SilentPlayback : public PlaybackControls {
  public:
@@ -19,4 +19,4 @@ class SilentPlayback : public PlaybackControls {
   std::function<void()> Finished;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -8,7 +8,7 @@
 #include "board/MainWindow.h"
 #include "midi/PlaybackObserver.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 // Carries one playback's reports to the window's thread, tagged with its run, so that a late
 // report of an ended playback never moves the cursor of the next one.
@@ -27,9 +27,11 @@ class SoundPlayback::RunObserver : public PlaybackObserver {
 
 SoundPlayback::SoundPlayback(MainWindow& window)
     : Window(window), Engine(window.Core, Clock), Thread(Engine, [] { RaiseThreadPriority(); }) {
-  connect(this, &SoundPlayback::columnPlayed, this, &SoundPlayback::DrawPlayCursor, Qt::QueuedConnection);
+  connect(this, &SoundPlayback::columnPlayed, this, &SoundPlayback::DrawPlayCursor,
+          Qt::QueuedConnection);
   connect(this, &SoundPlayback::endReached, this, &SoundPlayback::EndReached, Qt::QueuedConnection);
-  connect(this, &SoundPlayback::playbackEnded, this, &SoundPlayback::PlaybackEnded, Qt::QueuedConnection);
+  connect(this, &SoundPlayback::playbackEnded, this, &SoundPlayback::PlaybackEnded,
+          Qt::QueuedConnection);
   // The window stores the new tempo first (its handler was connected earlier); the wait in
   // progress then re-reads it.
   connect(Window.HScroll2, &QScrollBar::valueChanged, this, [this] { Engine.Wake(); });
@@ -43,7 +45,8 @@ SoundPlayback::~SoundPlayback() {
 
 void SoundPlayback::Play() {
   Composer& core = Window.Core;
-  if (core.ShowPageAt(core.StartColumn)) Window.HScroll1->setValue(core.HorizontalScrollBar().Value);
+  if (core.ShowPageAt(core.StartColumn))
+    Window.HScroll1->setValue(core.HorizontalScrollBar().Value);
   CursorSaved = false;
   Cursor = -1;
   Window.BoardRedrawn = false;
@@ -115,4 +118,4 @@ void SoundPlayback::PlaybackEnded(int run) {
   if (!Window.Core.IsPlaying) Window.RedrawBoard();  // removes the cursor
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -13,7 +13,7 @@
 #include "midi/PlaybackThread.h"
 #include "midi/SteadyClock.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class MainWindow;
 
@@ -49,10 +49,10 @@ class SoundPlayback : public QObject, public PlaybackControls {
   SteadyClock Clock;
   PlaybackEngine Engine;
   std::list<std::unique_ptr<RunObserver>> Observers;  // of the runs that may still report
-  int Run = 0;             // the latest playback
-  int Cursor = -1;         // CursorColumn
+  int Run = 0;                                        // the latest playback
+  int Cursor = -1;                                    // CursorColumn
   bool CursorSaved = false;
-  PlaybackThread Thread;   // last: it ends before the engine and the observers go
+  PlaybackThread Thread;  // last: it ends before the engine and the observers go
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

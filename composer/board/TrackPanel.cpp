@@ -4,7 +4,7 @@
 
 #include "model/Tables.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -57,4 +57,4 @@ void TrackPanel::Show(int editTrack, const TrackFlags& visible) {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

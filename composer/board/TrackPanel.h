@@ -9,7 +9,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class TrackPanel {
  public:
@@ -26,4 +26,4 @@ class TrackPanel {
   void Show(int editTrack, const TrackFlags& visible);
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

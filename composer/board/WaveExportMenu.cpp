@@ -9,7 +9,7 @@
 #include "backends/WaveExport.h"
 #include "board/MainWindow.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -22,14 +22,18 @@ WaveExportMenu::WaveExportMenu(MainWindow& window) : Window(window) {
   mExporttoWave = new QAction(QStringLiteral("Export to Wave..."), Window.mFile);
   const QList<QAction*> items = Window.mFile->actions();
   const qsizetype midi = items.indexOf(Window.mExporttoMidi);
-  Window.mFile->insertAction(midi >= 0 && midi + 1 < items.size() ? items[midi + 1] : nullptr, mExporttoWave);
+  Window.mFile->insertAction(midi >= 0 && midi + 1 < items.size() ? items[midi + 1] : nullptr,
+                             mExporttoWave);
   connect(mExporttoWave, &QAction::triggered, this, &WaveExportMenu::ExportClicked);
   // Like the other file commands it is off during playback; the window switches those.
   connect(Window.mExporttoMidi, &QAction::enabledChanged, this, &WaveExportMenu::ShowEnabled);
   ShowEnabled();
-  connect(this, &WaveExportMenu::progressed, this, [this](int step) {
-    if (Progress) Progress->setValue(step);
-  }, Qt::QueuedConnection);
+  connect(
+      this, &WaveExportMenu::progressed, this,
+      [this](int step) {
+        if (Progress) Progress->setValue(step);
+      },
+      Qt::QueuedConnection);
   connect(this, &WaveExportMenu::rendered, this, &WaveExportMenu::Rendered, Qt::QueuedConnection);
 }
 
@@ -57,8 +61,8 @@ void WaveExportMenu::ExportClicked() {
     visible = Window.Core.TrackVisible;
   }
   Cancelled = false;
-  Progress = new QProgressDialog(QStringLiteral("Rendering the song..."), QStringLiteral("Cancel"), 0,
-                                 kProgressSteps, &Window);
+  Progress = new QProgressDialog(QStringLiteral("Rendering the song..."), QStringLiteral("Cancel"),
+                                 0, kProgressSteps, &Window);
   Progress->setWindowTitle(QStringLiteral("Orvane Tarnello"));
   Progress->setWindowModality(Qt::WindowModal);
   Progress->setMinimumDuration(kProgressDelayMs);
@@ -85,4 +89,4 @@ void WaveExportMenu::Rendered(bool ok, const QString& message) {
   if (!ok && !Cancelled) Window.DialogSeam().ShowMessage(message);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

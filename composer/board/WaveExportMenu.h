@@ -10,7 +10,7 @@
 class QAction;
 class QProgressDialog;
 
-namespace orvane {
+namespace orvane::composer {
 
 class MainWindow;
 
@@ -28,7 +28,7 @@ class WaveExportMenu : public QObject {
   bool Rendering() const { return Worker.joinable(); }
 
  signals:
-  void progressed(int step);                  // 0..kProgressSteps, from the render thread
+  void progressed(int step);  // 0..kProgressSteps, from the render thread
   void rendered(bool ok, const QString& message);
 
  private:
@@ -42,4 +42,4 @@ class WaveExportMenu : public QObject {
   std::thread Worker;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -33,4 +33,4 @@ QFont WindowFont() { return Font(kVerdanaLike, 8.25, false); }
 QFont SideBarFont() { return Font(kVerdanaLike, 9.75, false); }
 QFont TrackButtonFont() { return Font(kArialLike, 12, true); }
 
-}  // namespace orvane
+}  // namespace orvane::composer

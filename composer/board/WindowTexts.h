@@ -2,7 +2,7 @@
 // Texts of the composer's window that more than one class shows.
 #include <QString>
 
-namespace orvane {
+namespace orvane::composer {
 
 inline const QString kProgramTitle = QStringLiteral("Orvane Tarnello");
 inline const QString kCaptionWithFile = QStringLiteral("Orvane Tarnello - ");
@@ -15,4 +15,4 @@ inline const QString kSongPattern = QStringLiteral("*.mia");
 inline const QString kOpenFilter = QStringLiteral("Songs and MIDI files (*.mia *.mid *.midi)");
 inline const QString kMidiPattern = QStringLiteral("*.mid");
 
-}  // namespace orvane
+}  // namespace orvane::composer

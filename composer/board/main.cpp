@@ -14,25 +14,26 @@
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const orvane::CommandLine request = orvane::ParseCommandLine(args);
-  if (request.Request != orvane::CommandLine::Action::OpenBoard) {
-    const orvane::WaveWriter writeWave = [](const orvane::Song& song, const orvane::TrackFlags& visible,
-                                            const std::string& path) {
-      return orvane::WriteWaveFile(song, visible, path);
+  const orvane::composer::CommandLine request = orvane::composer::ParseCommandLine(args);
+  if (request.Request != orvane::composer::CommandLine::Action::OpenBoard) {
+    const orvane::composer::WaveWriter writeWave = [](const orvane::composer::Song& song,
+                                                      const orvane::composer::TrackFlags& visible,
+                                                      const std::string& path) {
+      return orvane::composer::WriteWaveFile(song, visible, path);
     };
-    return orvane::RunCommandLine(args, std::cout, std::cerr, writeWave);
+    return orvane::composer::RunCommandLine(args, std::cout, std::cerr, writeWave);
   }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvane Tarnello"));
   // Outlives the window, which closes it.
-  orvane::SystemMidiOutput output;
-  orvane::WindowSetup setup;
+  orvane::composer::SystemMidiOutput output;
+  orvane::composer::WindowSetup setup;
   setup.Output = &output;
   setup.SongArgument = QFile::decodeName(QByteArray::fromStdString(request.SongPath));
-  orvane::MainWindow window(setup);
-  orvane::SoundPlayback playback(window);
-  orvane::WaveExportMenu waveExport(window);
+  orvane::composer::MainWindow window(setup);
+  orvane::composer::SoundPlayback playback(window);
+  orvane::composer::WaveExportMenu waveExport(window);
   window.showMaximized();
   return app.exec();
 }

@@ -5,7 +5,7 @@
 
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -106,4 +106,4 @@ void Composer::PasteInsert() {
 
 void Composer::InsertOneColumn() { InsertSpace(1); }
 
-}  // namespace orvane
+}  // namespace orvane::composer

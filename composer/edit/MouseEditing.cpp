@@ -5,7 +5,7 @@
 #include "model/NoteWriter.h"
 #include "model/Tables.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -65,12 +65,15 @@ BoardUpdate Composer::PressBoard(BoardButton button, double x, double y) {
 
 BoardUpdate Composer::DragOnBoard(double x) {
   if (IsPlaying || !MouseIsDown) return BoardUpdate::kNothing;
-  if (Gesture != BoardGesture::kDraw && Gesture != BoardGesture::kSelect) return BoardUpdate::kNothing;
+  if (Gesture != BoardGesture::kDraw && Gesture != BoardGesture::kSelect)
+    return BoardUpdate::kNothing;
   const int column = BoardCellAt(x);
   if (column == LastDragColumn) return BoardUpdate::kNothing;
   LastDragColumn = static_cast<int16_t>(column);
-  DragColumn = static_cast<int16_t>(std::max<int>(std::min<int>(column, LastViewColumn), AnchorColumn));
-  return Gesture == BoardGesture::kDraw ? BoardUpdate::kMoveNoteFrame : BoardUpdate::kMoveRubberBand;
+  DragColumn =
+      static_cast<int16_t>(std::max<int>(std::min<int>(column, LastViewColumn), AnchorColumn));
+  return Gesture == BoardGesture::kDraw ? BoardUpdate::kMoveNoteFrame
+                                        : BoardUpdate::kMoveRubberBand;
 }
 
 BoardUpdate Composer::ReleaseBoard(BoardButton button, double x, double /*y*/) {
@@ -116,8 +119,9 @@ BoardUpdate Composer::CancelGesture() {
   }
   if (gesture == BoardGesture::kSelect && SelEnd < SelStart) SelStart = SelEnd = -1;
   // The frame or rubber band drawn over the board must go.
-  return gesture == BoardGesture::kDraw || gesture == BoardGesture::kSelect ? BoardUpdate::kRedrawBoard
-                                                                            : BoardUpdate::kNothing;
+  return gesture == BoardGesture::kDraw || gesture == BoardGesture::kSelect
+             ? BoardUpdate::kRedrawBoard
+             : BoardUpdate::kNothing;
 }
 
 bool Composer::HoverOverBoard(double x, std::string& label) {
@@ -189,4 +193,4 @@ std::string Composer::NoteNameAt(int column) const {
   return InstrumentList()[instrument];
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -1,7 +1,7 @@
 // The track panel: which track is edited and which tracks are hidden.
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 TrackChoice Composer::ChooseEditTrack(int track) {
   if (track < 0 || track >= kTrackCount || !TrackVisible[track])
@@ -26,4 +26,4 @@ bool Composer::SetTrackHidden(int track, bool hidden) {
   return true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -7,7 +7,7 @@
 
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -24,10 +24,14 @@ ColumnRange SelectedColumns(const EditState& edit) {
 int16_t TransposedCell(int16_t cell, int step) {
   int v = cell + step;
   // Notes leaving one end of the keyboard come back at the other; held cells stay held.
-  if (v == -1) v = 127;
-  else if (v == 128) v = 0;
-  else if (v == 999) v = 1127;
-  else if (v == 1128) v = 1000;
+  if (v == -1)
+    v = 127;
+  else if (v == 128)
+    v = 0;
+  else if (v == 999)
+    v = 1127;
+  else if (v == 1128)
+    v = 1000;
   return static_cast<int16_t>(v);
 }
 
@@ -108,4 +112,4 @@ void Composer::NewSong() {
   History.Reset(*this);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

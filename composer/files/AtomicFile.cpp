@@ -14,7 +14,7 @@
 #define ORVANE_POSIX_FILES 1
 #endif
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace fs = std::filesystem;
 
@@ -165,4 +165,4 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view bytes,
   return FileFailure("write", what, path, failure);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -13,10 +13,10 @@
 
 #include "files/FileResult.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 // what names the kind of file in messages, e.g. "song file".
 FileResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                const std::string& what);
 
-}  // namespace orvane
+}  // namespace orvane::composer

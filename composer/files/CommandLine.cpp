@@ -6,7 +6,7 @@
 #include "files/MidiImport.h"
 #include "files/SongFile.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -36,7 +36,8 @@ int ExportSong(const CommandLine& line, std::ostream& err, const WaveWriter& wri
   else if (writeWave)
     written = writeWave(*song, allVisible, line.OutPath);
   else
-    written = FileResult::Failure("this build has no synthesizer to render \"" + line.OutPath + "\"");
+    written =
+        FileResult::Failure("this build has no synthesizer to render \"" + line.OutPath + "\"");
   if (!written.Ok) {
     err << "orvane-tarnello: " << written.Message << "\n";
     return kExitFailed;
@@ -137,4 +138,4 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   return kExitFailed;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -13,7 +13,7 @@
 #include "files/FileResult.h"
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 struct CommandLine {
   enum class Action { OpenBoard, ExportMidi, ExportWave, ImportMidi, Help, UsageError };
@@ -32,7 +32,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string CommandLineUsage();
 
 // Renders a song's visible tracks to a WAV file at path; the synthesizer lives outside the core.
-using WaveWriter = std::function<FileResult(const Song& song, const TrackFlags& visible, const std::string& path)>;
+using WaveWriter =
+    std::function<FileResult(const Song& song, const TrackFlags& visible, const std::string& path)>;
 
 // Carries out what needs no window and returns the exit code: 0 done, 1 failed (message on err),
 // 2 bad arguments (usage on err). OpenBoard is left to the caller and fails here. Without a
@@ -41,4 +42,4 @@ using WaveWriter = std::function<FileResult(const Song& song, const TrackFlags& 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const WaveWriter& writeWave = {});
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -1,6 +1,6 @@
 #include "files/FileNames.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -22,4 +22,4 @@ bool IsDialogCancelled(const std::string& path, const std::string& pattern) {
   return path.empty() || EndsWith(path, pattern);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 // "song.MIA" is not taken as a song file name.
 #include <string>
 
-namespace orvane {
+namespace orvane::composer {
 
 // The name "Save as..." writes to: ".mia" appended unless the name already ends with it.
 std::string SongSaveName(const std::string& path);
@@ -15,4 +15,4 @@ std::string MidiExportName(const std::string& path);
 // (e.g. "*.mia"), or nothing.
 bool IsDialogCancelled(const std::string& path, const std::string& pattern);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -1,6 +1,6 @@
 #include "files/FileResult.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 FileResult FileFailure(const std::string& action, const std::string& what, const std::string& path,
                        const std::string& reason) {
@@ -17,4 +17,4 @@ FileResult FileFailure(const std::string& action, const std::string& what, const
   return FileFailure(action, what, path, std::error_code(errorNumber, std::generic_category()));
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

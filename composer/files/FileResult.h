@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-namespace orvane {
+namespace orvane::composer {
 
 struct FileResult {
   bool Ok = true;
@@ -23,4 +23,4 @@ FileResult FileFailure(const std::string& action, const std::string& what, const
 FileResult FileFailure(const std::string& action, const std::string& what, const std::string& path,
                        int errorNumber);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -6,7 +6,7 @@
 #include "files/MidiImageWriter.h"
 #include "midi/ShortMessages.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -47,7 +47,9 @@ struct SoundingKey {
 class TrackExport {
  public:
   TrackExport(MidiImageWriter& out, const Song& song, int track)
-      : Out(out), Notes(song.NoteGrid[track]), Instruments(song.InstrumentGrid[track]),
+      : Out(out),
+        Notes(song.NoteGrid[track]),
+        Instruments(song.InstrumentGrid[track]),
         Track(track) {}
 
   void ScanColumns(int end) {
@@ -142,4 +144,4 @@ FileResult WriteMidiFile(const Song& song, const TrackFlags& visible, const std:
       "MIDI file");
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

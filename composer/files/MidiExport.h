@@ -11,7 +11,7 @@
 #include "files/FileResult.h"
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 // The file's bytes. Tempo is taken within 20..300 beats per minute.
 std::vector<uint8_t> BuildMidiImage(const Song& song, const TrackFlags& visible);
@@ -19,4 +19,4 @@ std::vector<uint8_t> BuildMidiImage(const Song& song, const TrackFlags& visible)
 // Replaces the file at path with the export; an earlier file stays intact when writing fails.
 FileResult WriteMidiFile(const Song& song, const TrackFlags& visible, const std::string& path);
 
-}  // namespace orvane
+}  // namespace orvane::composer

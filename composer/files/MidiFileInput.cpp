@@ -14,7 +14,7 @@
 #define ORVANE_POSIX_FILES 1
 #endif
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -85,7 +85,8 @@ int ReadRegularFile(const std::string& path, std::size_t limit, bool whole,
   if (!in) return EIO;
   bytes.clear();
   char block[kBlockBytes];
-  while (in.read(block, static_cast<std::streamsize>(std::min(sizeof block, limit + 1 - bytes.size()))) ||
+  while (in.read(block,
+                 static_cast<std::streamsize>(std::min(sizeof block, limit + 1 - bytes.size()))) ||
          in.gcount() > 0) {
     bytes.insert(bytes.end(), block, block + in.gcount());
     if (bytes.size() > limit) {
@@ -119,4 +120,4 @@ bool IsMidiFile(const std::string& path) {
   return error == 0 && IsMidiBytes(head);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

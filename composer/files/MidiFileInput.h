@@ -10,7 +10,7 @@
 
 #include "files/FileResult.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 // Far beyond any song the composer can hold; keeps a wrong file from filling the memory.
 constexpr std::size_t kMaxMidiFileBytes = 64u * 1024 * 1024;
@@ -22,4 +22,4 @@ FileResult ReadMidiFileBytes(const std::string& path, std::vector<uint8_t>& byte
 // name. Reads only the first four bytes; false for anything that cannot be read.
 bool IsMidiFile(const std::string& path);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -124,9 +124,12 @@ class ChunkReader {
       if (data[i] > 0x7F) return InChunk("a data byte above 127", Chunk);
     }
     // A note-on of velocity 0 is the usual short form of a note-off.
-    if (kind == 0x90 && data[1] > 0) Add(MidiFileEvent::Kind::NoteOn, channel, data[0]);
-    else if (kind == 0x90 || kind == 0x80) Add(MidiFileEvent::Kind::NoteOff, channel, data[0]);
-    else if (kind == 0xC0) Add(MidiFileEvent::Kind::Program, channel, data[0]);
+    if (kind == 0x90 && data[1] > 0)
+      Add(MidiFileEvent::Kind::NoteOn, channel, data[0]);
+    else if (kind == 0x90 || kind == 0x80)
+      Add(MidiFileEvent::Kind::NoteOff, channel, data[0]);
+    else if (kind == 0xC0)
+      Add(MidiFileEvent::Kind::Program, channel, data[0]);
     return {};
   }
 
@@ -155,7 +158,8 @@ std::string ParseMidiFile(std::span<const uint8_t> bytes, MidiFileContent& conte
   if (bytes.size() < kChunkHeaderBytes) return "the header chunk is cut off";
   const uint32_t headerLength = BigEndian(bytes, 4, 4);
   if (headerLength < kHeaderDataBytes) return "the header chunk is too short";
-  if (headerLength > bytes.size() - kChunkHeaderBytes) return "the header chunk runs past the end of the file";
+  if (headerLength > bytes.size() - kChunkHeaderBytes)
+    return "the header chunk runs past the end of the file";
   const uint32_t format = BigEndian(bytes, 8, 2);
   const uint32_t trackCount = BigEndian(bytes, 10, 2);
   const uint32_t division = BigEndian(bytes, 12, 2);
@@ -187,4 +191,4 @@ std::string ParseMidiFile(std::span<const uint8_t> bytes, MidiFileContent& conte
   return {};
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -14,22 +14,22 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::composer {
 
 struct MidiFileEvent {
   enum class Kind : uint8_t { NoteOn, NoteOff, Program, Tempo };
-  uint64_t Tick = 0;    // from the start of its chunk
-  uint16_t Chunk = 0;   // index of the track chunk, 0 = the first; a header counts at most 65535
+  uint64_t Tick = 0;   // from the start of its chunk
+  uint16_t Chunk = 0;  // index of the track chunk, 0 = the first; a header counts at most 65535
   Kind What = Kind::NoteOn;
   uint8_t Channel = 0;  // 0..15; 0 for tempo events
   uint32_t Value = 0;   // key 0..127, program 0..127, or microseconds per quarter note
 };
 
 struct MidiFileContent {
-  int Format = 0;        // 0, 1 or 2
-  int TicksPerQuarter = 0;  // 1..32767
-  std::vector<MidiFileEvent> Events;   // in file order: chunk by chunk, each in its own order
-  std::vector<uint64_t> ChunkEndTicks; // per track chunk: the tick of its last event
+  int Format = 0;                       // 0, 1 or 2
+  int TicksPerQuarter = 0;              // 1..32767
+  std::vector<MidiFileEvent> Events;    // in file order: chunk by chunk, each in its own order
+  std::vector<uint64_t> ChunkEndTicks;  // per track chunk: the tick of its last event
 };
 
 // True when the bytes begin with a header chunk ("MThd").
@@ -39,4 +39,4 @@ bool IsMidiBytes(std::span<const uint8_t> bytes);
 // message ("time in frames is not supported").
 std::string ParseMidiFile(std::span<const uint8_t> bytes, MidiFileContent& content);
 
-}  // namespace orvane
+}  // namespace orvane::composer

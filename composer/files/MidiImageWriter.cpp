@@ -1,6 +1,6 @@
 #include "files/MidiImageWriter.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 void MidiImageWriter::Text(std::string_view text) {
   for (const char c : text) Image.push_back(static_cast<uint8_t>(c));
@@ -15,7 +15,8 @@ void MidiImageWriter::VariableLength(uint32_t value) {
   value &= 0x0FFFFFFF;  // the largest quantity the format allows
   int shift = 21;
   while (shift > 0 && (value >> shift) == 0) shift -= 7;
-  for (; shift > 0; shift -= 7) Image.push_back(static_cast<uint8_t>(0x80 | ((value >> shift) & 0x7F)));
+  for (; shift > 0; shift -= 7)
+    Image.push_back(static_cast<uint8_t>(0x80 | ((value >> shift) & 0x7F)));
   Image.push_back(static_cast<uint8_t>(value & 0x7F));
 }
 
@@ -31,4 +32,4 @@ void MidiImageWriter::EndChunk() {
     Image[ChunkDataStart - 4 + i] = static_cast<uint8_t>(length >> (8 * (3 - i)));
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

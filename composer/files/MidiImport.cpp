@@ -12,7 +12,7 @@
 #include "files/MidiFileParser.h"
 #include "midi/ShortMessages.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -22,15 +22,15 @@ constexpr int kDefaultTempo = 120;
 constexpr int kMinTempo = 20;
 constexpr int kMaxTempo = 300;
 constexpr uint64_t kMicrosecondsPerMinute = 60000000;
-constexpr int kFirstPercussionKey = kFirstPercussionIndex - kPercussionKeyOffset;   // 35
-constexpr int kLastPercussionKey = kInstrumentCount - 1 - kPercussionKeyOffset;     // 81
+constexpr int kFirstPercussionKey = kFirstPercussionIndex - kPercussionKeyOffset;  // 35
+constexpr int kLastPercussionKey = kInstrumentCount - 1 - kPercussionKeyOffset;    // 81
 constexpr int kChannelCount = 16;
 constexpr int kKeyCount = 128;
 constexpr int32_t kEndColumn = kColumnCount;  // a note may sound up to column 1000 inclusive
 
 struct ImportedNote {
-  int32_t Start = 0;  // first column
-  int32_t End = 0;    // the column after its last
+  int32_t Start = 0;   // first column
+  int32_t End = 0;     // the column after its last
   uint32_t Group = 0;  // chunk (format 1, 2) or channel (format 0)
   uint32_t Order = 0;  // the note-on's place in the file
   int Key = 0;
@@ -73,7 +73,8 @@ class SongImport {
   int ReadTempo() {
     const MidiFileEvent* first = nullptr;
     for (const MidiFileEvent& event : File.Events)
-      if (event.What == Kind::Tempo && (first == nullptr || (ChunksTogether() && event.Tick < first->Tick)))
+      if (event.What == Kind::Tempo &&
+          (first == nullptr || (ChunksTogether() && event.Tick < first->Tick)))
         first = &event;
     if (first == nullptr) return kDefaultTempo;
     for (const MidiFileEvent& event : File.Events)
@@ -100,8 +101,9 @@ class SongImport {
         Programs[ProgramScope(event)].push_back({event.Tick, i, static_cast<int>(event.Value)});
     }
     for (auto& [scope, changes] : Programs)
-      std::stable_sort(changes.begin(), changes.end(),
-                       [](const ProgramChange& a, const ProgramChange& b) { return a.Tick < b.Tick; });
+      std::stable_sort(
+          changes.begin(), changes.end(),
+          [](const ProgramChange& a, const ProgramChange& b) { return a.Tick < b.Tick; });
   }
 
   // The program of the last change on the event's channel before it, 0 without one.
@@ -167,7 +169,9 @@ class SongImport {
     Active.push_back(slot);
   }
 
-  void EndNote(std::size_t slot, const MidiFileEvent& end) { EndNoteAt(slot, end.Chunk, end.Channel, end.Tick); }
+  void EndNote(std::size_t slot, const MidiFileEvent& end) {
+    EndNoteAt(slot, end.Chunk, end.Channel, end.Tick);
+  }
 
   void EndNoteAt(std::size_t slot, uint32_t chunk, int channel, uint64_t tick) {
     Sounding& note = SoundingNotes[slot];
@@ -291,9 +295,10 @@ class SongImport {
       warnings.push_back("Ignored the tempo changes after the first: the song keeps " +
                          std::to_string(Out.Tempo) + " beats per minute.");
     if (DrumNotesLeftOut > 0)
-      warnings.push_back("Left out " + Plural(DrumNotesLeftOut, "percussion note", "percussion notes") +
-                         " of " + (DrumKeysLeftOut.size() == 1 ? "key " : "keys ") +
-                         NumberList(DrumKeysLeftOut) + ", outside the percussion set (keys 35 to 81).");
+      warnings.push_back(
+          "Left out " + Plural(DrumNotesLeftOut, "percussion note", "percussion notes") + " of " +
+          (DrumKeysLeftOut.size() == 1 ? "key " : "keys ") + NumberList(DrumKeysLeftOut) +
+          ", outside the percussion set (keys 35 to 81).");
     for (const auto& [group, tracks] : SplitTracks) {
       const std::set<int> numbers(tracks.begin(), tracks.end());
       warnings.push_back("Split the notes that sound together in " + Source(group) +
@@ -320,7 +325,7 @@ class SongImport {
   std::size_t NotesCutAtEnd = 0;
   std::size_t DrumNotesLeftOut = 0;
   std::set<int> DrumKeysLeftOut;
-  std::vector<uint32_t> GroupsLeftOut;  // numbered from 1
+  std::vector<uint32_t> GroupsLeftOut;               // numbered from 1
   std::map<uint32_t, std::vector<int>> SplitTracks;  // song tracks numbered from 1
   std::map<uint32_t, std::size_t> VoiceNotesLeftOut;
 };
@@ -364,4 +369,4 @@ MidiImportResult ImportMidiFile(const std::string& path, Song& song) {
   return result;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

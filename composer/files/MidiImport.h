@@ -35,7 +35,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 struct MidiImportResult {
   bool Ok = true;
@@ -52,4 +52,4 @@ MidiImportResult ImportMidiFile(const std::string& path, Song& song);
 // The same from the file's bytes in memory.
 MidiImportResult ImportMidiBytes(std::span<const uint8_t> bytes, Song& song);
 
-}  // namespace orvane
+}  // namespace orvane::composer

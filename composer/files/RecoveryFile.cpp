@@ -8,7 +8,7 @@
 #include "files/AtomicFile.h"
 #include "files/SongFile.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace fs = std::filesystem;
 
@@ -65,7 +65,8 @@ int64_t ProcessIdOfRecoveryName(std::string_view fileName) {
 
 std::string OwnerFilePath(const std::string& recoveryPath) {
   std::string path = recoveryPath;
-  if (std::string_view(path).ends_with(kSongExtension)) path.resize(path.size() - kSongExtension.size());
+  if (std::string_view(path).ends_with(kSongExtension))
+    path.resize(path.size() - kSongExtension.size());
   path += kOwnerExtension;
   return path;
 }
@@ -106,7 +107,8 @@ RecoveryOwner ParseOwnerFile(std::string_view text) {
   return owner;
 }
 
-FileResult WriteRecoveryFile(const std::string& path, const Song& song, const RecoveryOwner& owner) {
+FileResult WriteRecoveryFile(const std::string& path, const Song& song,
+                             const RecoveryOwner& owner) {
   if (FileResult written = WriteSongFile(song, path); !written.Ok) return written;
   return WriteFileAtomically(OwnerFilePath(path), OwnerFileText(owner), "recovery owner file");
 }
@@ -121,10 +123,12 @@ RecoveryOwner ReadRecoveryOwner(const std::string& path) {
     if (file) {
       std::string text(kMaxOwnerFileBytes + 1, '\0');
       text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-      if (text.size() <= kMaxOwnerFileBytes && !std::ferror(file.get())) owner = ParseOwnerFile(text);
+      if (text.size() <= kMaxOwnerFileBytes && !std::ferror(file.get()))
+        owner = ParseOwnerFile(text);
     }
   }
-  if (owner.ProcessId == 0) owner.ProcessId = ProcessIdOfRecoveryName(fs::path(path).filename().string());
+  if (owner.ProcessId == 0)
+    owner.ProcessId = ProcessIdOfRecoveryName(fs::path(path).filename().string());
   return owner;
 }
 
@@ -138,4 +142,4 @@ FileResult RemoveRecoveryFile(const std::string& path) {
   return FileResult::Success();
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

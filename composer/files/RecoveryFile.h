@@ -16,7 +16,7 @@
 #include "files/FileResult.h"
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 struct RecoveryOwner {
   int64_t ProcessId = 0;     // 1.., 0 when unknown
@@ -49,4 +49,4 @@ RecoveryOwner ReadRecoveryOwner(const std::string& path);
 // Removes the recovery file and its owner file; files already gone are no failure.
 FileResult RemoveRecoveryFile(const std::string& path);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace fs = std::filesystem;
 
@@ -38,4 +38,4 @@ std::vector<LeftOverRecovery> FindLeftOverRecoveries(const std::string& folder,
   return result;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -7,7 +7,7 @@
 
 #include "files/RecoveryFile.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 struct LeftOverRecovery {
   std::string Path;  // the recovery song file
@@ -26,4 +26,4 @@ std::vector<LeftOverRecovery> FindLeftOverRecoveries(const std::string& folder,
                                                      int64_t ownProcessId,
                                                      const ProcessRunning& isRunning);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -9,7 +9,7 @@
 
 #include "files/AtomicFile.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace fs = std::filesystem;
 
@@ -105,4 +105,4 @@ FileResult SettingsFile::Write(bool useAlphaBlending) const {
   return result;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -10,7 +10,7 @@
 #include "files/FileResult.h"
 #include "model/EditorState.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 inline constexpr char kSettingsFileName[] = "Orvane Tarnello.dat";
 
@@ -48,4 +48,4 @@ class SettingsFile {
   std::string UserFolder;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

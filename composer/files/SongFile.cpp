@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "files/AtomicFile.h"
 #include "files/SongTextReader.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -128,4 +128,4 @@ FileResult ReadSongStream(std::FILE* file, const std::string& path, Song& song) 
   return FileResult::Success();
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

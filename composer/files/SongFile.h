@@ -11,7 +11,7 @@
 #include "files/FileResult.h"
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 // The file's whole text for a song.
 std::string SongFileText(const Song& song);
@@ -31,4 +31,4 @@ FileResult ReadSongFile(const std::string& path, Song& song);
 // ReadSongFile on a stream already open for reading; path only names it in a failure.
 FileResult ReadSongStream(std::FILE* file, const std::string& path, Song& song);
 
-}  // namespace orvane
+}  // namespace orvane::composer

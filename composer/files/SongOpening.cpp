@@ -10,7 +10,7 @@
 #include "midi/MidiOutput.h"
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::string Composer::WindowCaption() const {
   return caption;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 // song keeps of its file.
 #include <string>
 
-namespace orvane {
+namespace orvane::composer {
 
 // True when something exists at path (a file, or anything else the reader will then refuse with
 // a message). Open and the command line ignore a path that names nothing, without a message.
@@ -14,4 +14,4 @@ bool SongFileExists(const std::string& path);
 // working folder cannot be told.
 std::string AbsoluteSongPath(const std::string& path);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool SongTextReader::ReadLine(std::vector<int32_t>& fields, std::size_t maxField
   return Error == 0;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

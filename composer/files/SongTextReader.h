@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace orvane {
+namespace orvane::composer {
 
 // Printable ASCII, TAB, CR and LF: every byte a song file may hold.
 constexpr bool IsSongFileByte(unsigned char c) {
@@ -28,8 +28,7 @@ constexpr std::size_t kMaxSongFileBytes = 64u << 20;
 class SongTextReader {
  public:
   // The buffer is left uninitialised: only bytes that fread has filled are ever read.
-  explicit SongTextReader(std::FILE* file)
-      : File(file), Buffer(new unsigned char[kBufferSize]) {}
+  explicit SongTextReader(std::FILE* file) : File(file), Buffer(new unsigned char[kBufferSize]) {}
 
   // Reads the next line into fields, keeping at most maxFields of them. An empty line gives no
   // fields. Returns false when no line is left or reading failed (see ErrorNumber).
@@ -44,7 +43,7 @@ class SongTextReader {
   bool MetForeignByte() const { return Foreign; }
 
  private:
-  int NextChar();   // the next byte, or EOF at the end of the file or on a read error
+  int NextChar();  // the next byte, or EOF at the end of the file or on a read error
   void PushBack(int c) { Pending = c; }
 
   static constexpr std::size_t kBufferSize = 1 << 16;
@@ -60,4 +59,4 @@ class SongTextReader {
   bool Foreign = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::composer {
 
 void AutosaveSchedule::Changed(int64_t nowMs) {
   if (!PendingSince) PendingSince = nowMs;
@@ -29,4 +29,4 @@ bool AutosaveSchedule::IsDue(int64_t nowMs) const {
   return due && nowMs >= *due;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace orvane {
+namespace orvane::composer {
 
 class AutosaveSchedule {
  public:
@@ -32,4 +32,4 @@ class AutosaveSchedule {
   std::optional<int64_t> LastWrite;     // since the last save
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::composer {
 
 EditHistory::EditHistory(std::size_t stepLimit) : Limit(std::max<std::size_t>(stepLimit, 1)) {
   Reset(Song());
@@ -47,4 +47,4 @@ bool EditHistory::Undo(Song& song) { return Move(UndoSteps, RedoSteps, song); }
 
 bool EditHistory::Redo(Song& song) { return Move(RedoSteps, UndoSteps, song); }
 
-}  // namespace orvane
+}  // namespace orvane::composer

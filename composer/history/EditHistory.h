@@ -14,7 +14,7 @@
 
 #include "history/SongSnapshot.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 constexpr std::size_t kUndoStepLimit = 200;
 
@@ -69,4 +69,4 @@ class EditHistory {
   uint64_t SavedRevision = kNoRevision;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

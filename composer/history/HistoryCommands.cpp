@@ -2,7 +2,7 @@
 
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -35,4 +35,4 @@ bool Composer::UndoEdit() { return Restore(*this, false); }
 
 bool Composer::RedoEdit() { return Restore(*this, true); }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -1,6 +1,6 @@
 #include "history/SongSnapshot.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 SongSnapshot SongSnapshot::Of(const Song& song) {
   return {song.NoteGrid, song.InstrumentGrid, song.TrackInstrument, song.Tempo};
@@ -18,4 +18,4 @@ bool SongSnapshot::Matches(const Song& song) const {
          NoteGrid == song.NoteGrid && InstrumentGrid == song.InstrumentGrid;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -7,7 +7,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 struct SongSnapshot {
   Grid NoteGrid;
@@ -21,4 +21,4 @@ struct SongSnapshot {
   bool operator==(const SongSnapshot&) const = default;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

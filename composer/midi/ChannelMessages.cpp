@@ -6,7 +6,7 @@
 #include "midi/ShortMessages.h"
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -51,7 +51,8 @@ bool Composer::ChooseInstrument(int index) {
   if (index < 0 || index >= kInstrumentCount) return false;
   if (HasSelection()) {
     for (int c = SelStart; c <= SelEnd; ++c)
-      if (HoldsNote(NoteGrid[EditTrack][c])) InstrumentGrid[EditTrack][c] = static_cast<int16_t>(index);
+      if (HoldsNote(NoteGrid[EditTrack][c]))
+        InstrumentGrid[EditTrack][c] = static_cast<int16_t>(index);
   }
   TrackInstrument[EditTrack] = static_cast<int16_t>(index);
   InstrumentBoxIndex = static_cast<int16_t>(index);
@@ -89,4 +90,4 @@ void Composer::SetTempo(int tempo) {
   std::atomic_ref<int16_t>(ColumnInterval).store(static_cast<int16_t>(ColumnIntervalFor(tempo)));
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 // arbitrary origin and wrap around at 2^32; elapsed time is always taken as a difference.
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::composer {
 
 class Clock {
  public:
@@ -16,4 +16,4 @@ class Clock {
   virtual void Wake() {}
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -7,14 +7,15 @@
 
 #include "midi/SongSounds.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class MidiOutput {
  public:
   virtual ~MidiOutput() = default;
   // Names of the output devices, in device id order (id 0 first).
   virtual std::vector<std::string> ListDevices() = 0;
-  // Opens device id (-1 = the default output, the "MIDI Mapper" entry); 0 on success, else an error code.
+  // Opens device id (-1 = the default output, the "MIDI Mapper" entry); 0 on success, else an error
+  // code.
   virtual int Open(int deviceId) = 0;
   // Sends one packed short message: status in bits 0-7, data 1 in bits 8-15, data 2 in bits 16-23.
   virtual void Send(uint32_t message) = 0;
@@ -26,4 +27,4 @@ class MidiOutput {
   virtual void KeepSoundsReady(const SongSounds& sounds) { (void)sounds; }
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

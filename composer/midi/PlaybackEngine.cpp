@@ -8,7 +8,7 @@
 #include "midi/MidiOutput.h"
 #include "midi/PlaybackObserver.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -133,4 +133,4 @@ void PlaybackEngine::Finish() {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

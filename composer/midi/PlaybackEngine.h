@@ -10,9 +10,9 @@
 //
 // Locking: the grids, TrackVisible, StartColumn and SongEnd are read under Composer::SongLock,
 // one short hold per column. ColumnInterval is read atomically at every check of a wait;
-// SetTempo and the requests wake the wait in progress, so a new tempo applies to it at once. The MIDI channel state
-// (CurrentChannel, DrumChannel, DrumNote) belongs to the engine while Run runs; the window
-// keeps the controls that would use it disabled.
+// SetTempo and the requests wake the wait in progress, so a new tempo applies to it at once. The
+// MIDI channel state (CurrentChannel, DrumChannel, DrumNote) belongs to the engine while Run runs;
+// the window keeps the controls that would use it disabled.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include "midi/PlaybackRequests.h"
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class Clock;
 class PlaybackObserver;
@@ -45,10 +45,10 @@ class PlaybackEngine {
   void Wake();
 
   // The steps of Run, for callers that time the columns themselves.
-  void Begin();        // PlayPosition = StartColumn, forgets every track, FindSongEnd; no sound
-  void PlayColumn();   // note messages of column PlayPosition, visible tracks in track order
-  bool Advance();      // PlayPosition + 1; false once it is past SongEnd
-  void Finish();       // note-offs of the sounding notes; CurrentChannel = last visible track
+  void Begin();       // PlayPosition = StartColumn, forgets every track, FindSongEnd; no sound
+  void PlayColumn();  // note messages of column PlayPosition, visible tracks in track order
+  bool Advance();     // PlayPosition + 1; false once it is past SongEnd
+  void Finish();      // note-offs of the sounding notes; CurrentChannel = last visible track
 
   int PlayPosition() const { return Position; }  // column 0..1001 that plays next
   uint32_t TickMark() const { return Mark; }     // tick count at which the last wait began
@@ -61,10 +61,11 @@ class PlaybackEngine {
   Clock& PlayClock;
   int Position = 0;
   uint32_t Mark = 0;
-  std::array<int16_t, kTrackCount> LastInstrument{};  // instrument of the last note started, -1 none
+  std::array<int16_t, kTrackCount>
+      LastInstrument{};  // instrument of the last note started, -1 none
   // Where each track's sounding note-on went. Kept explicitly rather than deduced from the
   // cell played before: a track whose first column played is a held cell has nothing to end.
   std::array<SoundingNote, kTrackCount> Sounding{};
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

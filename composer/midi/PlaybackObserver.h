@@ -2,7 +2,7 @@
 // What the play cursor needs to hear from a running playback. Called on the thread that runs
 // PlaybackEngine::Run, between column steps; implementations must return quickly and must not
 // take Composer::SongLock for long, since the next deadline is already counting.
-namespace orvane {
+namespace orvane::composer {
 
 class PlaybackObserver {
  public:
@@ -16,4 +16,4 @@ class PlaybackObserver {
   virtual void PlaybackEnded() {}
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

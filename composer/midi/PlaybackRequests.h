@@ -3,7 +3,7 @@
 // request meant for an old playback can never end a new one.
 #include <atomic>
 
-namespace orvane {
+namespace orvane::composer {
 
 struct PlaybackRequests {
   // The Stop button: one more column sounds, then the final wait and the note-offs.
@@ -13,4 +13,4 @@ struct PlaybackRequests {
   std::atomic<bool> EndNow{false};
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace orvane {
+namespace orvane::composer {
 
 PlaybackThread::~PlaybackThread() {
   EndNow();
@@ -36,4 +36,4 @@ void PlaybackThread::Join() {
   if (Current.joinable()) Current.join();
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -10,7 +10,7 @@
 #include "midi/PlaybackEngine.h"
 #include "midi/PlaybackRequests.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class PlaybackObserver;
 
@@ -41,4 +41,4 @@ class PlaybackThread {
   std::thread Current;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

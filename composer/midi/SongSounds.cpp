@@ -2,7 +2,7 @@
 
 #include "midi/ShortMessages.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -27,4 +27,4 @@ SongSounds SoundsOf(const Song& song) {
   return sounds;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

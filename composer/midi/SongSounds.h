@@ -7,7 +7,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 struct SongSounds {
   std::bitset<128> Programs;  // program 0..127
@@ -20,4 +20,4 @@ struct SongSounds {
 // damaged file) call for nothing.
 SongSounds SoundsOf(const Song& song);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace orvane {
+namespace orvane::composer {
 
 uint32_t SteadyClock::Ticks() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -20,7 +20,8 @@ void SteadyClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
     if (elapsed >= milliseconds) return;
     // Ticks count whole milliseconds, so sleeping the remainder from now reaches a tick count
     // at least start + milliseconds.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds - elapsed);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds - elapsed);
     if (WakeSignal.wait_until(lock, deadline, [&] { return WakePending; })) {
       WakePending = false;
       return;
@@ -36,4 +37,4 @@ void SteadyClock::Wake() {
   WakeSignal.notify_all();
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -7,7 +7,7 @@
 
 #include "midi/Clock.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class SteadyClock : public Clock {
  public:
@@ -24,4 +24,4 @@ class SteadyClock : public Clock {
   bool WakePending = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include "model/MouseState.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 int BoardCellAt(double pixel) {
   constexpr double kLimit = 100000.0;  // far beyond any screen, well inside a board cell's int16
@@ -14,4 +14,4 @@ int BoardCellAt(double pixel) {
   return static_cast<int>(whole) / 16;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

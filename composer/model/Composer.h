@@ -14,20 +14,20 @@
 #include "model/EditorState.h"
 #include "model/MouseState.h"
 #include "model/ScrollBarSetting.h"
-#include "model/SoundingNote.h"
 #include "model/SongModel.h"
+#include "model/SoundingNote.h"
 #include "model/TrackChoice.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class MidiOutput;
 
 struct MidiChannelState {
   int16_t CurrentChannel = 0;  // channel 0..7 (= track) of the next note or instrument message
   int16_t NoteVelocity = 127;
-  int MidiDeviceId = 0;        // -1 the default output ("MIDI Mapper"), 0.. a device
-  std::array<bool, kTrackCount> DrumChannel{};     // last instrument chosen is percussion
-  std::array<int16_t, kTrackCount> DrumNote{};     // its key 35..81
+  int MidiDeviceId = 0;  // -1 the default output ("MIDI Mapper"), 0.. a device
+  std::array<bool, kTrackCount> DrumChannel{};  // last instrument chosen is percussion
+  std::array<int16_t, kTrackCount> DrumNote{};  // its key 35..81
 };
 
 class Composer : public Song,
@@ -41,54 +41,54 @@ class Composer : public Song,
   Composer(const Composer&) = delete;
   Composer& operator=(const Composer&) = delete;
 
-  MidiOutput* Output;          // not owned; may be null (nothing sounds)
-  std::mutex SongLock;         // held while the playback thread reads the grids
-  std::string FilePath;        // the path the file operation at hand works on
-  std::string SongFileName;    // the song file in use, absolute, empty when none
+  MidiOutput* Output;            // not owned; may be null (nothing sounds)
+  std::mutex SongLock;           // held while the playback thread reads the grids
+  std::string FilePath;          // the path the file operation at hand works on
+  std::string SongFileName;      // the song file in use, absolute, empty when none
   int16_t ColumnInterval = 125;  // milliseconds per column, from Tempo
 
   bool IsTrackVisible(int track) const { return TrackVisible[track]; }
-  int FindSongEnd() { return orvane::FindSongEnd(*this, TrackVisible); }
+  int FindSongEnd() { return orvane::composer::FindSongEnd(*this, TrackVisible); }
 
   // Column clipboard and column operations on the visible tracks (edit/ColumnOperations.cpp).
   void CopySelectionToClipboard();
-  void CopySelection();       // copy, drop the selection, choose the start-position tool
-  void CutSelection();        // as CopySelection, and close the gap
-  void PasteOverwrite();      // clipboard over the columns from StartColumn
-  void InsertSpace(int n);    // n >= 1 empty columns at StartColumn; no redraw
-  void PasteInsert();         // InsertSpace(ClipWidth + 1), then PasteOverwrite
-  void InsertOneColumn();     // the "Insert Space" button
+  void CopySelection();     // copy, drop the selection, choose the start-position tool
+  void CutSelection();      // as CopySelection, and close the gap
+  void PasteOverwrite();    // clipboard over the columns from StartColumn
+  void InsertSpace(int n);  // n >= 1 empty columns at StartColumn; no redraw
+  void PasteInsert();       // InsertSpace(ClipWidth + 1), then PasteOverwrite
+  void InsertOneColumn();   // the "Insert Space" button
 
   // Whole-song transforms (edit/Transforms.cpp). Each acts on the selection if there is one.
   void Transpose(int buttonIndex);  // 0: one row down (pitch falls), 1: one row up
   void FlipNotes();
   void ReverseNotes();
-  void NewSong();             // the state changes of "New", after the user confirmed; the
-                              // undo history starts afresh at the empty song
+  void NewSong();  // the state changes of "New", after the user confirmed; the
+                   // undo history starts afresh at the empty song
 
   // MIDI messages on CurrentChannel (midi/ChannelMessages.cpp).
   SoundingNote NoteOn(int row);
-  void NoteOff(int row);                  // to the channel and key NoteOn(row) would use now
-  void NoteOff(const SoundingNote& note); // to where that note-on went
+  void NoteOff(int row);                   // to the channel and key NoteOn(row) would use now
+  void NoteOff(const SoundingNote& note);  // to where that note-on went
   void SelectInstrument(int index);
   // Instrument box choice: updates the selected cells of the edit track, TrackInstrument and
   // the channel. Returns true when the caller should now play the 250 ms preview.
   bool ChooseInstrument(int index);
-  SoundingNote StartPreview();            // note-on of row 67 on the edit track's channel
+  SoundingNote StartPreview();  // note-on of row 67 on the edit track's channel
   void EndPreview(const SoundingNote& note);
-  int ChooseDevice(int entry);            // device menu entry 0..10; returns the open result
-  void SetTempo(int tempo);               // Tempo and ColumnInterval
+  int ChooseDevice(int entry);  // device menu entry 0..10; returns the open result
+  void SetTempo(int tempo);     // Tempo and ColumnInterval
 
   // Mouse editing on the board (edit/MouseEditing.cpp). x and y are board pixels, logical and
   // measured from the board's top-left corner; a pointer outside the board gives values outside
   // the board. Presses are refused while IsPlaying, and while another gesture is in progress.
   // A press on the board's last pixel column or row counts as the last visible column or row.
   BoardUpdate PressBoard(BoardButton button, double x, double y);
-  BoardUpdate DragOnBoard(double x);   // pointer moved with a button held
+  BoardUpdate DragOnBoard(double x);  // pointer moved with a button held
   BoardUpdate ReleaseBoard(BoardButton button, double x, double y);
   // Pointer moved with no button held: true when InstLabel must show label (may be "").
   bool HoverOverBoard(double x, std::string& label);
-  bool PressTopBar(double x);          // x from the board's left edge; true: RedrawBoard
+  bool PressTopBar(double x);  // x from the board's left edge; true: RedrawBoard
   // Ends a gesture whose release will not come (the mouse was taken away): its notes end,
   // nothing is written. Returns what the board must draw (kRedrawBoard after a drag).
   BoardUpdate CancelGesture();
@@ -108,20 +108,20 @@ class Composer : public Song,
   // cannot be hidden.
   TrackChoice ChooseEditTrack(int track);
   bool SetTrackHidden(int track, bool hidden);  // false when refused or nothing changed
-  bool CanHideTrack(int track) const { return track != EditTrack; }       // hide box enabled
-  bool CanChooseTrack(int track) const { return TrackVisible[track]; }    // edit button enabled
+  bool CanHideTrack(int track) const { return track != EditTrack; }     // hide box enabled
+  bool CanChooseTrack(int track) const { return TrackVisible[track]; }  // edit button enabled
 
   // View arithmetic (model/ViewArithmetic.cpp).
   // Client area size in logical pixels: sets LastViewColumn/LastViewRow, the halves and the
   // view ends, keeping ScrollColumn and TopRow unless the view would pass column 999 or row 127.
   void LayOutView(int clientWidth, int clientHeight);
-  int BoardWidth() const { return 16 * LastViewColumn + 17; }   // pixels
-  int BoardHeight() const { return 16 * LastViewRow + 17; }     // pixels
+  int BoardWidth() const { return 16 * LastViewColumn + 17; }  // pixels
+  int BoardHeight() const { return 16 * LastViewRow + 17; }    // pixels
   ScrollBarSetting HorizontalScrollBar() const;
   ScrollBarSetting VerticalScrollBar() const;
-  void ScrollColumnsTo(int value);     // horizontal scroll bar value -> ScrollColumn
-  void ScrollRowsTo(int value);        // vertical scroll bar value -> TopRow
-  void Rewind();                       // view and StartColumn back to column 0
+  void ScrollColumnsTo(int value);  // horizontal scroll bar value -> ScrollColumn
+  void ScrollRowsTo(int value);     // vertical scroll bar value -> TopRow
+  void Rewind();                    // view and StartColumn back to column 0
   // Shows the page that begins at song column 0..1000 unless that column is on screen
   // (the last page near 999); true when the view moved.
   bool ShowPageAt(int column);
@@ -143,7 +143,7 @@ class Composer : public Song,
   // (absolute; a relative one is dropped, so that the song has no file).
   FileResult RestoreSong(const std::string& recoveryPath, const std::string& songFileName);
   FileResult SaveSong(const std::string& path);  // writes; then path (absolute) is the song file
-  std::string WindowCaption() const;   // "Orvane Tarnello" or "Orvane Tarnello - " + file
+  std::string WindowCaption() const;             // "Orvane Tarnello" or "Orvane Tarnello - " + file
 
   // Undo and redo (history/HistoryCommands.cpp). Every handler that may have changed the song
   // calls RecordEdit after its core call; a gesture or a tempo drag calls it once, at its end.
@@ -156,4 +156,4 @@ class Composer : public Song,
 // Milliseconds per column for a tempo: 1000 / round(tempo / 15).
 int ColumnIntervalFor(int tempo);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -8,7 +8,7 @@
 #include "model/SongModel.h"
 #include "model/SoundingNote.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 // The button of a press or release. A press of several buttons at once counts as kOtherButton.
 enum class BoardButton { kLeft, kRight, kOther };
@@ -32,18 +32,18 @@ struct AuditionNote {
 };
 
 struct MouseState {
-  bool MouseIsDown = false;     // a press began on the board and its release is still to come
+  bool MouseIsDown = false;  // a press began on the board and its release is still to come
   BoardButton PressButton = BoardButton::kLeft;  // the button that began the gesture
   BoardGesture Gesture = BoardGesture::kNone;
-  int16_t PressColumn = 0;      // board column of the press, 0..LastViewColumn
-  int16_t PressRow = 0;         // board row of the press, 0..LastViewRow
-  int16_t AnchorColumn = 0;     // board column where the draw or select drag began
-  int16_t DragColumn = 0;       // board column where the drag ends, AnchorColumn..LastViewColumn
-  int16_t LastDragColumn = -1;  // unclamped board column of the last drag step handled
-  int16_t HoverColumn = -1;     // board column under the pointer while no button is held
-  int16_t LastHoverColumn = -1; // the HoverColumn whose name InstLabel shows, -1 none yet
-  int16_t AuditionColumn = 0;   // board column whose other-track notes sound for the press
-  SoundingNote DrawnNote;       // the edit track's pitch sounding during a draw
+  int16_t PressColumn = 0;       // board column of the press, 0..LastViewColumn
+  int16_t PressRow = 0;          // board row of the press, 0..LastViewRow
+  int16_t AnchorColumn = 0;      // board column where the draw or select drag began
+  int16_t DragColumn = 0;        // board column where the drag ends, AnchorColumn..LastViewColumn
+  int16_t LastDragColumn = -1;   // unclamped board column of the last drag step handled
+  int16_t HoverColumn = -1;      // board column under the pointer while no button is held
+  int16_t LastHoverColumn = -1;  // the HoverColumn whose name InstLabel shows, -1 none yet
+  int16_t AuditionColumn = 0;    // board column whose other-track notes sound for the press
+  SoundingNote DrawnNote;        // the edit track's pitch sounding during a draw
   std::array<AuditionNote, kTrackCount> AuditionNotes{};  // per track, what the press sounded
 };
 
@@ -52,4 +52,4 @@ struct MouseState {
 // so -15..15 give 0. Values beyond +-100000 pixels (and NaN, as 0) are taken as +-100000.
 int BoardCellAt(double pixel);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -4,7 +4,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 // Writes a note on track 0..7, row 0..127, from column firstColumn (0..1000) for length
 // columns (at least 1), every cell with instrument 0..174. The note is cut off at column 1000.
@@ -21,4 +21,4 @@ inline void WriteNote(Song& song, int track, int row, int firstColumn, int lengt
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

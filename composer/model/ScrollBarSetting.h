@@ -1,16 +1,16 @@
 #pragma once
 // What the board's scroll bars and play cursor need from the view arithmetic.
 
-namespace orvane {
+namespace orvane::composer {
 
 // Range and value of a scroll bar, in song columns (horizontal) or rows (vertical). The value
 // stands for the column or row near the middle of the view.
 struct ScrollBarSetting {
   int Minimum = 0;
   int Maximum = 0;
-  int PageStep = 1;    // one view: LastViewColumn + 1 or LastViewRow + 1
+  int PageStep = 1;  // one view: LastViewColumn + 1 or LastViewRow + 1
   int SingleStep = 1;
-  int Value = 0;       // Minimum..Maximum
+  int Value = 0;  // Minimum..Maximum
   bool operator==(const ScrollBarSetting&) const = default;
 };
 
@@ -23,4 +23,4 @@ struct PageTurn {
   bool operator==(const PageTurn&) const = default;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::composer {
 
 Song::Song() { ClearSong(*this); }
 
@@ -45,4 +45,4 @@ int FindSongEnd(Song& song, const TrackFlags& visible) {
   return end;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

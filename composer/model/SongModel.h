@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::composer {
 
 constexpr int kTrackCount = 8;
-constexpr int kColumnCount = 1001;   // columns 0..1000; 1000 is never shown on the board
+constexpr int kColumnCount = 1001;  // columns 0..1000; 1000 is never shown on the board
 constexpr int kLastColumn = 1000;
 constexpr int kLastViewableColumn = 999;
-constexpr int kRowCount = 128;       // row r sounds MIDI key 127 - r
+constexpr int kRowCount = 128;         // row r sounds MIDI key 127 - r
 constexpr int kInstrumentCount = 175;  // 0..127 programs, 128..174 percussion keys index - 93
 
 // NoteGrid cell values: -1 empty, r (0..127) first column of a note on row r,
@@ -32,8 +32,8 @@ struct Song {
   Grid NoteGrid;        // [track][column], cell encoding above
   Grid InstrumentGrid;  // [track][column], InstrumentList index 0..174; 0 where empty
   std::array<int16_t, kTrackCount> TrackInstrument{};  // instrument for the next note drawn
-  int16_t Tempo = 120;    // beats per minute, 20..300
-  int16_t SongEnd = 0;    // highest used column on a visible track, as FindSongEnd left it
+  int16_t Tempo = 120;                                 // beats per minute, 20..300
+  int16_t SongEnd = 0;  // highest used column on a visible track, as FindSongEnd left it
 
   Song();  // an empty song: every note cell -1, every instrument cell 0
 };
@@ -51,4 +51,4 @@ int FindSongEnd(Song& song, const TrackFlags& visible);
 // Last column of track holding a note (first or held), 0 when the track is empty.
 int LastNoteColumn(const Song& song, int track);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -1,7 +1,7 @@
 #pragma once
 // Where a note-on went, so that its note-off goes to the same place whatever changed since.
 
-namespace orvane {
+namespace orvane::composer {
 
 struct SoundingNote {
   int Channel = -1;  // 0..15, -1 when nothing sounds
@@ -9,4 +9,4 @@ struct SoundingNote {
   bool Sounding() const { return Channel >= 0; }
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

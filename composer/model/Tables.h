@@ -5,7 +5,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 struct Rgb {
   int Red = 0, Green = 0, Blue = 0;
@@ -27,4 +27,4 @@ Rgb TrackColor(int track);
 // Pale colour in which notes of the other tracks are drawn.
 Rgb TrackLightColor(int track);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -16,19 +16,22 @@ constexpr int kTopAndBottomRoom = 165;
 void Composer::LayOutView(int clientWidth, int clientHeight) {
   // A screen wider than the song or taller than the keys would give a view past column 999 or
   // row 127, and with it a negative ScrollColumn or TopRow.
-  LastViewColumn = static_cast<int16_t>(std::clamp((clientWidth - kSideRoom) / 16 - 1, 0, kLastViewableColumn));
-  LastViewRow = static_cast<int16_t>(std::clamp((clientHeight - kTopAndBottomRoom) / 16 - 1, 0, kRowCount - 1));
+  LastViewColumn =
+      static_cast<int16_t>(std::clamp((clientWidth - kSideRoom) / 16 - 1, 0, kLastViewableColumn));
+  LastViewRow = static_cast<int16_t>(
+      std::clamp((clientHeight - kTopAndBottomRoom) / 16 - 1, 0, kRowCount - 1));
   HalfViewColumns = static_cast<int16_t>((LastViewColumn + 1) / 2);
   HalfViewRows = static_cast<int16_t>((LastViewRow + 1) / 2);
-  ScrollColumn = static_cast<int16_t>(std::clamp<int>(ScrollColumn, 0, kLastViewableColumn - LastViewColumn));
+  ScrollColumn =
+      static_cast<int16_t>(std::clamp<int>(ScrollColumn, 0, kLastViewableColumn - LastViewColumn));
   ViewEndColumn = static_cast<int16_t>(ScrollColumn + LastViewColumn);
   TopRow = static_cast<int16_t>(std::clamp<int>(TopRow, 0, kRowCount - 1 - LastViewRow));
   ViewEndRow = static_cast<int16_t>(TopRow + LastViewRow);
 }
 
 ScrollBarSetting Composer::HorizontalScrollBar() const {
-  return {HalfViewColumns, HalfViewColumns - LastViewColumn + kLastViewableColumn, LastViewColumn + 1, 1,
-          ScrollColumn + HalfViewColumns};
+  return {HalfViewColumns, HalfViewColumns - LastViewColumn + kLastViewableColumn,
+          LastViewColumn + 1, 1, ScrollColumn + HalfViewColumns};
 }
 
 ScrollBarSetting Composer::VerticalScrollBar() const {
@@ -38,7 +41,8 @@ ScrollBarSetting Composer::VerticalScrollBar() const {
 
 void Composer::ScrollColumnsTo(int value) {
   const ScrollBarSetting bar = HorizontalScrollBar();
-  ScrollColumn = static_cast<int16_t>(std::clamp(value, bar.Minimum, bar.Maximum) - HalfViewColumns);
+  ScrollColumn =
+      static_cast<int16_t>(std::clamp(value, bar.Minimum, bar.Maximum) - HalfViewColumns);
   ViewEndColumn = static_cast<int16_t>(LastViewColumn + ScrollColumn);
 }
 
@@ -72,4 +76,4 @@ PageTurn Composer::TurnPageFor(int playPosition) {
   return turn;
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

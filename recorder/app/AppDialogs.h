@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs of the recorder's windows: the capture procedures' message box plus the input
-// box and the file dialogs. Every one but the notice is modal, and each has a way out; the product shows Qt
-// dialogs (QtDialogs), tests answer from a script.
+// box and the file dialogs. Every one but the notice is modal, and each has a way out; the product
+// shows Qt dialogs (QtDialogs), tests answer from a script.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace orvane {
+namespace orvane::recorder {
 
 // A file dialog's filter: what the user reads ("WAV file (*.wav*)") and the pattern that
 // picks the files shown ("*.wav").
@@ -50,4 +50,4 @@ class AppDialogs : public Dialogs {
   }
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

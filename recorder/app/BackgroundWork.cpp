@@ -9,7 +9,7 @@
 #include <atomic>
 #include <thread>
 
-namespace orvane {
+namespace orvane::recorder {
 
 void RunInBackground(const QString& label, const std::function<void()>& work) {
   std::atomic<bool> done{false};
@@ -39,4 +39,4 @@ void RunInBackground(const QString& label, const std::function<void()>& work) {
   worker.join();
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

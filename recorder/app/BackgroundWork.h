@@ -7,10 +7,10 @@
 
 #include <QString>
 
-namespace orvane {
+namespace orvane::recorder {
 
 inline constexpr int kProgressDelayMs = 500;
 
 void RunInBackground(const QString& label, const std::function<void()>& work);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

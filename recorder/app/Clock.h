@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class Clock {
  public:
@@ -14,4 +14,4 @@ class Clock {
   virtual std::int64_t TickMs() const = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -35,9 +35,9 @@ QString FourDigitYears(const QString& dateFormat) {
 }
 
 QString WithoutTimeZone(const QString& timeFormat) {
-  return RewriteUnquoted(timeFormat, [](QChar c, qsizetype, const QString& same) {
-           return c == 't' ? QString() : same;
-         })
+  return RewriteUnquoted(
+             timeFormat,
+             [](QChar c, qsizetype, const QString& same) { return c == 't' ? QString() : same; })
       .simplified();
 }
 
@@ -79,4 +79,4 @@ std::optional<std::chrono::sys_seconds> ParseDateTime(const std::string& text) {
   return std::nullopt;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // The format of DateTimeText, for instance "M/d/yyyy h:mm:ss AP" in the United States.
 QString DateTimeFormat();
@@ -21,4 +21,4 @@ std::string DateTimeText(std::chrono::sys_seconds when);
 // day zero, 1 January 1970, so it lies in the past. nullopt when the text is none of these.
 std::optional<std::chrono::sys_seconds> ParseDateTime(const std::string& text);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,7 +7,7 @@
 
 #include "capture/Dialogs.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class DeferredMessages : public Dialogs {
  public:
@@ -33,4 +33,4 @@ class DeferredMessages : public Dialogs {
   std::vector<std::string> messages_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

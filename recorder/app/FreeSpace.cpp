@@ -6,7 +6,7 @@
 
 #include "capture/CommandText.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -40,8 +40,8 @@ std::string FreeSpaceWarning(const std::vector<std::string>& folders, std::int64
   }
   for (const auto& [root, need] : byFileSystem) {
     if (need.available >= need.needed) continue;
-    return "There is not enough free space for the programmed recording in " + need.folder +
-           ": " + Megabytes(need.available) + " free, " + Megabytes(need.needed) + " needed.";
+    return "There is not enough free space for the programmed recording in " + need.folder + ": " +
+           Megabytes(need.available) + " free, " + Megabytes(need.needed) + " needed.";
   }
   return {};
 }
@@ -58,4 +58,4 @@ std::string ProgrammedFreeSpaceWarning(const RecordingState& state, const std::s
   return FreeSpaceWarning(folders, seconds, bytesPerSecond);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

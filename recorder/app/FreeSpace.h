@@ -7,7 +7,7 @@
 
 #include "capture/RecordingState.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // Kept free on top of the recording itself (the WAV header, other programs), bytes.
 inline constexpr std::int64_t kFreeSpaceMargin = 16 << 20;
@@ -23,4 +23,4 @@ std::string FreeSpaceWarning(const std::vector<std::string>& folders, std::int64
 std::string ProgrammedFreeSpaceWarning(const RecordingState& state, const std::string& spoolFolder,
                                        const std::string& workingFolder);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -15,7 +15,7 @@
 #include "capture/FileHelpers.h"
 #include "capture/MidiFileChoice.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -23,8 +23,8 @@ using std::chrono::minutes;
 
 }  // namespace
 
-FrmSettings::FrmSettings(QWidget* owner, RecordingState& state, Clock& clock,
-                         AppDialogs& dialogs, SoundSources* sources)
+FrmSettings::FrmSettings(QWidget* owner, RecordingState& state, Clock& clock, AppDialogs& dialogs,
+                         SoundSources* sources)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint),
       state_(state),
@@ -38,8 +38,7 @@ FrmSettings::FrmSettings(QWidget* owner, RecordingState& state, Clock& clock,
   setFixedSize(kSettingsClientWidth, kSettingsClientHeight);
   setFont(SettingsFont(font()));
   if (owner != nullptr) {
-    move(owner->geometry().center() -
-         QPoint(kSettingsClientWidth / 2, kSettingsClientHeight / 2));
+    move(owner->geometry().center() - QPoint(kSettingsClientWidth / 2, kSettingsClientHeight / 2));
   }
   BuildControls();
   Load();
@@ -232,8 +231,7 @@ void FrmSettings::SetTimesLabelText(const QString& text) {
 
 void FrmSettings::FileNameClick() {
   // Cancel keeps the name; only a confirmed answer, even an empty one, replaces it.
-  auto name =
-      dialogs_.InputBox("Filename: ", "Filename for automatic saving", state_.AutoSaveName);
+  auto name = dialogs_.InputBox("Filename: ", "Filename for automatic saving", state_.AutoSaveName);
   if (!name) return;
   if (const std::string refused = UnusableNameMessage(*name); !refused.empty()) {
     dialogs_.ShowMessage(refused);
@@ -264,7 +262,8 @@ void FrmSettings::StartTimeClick() {
 void FrmSettings::StopTimeClick() {
   const auto shown =
       state_.StopTime < state_.StartTime ? state_.StartTime + minutes(15) : state_.StopTime;
-  const auto answer = dialogs_.InputBox("Enter stop time recording", "Stop time", DateTimeText(shown));
+  const auto answer =
+      dialogs_.InputBox("Enter stop time recording", "Stop time", DateTimeText(shown));
   if (!answer || answer->empty()) return;
   const auto entered = ParseDateTime(*answer);
   if (!entered) {
@@ -296,4 +295,4 @@ void FrmSettings::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -18,7 +18,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace orvane {
+namespace orvane::recorder {
 
 class InputList;
 
@@ -98,4 +98,4 @@ class FrmSettings : public QWidget {
   int timesLabelWrites_ = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -2,12 +2,11 @@
 
 #include <QSignalBlocker>
 
-namespace orvane {
+namespace orvane::recorder {
 
 InputList::InputList(QWidget* parent) : QComboBox(parent) {
   Rebuild({});
-  connect(this, &QComboBox::currentIndexChanged, this,
-          [this] { emit InputChosen(Chosen()); });
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { emit InputChosen(Chosen()); });
 }
 
 QString InputList::MissingCaption(const std::string& name) {
@@ -44,4 +43,4 @@ void InputList::Rebuild(const std::string& chosen) {
   setToolTip(tip);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -13,7 +13,7 @@
 
 #include "capture/SoundSources.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 inline constexpr char kDefaultInputCaption[] = "Default input";
 
@@ -45,4 +45,4 @@ class InputList : public QComboBox {
   std::optional<std::vector<SoundSource>> sources_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

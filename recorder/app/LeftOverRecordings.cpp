@@ -6,7 +6,7 @@
 #include "capture/NumberText.h"
 #include "capture/service/SpoolRecovery.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -53,4 +53,4 @@ void OfferLeftOverRecordings(const std::string& spoolFolder, AppDialogs& dialogs
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,8 +7,8 @@
 
 #include "app/AppDialogs.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 void OfferLeftOverRecordings(const std::string& spoolFolder, AppDialogs& dialogs);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,7 +7,7 @@
 
 #include "app/LevelHold.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 LevelBar::LevelBar(QWidget* parent)
     : QWidget(parent), levelDb_(kMeterFloorDb), holdDb_(kMeterFloorDb) {
@@ -43,4 +43,4 @@ void LevelBar::paintEvent(QPaintEvent*) {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

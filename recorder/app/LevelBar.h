@@ -4,7 +4,7 @@
 // given (LevelHold works it out).
 #include <QWidget>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class LevelBar : public QWidget {
   Q_OBJECT
@@ -31,4 +31,4 @@ class LevelBar : public QWidget {
   double holdDb_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

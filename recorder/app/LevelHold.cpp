@@ -5,7 +5,7 @@
 
 #include "capture/service/InputLevel.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 double PeakDb(std::int32_t peak) {
   if (peak <= 0) return kMeterFloorDb;
@@ -29,4 +29,4 @@ void LevelHold::Feed(std::int32_t peak, std::int64_t tickMs) {
   fed_ = true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

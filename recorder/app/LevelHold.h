@@ -5,7 +5,7 @@
 // Levels are in dB below full scale (dBFS), kMeterFloorDb for silence and anything quieter.
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::recorder {
 
 inline constexpr double kMeterFloorDb = -60.0;
 
@@ -33,4 +33,4 @@ class LevelHold {
   bool fed_ = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

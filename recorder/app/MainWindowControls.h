@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QRect>
 
-namespace orvane {
+namespace orvane::recorder {
 
 inline constexpr int kMainClientWidth = 472;
 inline constexpr int kMainClientHeight = 251;
@@ -19,14 +19,20 @@ struct MainButtonRow {
 };
 
 inline const MainButtonRow kButtons[] = {
-    {"cmdReset", "Reset", {8, 8, 65, 33},
-     "To start a new recording and adjusting all settings", true},
+    {"cmdReset",
+     "Reset",
+     {8, 8, 65, 33},
+     "To start a new recording and adjusting all settings",
+     true},
     {"cmdRecord", "Record", {73, 8, 65, 33}, "Start recording immediate", true},
     {"cmdStop", "Stop", {138, 8, 65, 33}, "Stop recording or playing", false},
     {"cmdPlay", "Play", {203, 8, 65, 33}, "Play the recording", false},
     {"cmdSave", "Save", {268, 8, 65, 33}, "Save the recording as as WAV file", false},
-    {"cmdSettings", "Settings", {336, 8, 65, 33},
-     "Change rate, stereo/mono, 8/16 bits and program an automatic recording", true},
+    {"cmdSettings",
+     "Settings",
+     {336, 8, 65, 33},
+     "Change rate, stereo/mono, 8/16 bits and program an automatic recording",
+     true},
 };
 inline constexpr char kFrame5Caption[] = "Starting position for play (in milliseconds)";
 inline const QRect kFrame5Place(8, 48, 321, 57);
@@ -55,4 +61,4 @@ inline const QRect kLblElapsedPlace(8, 20, 113, 17);
 inline const QRect kLblTimeLeftPlace(8, 40, 113, 17);
 inline const QRect kLblCountdownPlace(8, 60, 113, 17);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -21,7 +21,7 @@
 #include "app/StoredSettings.h"
 #include "app/TakeMonitor.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -204,8 +204,9 @@ void OrvaneQuenlo::SaveClick() {
   const auto path = AskSavePath(dialogs_, SaveDefaultName(state_));
   if (!path) return;
   if (take_ != offered) {
-    dialogs_.ShowMessage("The recording was not saved: a programmed recording has started in "
-                         "its place.");
+    dialogs_.ShowMessage(
+        "The recording was not saved: a programmed recording has started in "
+        "its place.");
     return;
   }
   std::string converted;
@@ -274,4 +275,4 @@ void OrvaneQuenlo::DoPendingRename() {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

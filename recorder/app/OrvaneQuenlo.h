@@ -23,7 +23,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-namespace orvane {
+namespace orvane::recorder {
 
 class PlaySlider;
 class QuitLabel;
@@ -137,7 +137,7 @@ class OrvaneQuenlo : public QWidget {
   // Counts the fresh capture devices opened: a Save whose dialog outlived its recording (a
   // programmed start came meanwhile) must not write the new one under the name given.
   int take_ = 0;
-  std::int32_t playFrom_ = 0;  // milliseconds: where the last playback began
+  std::int32_t playFrom_ = 0;   // milliseconds: where the last playback began
   std::string statusFailures_;  // reported already
 
   QPushButton* cmdReset_ = nullptr;
@@ -156,4 +156,4 @@ class OrvaneQuenlo : public QWidget {
   QPointer<FrmSettings> settings_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

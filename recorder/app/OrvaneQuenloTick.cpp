@@ -13,7 +13,7 @@
 #include "app/RecordingNames.h"
 #include "app/TakeMonitor.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 void OrvaneQuenlo::Timer2Tick() {
   // A dialog of a handler does not hold the tick up; only the tick's own wait does.
@@ -129,4 +129,4 @@ std::string OrvaneQuenlo::FreeSpaceWarningText() const {
   return ProgrammedFreeSpaceWarning(state_, spoolFolder_, QDir::currentPath().toStdString());
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

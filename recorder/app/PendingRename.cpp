@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace orvane {
+namespace orvane::recorder {
 
 std::string RenamePending(RecordingState& state) {
   if (!state.RenamePending) return {};
@@ -12,8 +12,7 @@ std::string RenamePending(RecordingState& state) {
   std::error_code error;
   std::string problem;
   // Never replaces a file that came to carry the long name in the meantime.
-  if (std::filesystem::exists(to, error) ||
-      (std::filesystem::rename(from, to, error), error)) {
+  if (std::filesystem::exists(to, error) || (std::filesystem::rename(from, to, error), error)) {
     problem = "The recording saved as " + state.PendingShortName + " could not be renamed to " +
               state.PendingLongName;
   }
@@ -22,4 +21,4 @@ std::string RenamePending(RecordingState& state) {
   return problem;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -4,7 +4,7 @@
 
 #include "capture/RecordingState.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // When RenamePending is set: gives the file PendingShortName the name PendingLongName, unless a
 // file with that name exists meanwhile, which is never replaced. Clears RenamePending and
@@ -12,4 +12,4 @@ namespace orvane {
 // the message for the user.
 std::string RenamePending(RecordingState& state);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

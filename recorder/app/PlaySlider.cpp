@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -27,4 +27,4 @@ PlaySlider::PlaySlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setStyle(style);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -4,7 +4,7 @@
 // the handle where it was clicked rather than a page towards it.
 #include <QSlider>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class PlaySlider : public QSlider {
   Q_OBJECT
@@ -16,4 +16,4 @@ class PlaySlider : public QSlider {
   explicit PlaySlider(QWidget* parent);
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,16 +3,16 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
 // Seconds with two decimals and a point, whatever the locale.
 std::string Seconds(std::int64_t milliseconds) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, milliseconds / 1000.0,
-                                 std::chars_format::fixed, 2)
-                       .ptr;
+  const auto end =
+      std::to_chars(text, text + sizeof text, milliseconds / 1000.0, std::chars_format::fixed, 2)
+          .ptr;
   return std::string(text, end);
 }
 
@@ -40,4 +40,4 @@ std::string LengthNote(std::int64_t recordedMs, std::chrono::seconds programmed)
          " s programmed";
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // A take whose length is within this of the programmed interval is announced as that interval.
 // The start and the stop each come 1 to about 1.2 s after their times.
@@ -27,4 +27,4 @@ std::string ConvertedSaveMessage(const std::string& name, const std::string& con
 // whole interval.
 std::string LengthNote(std::int64_t recordedMs, std::chrono::seconds programmed);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -53,7 +53,7 @@ void OnState(pa_context* context, void* data) {
 
 std::optional<std::vector<SoundSource>> PulseSoundSources::List() {
   const std::unique_ptr<pa_mainloop, decltype(&pa_mainloop_free)> loop(pa_mainloop_new(),
-                                                                        &pa_mainloop_free);
+                                                                       &pa_mainloop_free);
   if (!loop) return std::nullopt;
   const std::unique_ptr<pa_context, decltype(&pa_context_unref)> context(
       pa_context_new(pa_mainloop_get_api(loop.get()), "Orvane Quenlo"), &pa_context_unref);
@@ -67,7 +67,8 @@ std::optional<std::vector<SoundSource>> PulseSoundSources::List() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + deadline_;
   while (!query.done && !query.failed) {
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     if (pa_mainloop_prepare(loop.get(), static_cast<int>(left.count())) < 0 ||
         pa_mainloop_poll(loop.get()) < 0 || pa_mainloop_dispatch(loop.get()) < 0) {
@@ -80,4 +81,4 @@ std::optional<std::vector<SoundSource>> PulseSoundSources::List() {
   return std::move(query.sources);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

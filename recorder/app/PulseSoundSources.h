@@ -7,7 +7,7 @@
 
 #include "capture/SoundSources.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class PulseSoundSources : public SoundSources {
  public:
@@ -24,4 +24,4 @@ class PulseSoundSources : public SoundSources {
   std::chrono::milliseconds deadline_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

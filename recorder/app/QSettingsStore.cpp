@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -44,7 +44,8 @@ QSettingsStore::Opened& QSettingsStore::Open(const std::string& application) {
   Opened opened;
   opened.refusal = RefusalFor(ConfFilePath(application));
   if (opened.refusal.empty()) {
-    opened.settings = std::make_unique<QSettings>(kOrganization, QString::fromStdString(application));
+    opened.settings =
+        std::make_unique<QSettings>(kOrganization, QString::fromStdString(application));
   }
   return opened_.emplace(application, std::move(opened)).first->second;
 }
@@ -101,4 +102,4 @@ std::string QSettingsStore::Flush() {
   return problems;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -14,7 +14,7 @@
 
 #include "app/SettingsStore.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class QSettingsStore : public SettingsStore {
  public:
@@ -23,8 +23,7 @@ class QSettingsStore : public SettingsStore {
   QSettingsStore();
   ~QSettingsStore() override;
 
-  std::optional<std::string> GetSetting(const std::string& application,
-                                        const std::string& section,
+  std::optional<std::string> GetSetting(const std::string& application, const std::string& section,
                                         const std::string& key) override;
   void SaveSetting(const std::string& application, const std::string& section,
                    const std::string& key, const std::string& value) override;
@@ -43,4 +42,4 @@ class QSettingsStore : public SettingsStore {
   std::map<std::string, Opened> opened_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -25,9 +25,7 @@ QString QtFilter(const FileFilter& filter) {
 
 QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
 
-QWidget* QtDialogs::Owner() const {
-  return owner_ ? owner_.data() : QApplication::activeWindow();
-}
+QWidget* QtDialogs::Owner() const { return owner_ ? owner_.data() : QApplication::activeWindow(); }
 
 std::unique_ptr<AppDialogs> QtDialogs::Over(QWidget* window) {
   return std::make_unique<QtDialogs>(window);
@@ -40,8 +38,7 @@ void QtDialogs::ShowMessage(const std::string& text) {
   box.exec();
 }
 
-std::optional<std::string> QtDialogs::InputBox(const std::string& prompt,
-                                               const std::string& title,
+std::optional<std::string> QtDialogs::InputBox(const std::string& prompt, const std::string& title,
                                                const std::string& defaultText) {
   bool ok = false;
   const QString text =
@@ -62,9 +59,10 @@ std::optional<std::string> QtDialogs::SaveFile(const std::string& defaultName,
                                                std::size_t* chosen) {
   QStringList offered;
   for (const FileFilter& filter : filters) offered << QtFilter(filter);
-  QString selected = *chosen < filters.size() ? offered[static_cast<qsizetype>(*chosen)] : QString();
-  const QString path = QFileDialog::getSaveFileName(Owner(), {}, QString::fromStdString(defaultName),
-                                                    offered.join(";;"), &selected);
+  QString selected =
+      *chosen < filters.size() ? offered[static_cast<qsizetype>(*chosen)] : QString();
+  const QString path = QFileDialog::getSaveFileName(
+      Owner(), {}, QString::fromStdString(defaultName), offered.join(";;"), &selected);
   if (path.isEmpty()) return std::nullopt;
   if (const qsizetype index = offered.indexOf(selected); index >= 0) {
     *chosen = static_cast<std::size_t>(index);
@@ -93,4 +91,4 @@ void QtDialogs::ShowNotice(const std::string& text) {
   box->show();
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -6,7 +6,7 @@
 
 #include "app/AppDialogs.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class QtDialogs : public AppDialogs {
  public:
@@ -30,4 +30,4 @@ class QtDialogs : public AppDialogs {
   QPointer<QWidget> owner_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

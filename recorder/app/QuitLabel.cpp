@@ -4,10 +4,9 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
-namespace orvane {
+namespace orvane::recorder {
 
-QuitLabel::QuitLabel(const QString& caption, QWidget* parent)
-    : QLabel(parent), caption_(caption) {
+QuitLabel::QuitLabel(const QString& caption, QWidget* parent) : QLabel(parent), caption_(caption) {
   const qsizetype key = caption.indexOf('&');
   QString shown = caption.toHtmlEscaped();
   if (key >= 0 && key + 1 < caption.size()) {
@@ -27,4 +26,4 @@ void QuitLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 // after "&" in its caption, with Alt). Shows the caption with that letter underlined.
 #include <QLabel>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class QuitLabel : public QLabel {
   Q_OBJECT
@@ -23,4 +23,4 @@ class QuitLabel : public QLabel {
   QString caption_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

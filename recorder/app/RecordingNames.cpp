@@ -8,7 +8,7 @@
 #include "capture/CommandText.h"
 #include "capture/service/SaveFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -23,9 +23,10 @@ std::string RadioName(const RecordingState& state, char colonBecomes) {
 
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
-  return std::equal(ending.begin(), ending.end(), text.end() - ending.size(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b)); });
+  return std::equal(ending.begin(), ending.end(), text.end() - ending.size(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 // Endings that name the MIDI file a recording was made from, never the recording itself.
@@ -34,8 +35,8 @@ constexpr std::string_view kMidiExtensions[] = {".mid", ".midi"};
 }  // namespace
 
 std::string TimesText(const RecordingState& state) {
-  return "Start time:  " + DateTimeText(state.StartTime) + "\r\nStop time:  " +
-         DateTimeText(state.StopTime);
+  return "Start time:  " + DateTimeText(state.StartTime) +
+         "\r\nStop time:  " + DateTimeText(state.StopTime);
 }
 
 std::string RecordingFileName(std::string name, std::string_view extension) {
@@ -77,4 +78,4 @@ std::string AutomaticFileName(const RecordingState& state) {
   return RadioName(state, '.') + std::string(chosen != nullptr ? chosen->extension : ".wav");
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -5,7 +5,7 @@
 
 #include "capture/RecordingState.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // "Start time:  <StartTime>\r\nStop time:  <StopTime>".
 std::string TimesText(const RecordingState& state);
@@ -36,4 +36,4 @@ std::string SaveDefaultName(const RecordingState& state);
 // written in the working folder.
 std::string AutomaticFileName(const RecordingState& state);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

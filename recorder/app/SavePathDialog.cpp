@@ -6,7 +6,7 @@
 #include "capture/FileHelpers.h"
 #include "capture/service/SaveFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -15,9 +15,9 @@ std::vector<FileFilter> SaveFilters() {
   std::vector<FileFilter> filters;
   for (const FileFormat& format : FileFormats()) {
     const std::string pattern = "*" + std::string(format.extension);
-    filters.push_back({std::string(format.name) + " file (" + pattern + (IsWav(format) ? "*" : "") +
-                           ")",
-                       pattern});
+    filters.push_back(
+        {std::string(format.name) + " file (" + pattern + (IsWav(format) ? "*" : "") + ")",
+         pattern});
   }
   return filters;
 }
@@ -48,4 +48,4 @@ std::optional<std::string> AskSavePath(AppDialogs& dialogs, std::string proposal
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

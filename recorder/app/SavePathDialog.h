@@ -5,7 +5,7 @@
 
 #include "app/AppDialogs.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // Opens the save dialog at proposal and returns the path to write, or nullopt when the user
 // cancels. The dialog offers one filter for each save format, the proposal's chosen at first. The
@@ -16,4 +16,4 @@ namespace orvane {
 // anything is written, and the dialog opens again.
 std::optional<std::string> AskSavePath(AppDialogs& dialogs, std::string proposal);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

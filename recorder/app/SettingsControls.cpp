@@ -1,6 +1,6 @@
 #include "app/SettingsControls.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -48,4 +48,4 @@ QFont SettingsFont(const QFont& base) {
   return font;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

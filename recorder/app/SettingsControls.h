@@ -2,12 +2,12 @@
 // The settings window's control table: names, kinds, captions, parents and places (left, top,
 // width, height in pixels of the parent's client area), and the font they are measured for.
 #include <QFont>
-#include <QStringList>
 #include <QRect>
+#include <QStringList>
 
 #include <span>
 
-namespace orvane {
+namespace orvane::recorder {
 
 inline constexpr int kSettingsClientWidth = 457;
 // The window grew downwards by the row of the "Input" list.
@@ -29,4 +29,4 @@ std::span<const SettingsControl> SettingsControls();
 // metric-compatible narrow face at that pixel size keeps every caption whole at its place.
 QFont SettingsFont(const QFont& base);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class SettingsStore {
  public:
@@ -19,4 +19,4 @@ class SettingsStore {
   virtual std::string Flush() = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

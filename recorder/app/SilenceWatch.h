@@ -4,7 +4,7 @@
 // real input, yet above the rounding of an 8-bit or 16-bit silence.
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class SilenceWatch {
  public:
@@ -26,4 +26,4 @@ class SilenceWatch {
   std::int64_t soundMs_ = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -12,7 +12,7 @@
 
 #include "capture/CommandText.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -97,4 +97,4 @@ void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {
   put("Input", state.InputSource);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -5,9 +5,10 @@
 // | "Rate"              | SampleRate     | 1..536870911 samples/s       | 11025            |
 // | "Channels"          | ChannelCount   | 1 or 2                       | 1                |
 // | "Resolution"        | SampleBits     | 8 or 16                      | 16               |
-// | "WaveFileName"      | AutoSaveName   | no double quote or control character | DefaultWaveFileName() |
-// | "WaveAutomaticSave" | AutomaticSave  | True/False in any case, or a whole number (0 = false) | True |
-// | "Input"             | InputSource    | any text: a capture source's name | empty (the default input) |
+// | "WaveFileName"      | AutoSaveName   | no double quote or control character |
+// DefaultWaveFileName() | | "WaveAutomaticSave" | AutomaticSave  | True/False in any case, or a
+// whole number (0 = false) | True | | "Input"             | InputSource    | any text: a capture
+// source's name | empty (the default input) |
 //
 // A missing key, a value that is not a whole number where one is expected and a value outside
 // the accepted range all read as the default. The highest rate keeps bytes per second (4 x rate
@@ -17,7 +18,7 @@
 #include "app/SettingsStore.h"
 #include "capture/RecordingState.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 inline constexpr char kApplicationName[] = "Orvane Quenlo";
 inline constexpr char kStartUpSection[] = "StartUp";
@@ -31,4 +32,4 @@ void ReadStoredSettings(SettingsStore& store, RecordingState& state);
 // Writes the keys in the same order (the caller flushes the store).
 void WriteStoredSettings(SettingsStore& store, const RecordingState& state);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -1,6 +1,6 @@
 #include "app/SystemClock.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 std::chrono::sys_seconds SystemClock::Now() const {
   return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -12,4 +12,4 @@ std::int64_t SystemClock::TickMs() const {
       .count();
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

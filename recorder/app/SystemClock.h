@@ -2,7 +2,7 @@
 // The machine's clock, truncated to whole seconds; its tick is the steady clock.
 #include "app/Clock.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class SystemClock : public Clock {
  public:
@@ -10,4 +10,4 @@ class SystemClock : public Clock {
   std::int64_t TickMs() const override;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

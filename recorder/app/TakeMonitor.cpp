@@ -12,7 +12,7 @@
 #include "app/TakeTimes.h"
 #include "capture/Capture.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -111,4 +111,4 @@ void TakeMonitor::ShowLevel() {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -23,7 +23,7 @@ class QLabel;
 class QTimer;
 class QWidget;
 
-namespace orvane {
+namespace orvane::recorder {
 
 class LevelBar;
 
@@ -67,4 +67,4 @@ class TakeMonitor : public QObject {
   QTimer* meterTimer_ = nullptr;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

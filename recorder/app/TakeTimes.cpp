@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
-namespace orvane {
+namespace orvane::recorder {
 
 std::string ClockText(std::chrono::seconds span) {
   const long long total = span.count() > 0 ? span.count() : 0;
   char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60,
-                total % 60);
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
   return text;
 }
 
@@ -29,4 +28,4 @@ TakeTimeTexts TakeTimes(const RecordingState& state,
   return texts;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

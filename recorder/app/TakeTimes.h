@@ -8,7 +8,7 @@
 
 #include "capture/RecordingState.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // "h:mm:ss" of a span in whole seconds; a negative span reads "0:00:00".
 std::string ClockText(std::chrono::seconds span);
@@ -25,4 +25,4 @@ TakeTimeTexts TakeTimes(const RecordingState& state,
                         std::optional<std::chrono::sys_seconds> recordingSince,
                         std::chrono::sys_seconds now);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -33,19 +33,20 @@ int RunWindow(int argc, char** argv) {
   // Recordings are spooled where a crashed run's recording can be found at the next start.
   const std::string spoolFolder =
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-  orvane::AudioMediaService service;
+  orvane::recorder::AudioMediaService service;
   service.SetSpoolFolder(spoolFolder);
-  orvane::QtDialogs dialogs;
-  orvane::QSettingsStore store;
-  orvane::SystemClock clock;
-  orvane::PulseSoundSources sources;
-  orvane::OrvaneQuenlo window(service, dialogs, store, clock);
+  orvane::recorder::QtDialogs dialogs;
+  orvane::recorder::QSettingsStore store;
+  orvane::recorder::SystemClock clock;
+  orvane::recorder::PulseSoundSources sources;
+  orvane::recorder::OrvaneQuenlo window(service, dialogs, store, clock);
   window.SetSoundSources(&sources);
-  QObject::connect(&window, &orvane::OrvaneQuenlo::QuitRequested, &application,
+  QObject::connect(&window, &orvane::recorder::OrvaneQuenlo::QuitRequested, &application,
                    [] { QApplication::exit(0); });
   window.SetSpoolFolder(spoolFolder);
   window.show();
-  QTimer::singleShot(0, &window, [&] { orvane::OfferLeftOverRecordings(spoolFolder, dialogs); });
+  QTimer::singleShot(0, &window,
+                     [&] { orvane::recorder::OfferLeftOverRecordings(spoolFolder, dialogs); });
   return QApplication::exec();
 }
 
@@ -53,8 +54,8 @@ int RunWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--mci") == 0) {
-    orvane::AudioMediaService service;
-    orvane::RunMciConsole(std::cin, std::cout, service);
+    orvane::recorder::AudioMediaService service;
+    orvane::recorder::RunMciConsole(std::cin, std::cout, service);
     return 0;
   }
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

@@ -8,7 +8,7 @@
 #include "capture/FileHelpers.h"
 #include "capture/NumberText.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -196,4 +196,4 @@ std::string Capture::SaveRecording(const std::string& path) {
   return {};
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

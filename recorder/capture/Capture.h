@@ -15,7 +15,7 @@
 #include "capture/RecordingState.h"
 #include "capture/SoundSources.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class Capture {
  public:
@@ -75,4 +75,4 @@ class Capture {
   std::string reply_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

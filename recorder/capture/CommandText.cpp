@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::recorder {
 
 std::int32_t BlockAlignment(std::int16_t sampleBits, std::int16_t channelCount) {
   const std::int32_t product = std::int32_t{sampleBits} * channelCount;
@@ -44,4 +44,4 @@ std::string Quoted(std::string_view fileName) {
   return text;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

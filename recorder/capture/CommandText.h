@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // Bytes per sample frame: bits x channels / 8, rounded to the nearest whole number with ties
 // to the even one (1 for 8-bit mono, 2 for 8-bit stereo or 16-bit mono, 4 for 16-bit stereo).
@@ -23,4 +23,4 @@ bool IsQuotable(std::string_view fileName);
 // The file name between double quotes; only for names that pass IsQuotable.
 std::string Quoted(std::string_view fileName);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

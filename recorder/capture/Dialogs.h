@@ -3,7 +3,7 @@
 // "Orvane Quenlo" with an OK button; tests record the texts.
 #include <string>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class Dialogs {
  public:
@@ -11,4 +11,4 @@ class Dialogs {
   virtual void ShowMessage(const std::string& text) = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace orvane {
+namespace orvane::recorder {
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
@@ -15,4 +15,4 @@ std::string GetShortName(const std::string& path) { return path; }
 
 bool HasSpace(std::string_view text) { return text.find(' ') != std::string_view::npos; }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

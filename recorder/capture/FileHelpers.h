@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // True when something (a file or a folder) exists at path; false also when the path cannot
 // be examined.
@@ -16,4 +16,4 @@ std::string GetShortName(const std::string& path);
 // True when text holds at least one blank (character 32).
 bool HasSpace(std::string_view text);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -5,7 +5,7 @@
 // name may hold blanks and any character except a double quote and control characters.
 #include <string>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class MediaService {
  public:
@@ -16,4 +16,4 @@ class MediaService {
   virtual int SendString(const std::string& command, std::string* reply) = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

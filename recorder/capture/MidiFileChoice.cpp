@@ -8,7 +8,7 @@
 
 #include "capture/service/MidiFileCheck.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 bool CanPlayMidiFile(const std::string& path) {
   std::error_code error;
@@ -24,4 +24,4 @@ bool CanPlayMidiFile(const std::string& path) {
   return IsPlayableMidiFile(bytes);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // True when path is a regular file of at most kLargestMidiFile bytes that the sequencer can
 // play (IsPlayableMidiFile); false when it cannot be read or is not such a file.
@@ -12,4 +12,4 @@ bool CanPlayMidiFile(const std::string& path);
 
 inline constexpr std::size_t kLargestMidiFile = 64 * 1024 * 1024;  // bytes, as the sequencer
 
-}  // namespace orvane
+}  // namespace orvane::recorder

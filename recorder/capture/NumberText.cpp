@@ -6,7 +6,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace orvane {
+namespace orvane::recorder {
 
 std::string NumberText(double value) {
   if (value == 0.0 || !std::isfinite(value)) value = 0.0;  // also turns -0 into 0
@@ -42,4 +42,4 @@ double ReadNumber(std::string_view reply) {
   return negative ? -value : value;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // A blank before a value >= 0 (a minus sign before a negative one), "." as the decimal
 // separator whatever the locale, no zero before the point when |value| < 1, at most 15
@@ -16,4 +16,4 @@ std::string NumberText(double value);
 // holds no number there (empty, text, "inf") reads as 0, and so does one out of range.
 double ReadNumber(std::string_view reply);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

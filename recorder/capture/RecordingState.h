@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvane {
+namespace orvane::recorder {
 
 struct RecordingState {
   // Format of new recordings; the start values are those used when nothing is stored.
@@ -21,7 +21,7 @@ struct RecordingState {
   // What the Statistics box shows: lines separated by "\r\n".
   std::string StatisticsText;
 
-  bool ManualRecording = true;   // false: programmed mode
+  bool ManualRecording = true;  // false: programmed mode
   // Programmed start and stop; also the start and end of the last manual recording. The
   // main window sets both when it loads.
   std::chrono::sys_seconds StartTime{};
@@ -47,4 +47,4 @@ struct RecordingState {
   bool RenamePending = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

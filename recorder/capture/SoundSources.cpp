@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::recorder {
 
 bool HasSource(const std::vector<SoundSource>& sources, const std::string& name) {
   return std::any_of(sources.begin(), sources.end(),
                      [&](const SoundSource& source) { return source.name == name; });
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

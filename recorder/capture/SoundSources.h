@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 struct SoundSource {
-  std::string name;         // the server's name, e.g. "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor"
+  std::string name;  // the server's name, e.g. "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor"
   std::string description;  // what the user reads, e.g. "Monitor of Built-in Audio Analog Stereo"
 };
 
@@ -23,4 +23,4 @@ class SoundSources {
 // True when `sources` holds one named `name`.
 bool HasSource(const std::vector<SoundSource>& sources, const std::string& name);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

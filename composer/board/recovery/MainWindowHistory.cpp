@@ -12,13 +12,14 @@
 #include "board/recovery/RecoveryTexts.h"
 #include "files/RecoveryFolder.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 void MainWindow::BuildUndoItems() {
   mUndo = mExtra->addAction(kUndoItem);
   mUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   mRedo = mExtra->addAction(kRedoItem);
-  mRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  mRedo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   connect(mUndo, &QAction::triggered, this, [this] { RestoreEdit(&Composer::UndoEdit); });
   connect(mRedo, &QAction::triggered, this, [this] { RestoreEdit(&Composer::RedoEdit); });
   connect(Recovery.get(), &RecoveryKeeper::failed, this,
@@ -57,24 +58,26 @@ void MainWindow::RestoreEdit(bool (Composer::*step)()) {
 }
 
 void MainWindow::OfferLeftOverSongs() {
-  const auto leftOvers = FindLeftOverRecoveries(
-      QFile::encodeName(Recovery->Folder()).toStdString(),
-      QFile::encodeName(Recovery->FilePath()).toStdString(), QCoreApplication::applicationPid(),
-      IsComposerRunning);
+  const auto leftOvers =
+      FindLeftOverRecoveries(QFile::encodeName(Recovery->Folder()).toStdString(),
+                             QFile::encodeName(Recovery->FilePath()).toStdString(),
+                             QCoreApplication::applicationPid(), IsComposerRunning);
   for (const LeftOverRecovery& leftOver : leftOvers) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(leftOver.Path));
-    const QString songFile = QFile::decodeName(QByteArray::fromStdString(leftOver.Owner.SongFileName));
-    const QString keptAt =
-        QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+    const QString songFile =
+        QFile::decodeName(QByteArray::fromStdString(leftOver.Owner.SongFileName));
+    const QString keptAt = QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
     const int answer = Ask->AskChoice(RecoveryQuestion(songFile, keptAt), kRecoveryButtons,
                                       kRestoreButton, kLaterButton);
     if (answer == kDiscardButton) {
-      if (const FileResult removed = RemoveRecoveryFile(leftOver.Path); !removed.Ok) ShowFailure(removed);
+      if (const FileResult removed = RemoveRecoveryFile(leftOver.Path); !removed.Ok)
+        ShowFailure(removed);
       continue;
     }
     if (answer != kRestoreButton) continue;
     const OutgoingSong outgoing = Recovery->Outgoing();
-    if (const FileResult read = Core.RestoreSong(leftOver.Path, leftOver.Owner.SongFileName); !read.Ok) {
+    if (const FileResult read = Core.RestoreSong(leftOver.Path, leftOver.Owner.SongFileName);
+        !read.Ok) {
       ShowFailure(read);
       continue;
     }
@@ -86,4 +89,4 @@ void MainWindow::OfferLeftOverSongs() {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -10,7 +10,7 @@
 #include <cerrno>
 #endif
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool IsComposerRunning(int64_t processId) {
 #endif
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 // Whether the composer that owns a recovery file still runs.
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::composer {
 
 // True when a process with this id (1..) runs and, where the system tells process names, has
 // this program's name: after a restart of the machine the id may belong to anything else.
@@ -13,4 +13,4 @@ bool IsComposerRunning(int64_t processId);
 // false where the system does not tell (then the process counts as running).
 bool IsEndedProcess(int64_t processId);
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -11,7 +11,7 @@
 #include "files/RecoveryFile.h"
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 namespace {
 
@@ -34,8 +34,9 @@ RecoveryKeeper::~RecoveryKeeper() { Writer.waitForDone(); }
 QString RecoveryKeeper::NewRecoveryPath() {
   // Two names made within one millisecond must still differ.
   LastStamp = std::max<int64_t>(QDateTime::currentMSecsSinceEpoch(), LastStamp + 1);
-  return QDir(FolderPath).filePath(
-      QString::fromStdString(RecoveryFileName(QCoreApplication::applicationPid(), LastStamp)));
+  return QDir(FolderPath)
+      .filePath(
+          QString::fromStdString(RecoveryFileName(QCoreApplication::applicationPid(), LastStamp)));
 }
 
 bool RecoveryKeeper::HasUnwrittenChanges() const {
@@ -86,8 +87,9 @@ void RecoveryKeeper::Write(const QString& thenRemove) {
     if (result.Ok && !leftOver.empty()) result = RemoveRecoveryFile(leftOver);
     const bool ok = result.Ok;
     const QString message = QString::fromStdString(result.Message);
-    QMetaObject::invokeMethod(this, [this, ok, message, revision] { Finished(ok, message, revision); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ok, message, revision] { Finished(ok, message, revision); },
+        Qt::QueuedConnection);
   });
 }
 
@@ -97,8 +99,8 @@ void RecoveryKeeper::Remove() {
     const FileResult result = RemoveRecoveryFile(path);
     const bool ok = result.Ok;
     const QString message = QString::fromStdString(result.Message);
-    QMetaObject::invokeMethod(this, [this, ok, message] { Finished(ok, message, 0); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ok, message] { Finished(ok, message, 0); }, Qt::QueuedConnection);
   });
 }
 
@@ -154,8 +156,8 @@ void RecoveryKeeper::SetAside(const OutgoingSong& replaced) {
     if (result.Ok) result = RemoveRecoveryFile(own);
     const bool ok = result.Ok;
     const QString message = QString::fromStdString(result.Message);
-    QMetaObject::invokeMethod(this, [this, ok, message] { Finished(ok, message, 0); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ok, message] { Finished(ok, message, 0); }, Qt::QueuedConnection);
   });
 }
 
@@ -175,4 +177,4 @@ void RecoveryKeeper::WaitForWrites() {
   QCoreApplication::sendPostedEvents(this);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -13,7 +13,7 @@
 
 #include "history/AutosaveSchedule.h"
 
-namespace orvane {
+namespace orvane::composer {
 
 class Composer;
 struct Song;
@@ -81,4 +81,4 @@ class RecoveryKeeper : public QObject {
   bool Failing = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::composer {
 
 inline const QString kUndoItem = QStringLiteral("Undo");
 inline const QString kRedoItem = QStringLiteral("Redo");
@@ -13,12 +13,12 @@ enum RecoveryButton { kRestoreButton = 0, kDiscardButton = 1, kLaterButton = 2 }
 
 // The question for a left-over recovery file; songFile may be empty, keptAt is its write time.
 inline QString RecoveryQuestion(const QString& songFile, const QString& keptAt) {
-  const QString what = songFile.isEmpty()
-                           ? QStringLiteral("a new song")
-                           : QStringLiteral("the song \"%1\"").arg(songFile);
-  return QStringLiteral("Orvane Tarnello ended before %1 was saved. A copy of it was kept at %2.\n\n"
-                        "Restore the copy, discard it, or decide later?")
+  const QString what = songFile.isEmpty() ? QStringLiteral("a new song")
+                                          : QStringLiteral("the song \"%1\"").arg(songFile);
+  return QStringLiteral(
+             "Orvane Tarnello ended before %1 was saved. A copy of it was kept at %2.\n\n"
+             "Restore the copy, discard it, or decide later?")
       .arg(what, keptAt);
 }
 
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -17,12 +17,14 @@
 #include "backends/SoundFontLocator.h"
 #include "files/TempFolder.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 class SoundFontVariable {
  public:
-  explicit SoundFontVariable(const std::string& value) { setenv(kSoundFontVariable, value.c_str(), 1); }
+  explicit SoundFontVariable(const std::string& value) {
+    setenv(kSoundFontVariable, value.c_str(), 1);
+  }
   ~SoundFontVariable() { unsetenv(kSoundFontVariable); }
 };
 
@@ -38,8 +40,9 @@ TEST(SoundFontLocator, TheVariableComesFirstButOnlyForARegularFile) {
     std::string Variable;
     std::string Expected;
   };
-  for (const Case& c : {Case{chosen, chosen}, Case{pipe, fallback}, Case{folder.PathOf("none.sf2"), fallback},
-                        Case{folder.Path().string(), fallback}}) {
+  for (const Case& c :
+       {Case{chosen, chosen}, Case{pipe, fallback}, Case{folder.PathOf("none.sf2"), fallback},
+        Case{folder.Path().string(), fallback}}) {
     SoundFontVariable variable(c.Variable);
     EXPECT_EQ(FindSoundFont(), c.Expected) << c.Variable;
   }
@@ -102,10 +105,12 @@ std::string ChildStandardError(bool debugging) {
   close(pipeEnds[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   close(pipeEnds[0]);
   int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
     return "the child failed";
   return text;
 }
@@ -121,4 +126,4 @@ TEST(SystemMidiOutput, TheMidiLibrariesSayNothingUnlessDebugging) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

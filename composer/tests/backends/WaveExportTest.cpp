@@ -15,7 +15,7 @@
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::ReadWave;
@@ -59,7 +59,9 @@ TEST(WaveExport, RendersTheNotesAtTheirTimesAsSixteenBitStereo) {
   // Measured inside each note, clear of its attack and of the other note's release.
   const size_t window = 2 * kColumnFrames;
   const size_t firstNote = kColumnFrames, secondNote = 5 * kColumnFrames;
-  const auto energy = [&](double hz, size_t at) { return ToneEnergy(wave.Mono, 44100, hz, at, window); };
+  const auto energy = [&](double hz, size_t at) {
+    return ToneEnergy(wave.Mono, 44100, hz, at, window);
+  };
   EXPECT_GT(energy(440, firstNote), 20 * energy(659.26, firstNote));
   EXPECT_GT(energy(440, firstNote), 20 * energy(523.25, firstNote));
   EXPECT_GT(energy(659.26, secondNote), 20 * energy(440, secondNote));
@@ -74,8 +76,8 @@ TEST(WaveExport, HiddenTracksAreNotRenderedNorLengthenTheSong) {
   visible[5] = false;
   ASSERT_TRUE(WriteWaveFile(*song, visible, folder.PathOf("a.wav")).Ok);
   const test::WaveContents wave = ReadWave(folder.PathOf("a.wav"));
-  EXPECT_NEAR(static_cast<long>(wave.Mono.size()), 4 * kColumnFrames + kReleaseTailMs * 44100 / 1000,
-              kColumnFrames);
+  EXPECT_NEAR(static_cast<long>(wave.Mono.size()),
+              4 * kColumnFrames + kReleaseTailMs * 44100 / 1000, kColumnFrames);
 }
 
 TEST(WaveExport, FailuresLeaveWhatWasThereAndSayWhy) {
@@ -101,7 +103,8 @@ TEST(WaveExport, FailuresLeaveWhatWasThereAndSayWhy) {
     EXPECT_NE(result.Message.find(c.Path), std::string::npos) << result.Message;
   }
   EXPECT_EQ(test::ReadWholeFile(out), "earlier");
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bad.sf2", "keep.wav"})) << "no partial file is left";
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bad.sf2", "keep.wav"}))
+      << "no partial file is left";
 }
 
 TEST(WaveExport, CancelledRenderWritesNothing) {
@@ -109,10 +112,11 @@ TEST(WaveExport, CancelledRenderWritesNothing) {
   auto song = TwoToneSong();
   song->Tempo = 20;  // long enough to be asked about progress
   int calls = 0;
-  const FileResult result = WriteWaveFile(*song, kAllVisible, folder.PathOf("c.wav"), {}, [&](double) {
-    ++calls;
-    return false;
-  });
+  const FileResult result =
+      WriteWaveFile(*song, kAllVisible, folder.PathOf("c.wav"), {}, [&](double) {
+        ++calls;
+        return false;
+      });
   EXPECT_FALSE(result.Ok);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(folder.Names().empty());
@@ -121,7 +125,8 @@ TEST(WaveExport, CancelledRenderWritesNothing) {
 class ExportWaveCommand : public ::testing::Test {
  protected:
   int Run(const std::vector<std::string>& args) {
-    const WaveWriter writer = [](const Song& song, const TrackFlags& visible, const std::string& path) {
+    const WaveWriter writer = [](const Song& song, const TrackFlags& visible,
+                                 const std::string& path) {
       return WriteWaveFile(song, visible, path);
     };
     return RunCommandLine(args, out, err, writer);
@@ -151,4 +156,4 @@ TEST_F(ExportWaveCommand, HelpShowsIt) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 WaveContents ReadWave(const std::string& path) {
   WaveContents contents;
@@ -22,13 +22,15 @@ WaveContents ReadWave(const std::string& path) {
   contents.Mono.resize(static_cast<size_t>(read));
   for (sf_count_t f = 0; f < read; ++f) {
     float sum = 0;
-    for (int c = 0; c < info.channels; ++c) sum += frames[static_cast<size_t>(f * info.channels + c)];
+    for (int c = 0; c < info.channels; ++c)
+      sum += frames[static_cast<size_t>(f * info.channels + c)];
     contents.Mono[static_cast<size_t>(f)] = sum / static_cast<float>(info.channels);
   }
   return contents;
 }
 
-double ToneEnergy(const std::vector<float>& mono, int sampleRate, double frequency, size_t first, size_t count) {
+double ToneEnergy(const std::vector<float>& mono, int sampleRate, double frequency, size_t first,
+                  size_t count) {
   const size_t end = std::min(mono.size(), first + count);
   const double coefficient = 2.0 * std::cos(2.0 * M_PI * frequency / sampleRate);
   double previous = 0, beforePrevious = 0;
@@ -37,7 +39,8 @@ double ToneEnergy(const std::vector<float>& mono, int sampleRate, double frequen
     beforePrevious = previous;
     previous = current;
   }
-  return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+  return previous * previous + beforePrevious * beforePrevious -
+         coefficient * previous * beforePrevious;
 }
 
 double Loudness(const std::vector<float>& mono, size_t first, size_t count) {
@@ -48,4 +51,4 @@ double Loudness(const std::vector<float>& mono, size_t first, size_t count) {
   return std::sqrt(sum / static_cast<double>(end - first));
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

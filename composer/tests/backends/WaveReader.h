@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 struct WaveContents {
   bool Opened = false;
@@ -17,9 +17,10 @@ struct WaveContents {
 WaveContents ReadWave(const std::string& path);
 
 // Goertzel power of frequency (Hz) over samples [first, first + count) of mono.
-double ToneEnergy(const std::vector<float>& mono, int sampleRate, double frequency, size_t first, size_t count);
+double ToneEnergy(const std::vector<float>& mono, int sampleRate, double frequency, size_t first,
+                  size_t count);
 
 // Root mean square over samples [first, first + count).
 double Loudness(const std::vector<float>& mono, size_t first, size_t count);
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -5,7 +5,7 @@
 #include "model/Composer.h"
 #include "model/NoteWriter.h"
 
-using namespace orvane;
+using namespace orvane::composer;
 
 namespace {
 
@@ -200,7 +200,8 @@ class BoardPainterTest : public QObject {
     board.Painter.DrawSelectionBand(6, 8);
     QVERIFY(board.Painter.Image() != before);
     board.Painter.PutColumn(7);
-    QVERIFY(board.Painter.Image().pixelColor(6 * 16, 100) == QColor(0, 0, 255));  // outside the strip
+    QVERIFY(board.Painter.Image().pixelColor(6 * 16, 100) ==
+            QColor(0, 0, 255));  // outside the strip
     board.Painter.GetBox();
     board.Painter.DrawSelectionBand(1, 30);
     board.Painter.PutBox();
@@ -215,9 +216,9 @@ class BoardPainterTest : public QObject {
     board.Painter.GetRow(2);
     const QRect touched = board.Painter.DrawNoteFrame(3, 5, 2, TrackColor(0));
     const QColor red = Of(TrackColor(0));
-    QCOMPARE(Pixel(board.Painter, 50, 34), red);   // outline top at 16 * 3 + 2
-    QCOMPARE(Pixel(board.Painter, 60, 40), kWhite);  // blanked inside
-    QCOMPARE(Pixel(board.Painter, 94, 40), red);   // right side at 16 * 5 + 14
+    QCOMPARE(Pixel(board.Painter, 50, 34), red);                     // outline top at 16 * 3 + 2
+    QCOMPARE(Pixel(board.Painter, 60, 40), kWhite);                  // blanked inside
+    QCOMPARE(Pixel(board.Painter, 94, 40), red);                     // right side at 16 * 5 + 14
     QCOMPARE(Pixel(board.Painter, 96, 40), Of(TrackLightColor(1)));  // beyond the frame
     QVERIFY(touched.contains(QRect(48, 32, 48, 15)));
   }

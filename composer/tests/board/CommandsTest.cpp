@@ -12,8 +12,8 @@
 #include "tests/board/RecordingPlayback.h"
 #include "tests/board/WindowFixture.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::composer;
+using namespace orvane::composer::test;
 
 namespace {
 
@@ -167,8 +167,13 @@ class CommandsTest : public QObject {
     // 96 ticks a quarter: a quarter of a drum key the percussion set lacks, then one of middle C.
     const QByteArray midi = QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60", 14) +
                             QByteArray("MTrk\0\0\0\x14", 8) +
-                            QByteArray("\0\x99\x14\x64" "\x60\x89\x14\0"
-                                       "\0\x90\x3c\x64" "\x60\x80\x3c\0" "\0\xff\x2f\0", 20);
+                            QByteArray(
+                                "\0\x99\x14\x64"
+                                "\x60\x89\x14\0"
+                                "\0\x90\x3c\x64"
+                                "\x60\x80\x3c\0"
+                                "\0\xff\x2f\0",
+                                20);
     const QString path = fixture.Files.path() + "/tune.dat";
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -225,7 +230,10 @@ class CommandsTest : public QObject {
     const QString program = fixture.Files.path() + "/program";
     QFile file(program);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + QByteArray(" 12,4\r\n", 7));
+    file.write(QByteArray("\x7f"
+                          "ELF\x02\x01\x01\0\0\0",
+                          10) +
+               QByteArray(" 12,4\r\n", 7));
     file.close();
     const QByteArray programBytes = ReadAll(program);
 
@@ -326,7 +334,8 @@ class CommandsTest : public QObject {
     QVERIFY(fixture.Core().UseAlphaBlending);
     if (QFileInfo(fixture.ProgramFolder.path()).isWritable()) return;  // running as root
     QCOMPARE(ReadAll(fixture.UserFolder.path() + "/Orvane Tarnello.dat"), QByteArray(" 1 \r\n"));
-    QFile::setPermissions(fixture.ProgramFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(fixture.ProgramFolder.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 
   void TempoBarAndRewind() {
@@ -358,9 +367,11 @@ class CommandsTest : public QObject {
     for (QWidget* control : locked) QVERIFY(!control->isEnabled());
     for (QAction* item : {w.mNew, w.mOpen, w.mSave, w.mSaveAs, w.mExporttoMidi, w.mFlipNotes})
       QVERIFY(!item->isEnabled());
-    for (QWidget* control : std::vector<QWidget*>{w.PlayAndStop[0], w.PlayAndStop[1], w.HScroll2, w.HScroll1, w.VScroll1})
+    for (QWidget* control : std::vector<QWidget*>{w.PlayAndStop[0], w.PlayAndStop[1], w.HScroll2,
+                                                  w.HScroll1, w.VScroll1})
       QVERIFY(control->isEnabled());
-    for (QAction* item : {w.mExit, w.mUseAlphaBlending, w.mReverseNotes, w.Device[0]}) QVERIFY(item->isEnabled());
+    for (QAction* item : {w.mExit, w.mUseAlphaBlending, w.mReverseNotes, w.Device[0]})
+      QVERIFY(item->isEnabled());
     w.PlayAndStop[0]->click();  // Play while playing does nothing
     QCOMPARE(playback.Plays, 1);
 

@@ -8,13 +8,14 @@
 #include "model/NoteWriter.h"
 #include "tests/board/WindowFixture.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::composer;
+using namespace orvane::composer::test;
 
 namespace {
 
 std::vector<uint32_t> Program(int channel, int program) {
-  return {PackBankSelectMsb(channel), PackBankSelectLsb(channel), PackProgramChange(channel, program)};
+  return {PackBankSelectMsb(channel), PackBankSelectLsb(channel),
+          PackProgramChange(channel, program)};
 }
 
 std::vector<uint32_t> Join(std::initializer_list<std::vector<uint32_t>> parts) {
@@ -40,9 +41,11 @@ class MouseEditingTest : public QObject {
 
     fixture.Press(Qt::LeftButton, WindowFixture::Cell(5, 3));
     const int row = core.TopRow + 3;
-    QCOMPARE(fixture.Output.Messages(),
-             Join({{PackNoteOn(0, 127 - row, 127)}, Program(1, 24), {PackNoteOn(1, 67, 127)}, Program(3, 0),
-                   {PackNoteOn(3, 127, 127)}}));
+    QCOMPARE(fixture.Output.Messages(), Join({{PackNoteOn(0, 127 - row, 127)},
+                                              Program(1, 24),
+                                              {PackNoteOn(1, 67, 127)},
+                                              Program(3, 0),
+                                              {PackNoteOn(3, 127, 127)}}));
     // Only the outline of the cell shows; the song is unchanged until the release.
     const QColor red(255, 0, 0);
     QCOMPARE(fixture.BoardPixel(16 * 5 + 2, 16 * 3 + 2), red);
@@ -54,9 +57,11 @@ class MouseEditingTest : public QObject {
     QCOMPARE(core.NoteGrid[0][6], kEmptyCell);
     fixture.Output.Sent.clear();
     fixture.Release(Qt::LeftButton, WindowFixture::Cell(8, 6));
-    QCOMPARE(fixture.Output.Messages(),
-             Join({{PackNoteOff(0, 127 - row)}, Program(1, 24), {PackNoteOff(1, 67)}, Program(3, 0),
-                   {PackNoteOff(3, 127)}}));
+    QCOMPARE(fixture.Output.Messages(), Join({{PackNoteOff(0, 127 - row)},
+                                              Program(1, 24),
+                                              {PackNoteOff(1, 67)},
+                                              Program(3, 0),
+                                              {PackNoteOff(3, 127)}}));
     QCOMPARE(core.NoteGrid[0][5], int16_t(row));
     for (int c = 6; c <= 8; ++c) QCOMPARE(core.NoteGrid[0][c], int16_t(row + 1000));
     QCOMPARE(core.NoteGrid[0][9], kEmptyCell);
@@ -70,10 +75,14 @@ class MouseEditingTest : public QObject {
     QTest::addColumn<QPointF>("release");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
-    QTest::newRow("press and release in one cell") << WindowFixture::Cell(4, 2) << WindowFixture::Cell(4, 2) << 4 << 4;
-    QTest::newRow("release left of the press") << WindowFixture::Cell(10, 2) << WindowFixture::Cell(3, 2) << 10 << 10;
-    QTest::newRow("release beyond the right edge") << WindowFixture::Cell(37, 2) << QPointF(900, 30) << 37 << 39;
-    QTest::newRow("press on the last pixel column") << QPointF(640, 30) << QPointF(640, 30) << 39 << 39;
+    QTest::newRow("press and release in one cell")
+        << WindowFixture::Cell(4, 2) << WindowFixture::Cell(4, 2) << 4 << 4;
+    QTest::newRow("release left of the press")
+        << WindowFixture::Cell(10, 2) << WindowFixture::Cell(3, 2) << 10 << 10;
+    QTest::newRow("release beyond the right edge")
+        << WindowFixture::Cell(37, 2) << QPointF(900, 30) << 37 << 39;
+    QTest::newRow("press on the last pixel column")
+        << QPointF(640, 30) << QPointF(640, 30) << 39 << 39;
   }
   void DrawLengths() {
     QFETCH(QPointF, press);
@@ -145,7 +154,8 @@ class MouseEditingTest : public QObject {
     WindowFixture fixture;
     Composer& core = fixture.Core();
     WriteNote(core, 0, 60, 2, 6, 5);  // columns 2..7
-    fixture.Window().HScroll1->setValue(fixture.Window().HScroll1->minimum() + 4);  // view from column 4
+    fixture.Window().HScroll1->setValue(fixture.Window().HScroll1->minimum() +
+                                        4);  // view from column 4
     fixture.Output.Sent.clear();
     // On another row than the note's, over a held cell whose first cell is left of the view.
     fixture.Press(Qt::RightButton, WindowFixture::Cell(1, 20));

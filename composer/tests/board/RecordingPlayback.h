@@ -2,7 +2,7 @@
 // PlaybackControls for window tests: counts what the window asked and plays nothing.
 #include "board/PlaybackControls.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 class RecordingPlayback : public PlaybackControls {
  public:
@@ -13,4 +13,4 @@ class RecordingPlayback : public PlaybackControls {
   int Plays = 0, Stops = 0, Previews = 0, Ends = 0;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -15,11 +15,11 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: composer_screenshot SONG.mia OUT.png\n");
     return 2;
   }
-  orvane::WindowSetup setup;
+  orvane::composer::WindowSetup setup;
   setup.SongArgument = QString::fromLocal8Bit(argv[1]);
   setup.ProgramFolder = QStringLiteral("/nonexistent-screenshot-folder");
   setup.UserFolder = QStringLiteral("/nonexistent-screenshot-folder");
-  orvane::MainWindow window(setup);
+  orvane::composer::MainWindow window(setup);
   // Without a window manager "maximized" means nothing; take the whole screen instead.
   window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
   window.show();

@@ -12,7 +12,7 @@
 
 #include "board/Dialogs.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 struct FileDialogCall {
   QString Kind;  // "open" or "save"
@@ -35,10 +35,12 @@ class ScriptedDialogs : public Dialogs {
     OkCancelAnswers.pop_front();
     return answer;
   }
-  QString OpenFileName(const QString& title, const QString& fileName, const QString& filter) override {
+  QString OpenFileName(const QString& title, const QString& fileName,
+                       const QString& filter) override {
     return Answer({"open", title, fileName, filter});
   }
-  QString SaveFileName(const QString& title, const QString& fileName, const QString& filter) override {
+  QString SaveFileName(const QString& title, const QString& fileName,
+                       const QString& filter) override {
     return Answer({"save", title, fileName, filter});
   }
 
@@ -79,4 +81,4 @@ class ScriptedDialogs : public Dialogs {
   }
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

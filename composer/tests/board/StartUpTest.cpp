@@ -14,8 +14,8 @@
 #include "model/NoteWriter.h"
 #include "tests/board/WindowFixture.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::composer;
+using namespace orvane::composer::test;
 
 namespace {
 
@@ -38,7 +38,8 @@ QString SongWithTempo(const QString& folder, int tempo, int trackInstrument) {
 void Wheel(WindowFixture& fixture, QPoint delta, Qt::KeyboardModifiers keys) {
   QWidget* board = fixture.Board();
   const QPointF at(50, 50);
-  QWheelEvent event(at, board->mapToGlobal(at), QPoint(), delta, Qt::NoButton, keys, Qt::NoScrollPhase, false);
+  QWheelEvent event(at, board->mapToGlobal(at), QPoint(), delta, Qt::NoButton, keys,
+                    Qt::NoScrollPhase, false);
   QApplication::sendEvent(board, &event);
 }
 
@@ -139,7 +140,8 @@ class StartUpTest : public QObject {
     WindowFixture fixture;
     // Mapper opened first, then bank select and program 0 on channel 0, and no note.
     QCOMPARE(fixture.Output.DeviceCalls.back(), std::string("open -1"));
-    const std::vector<uint32_t> expected = {PackBankSelectMsb(0), PackBankSelectLsb(0), PackProgramChange(0, 0)};
+    const std::vector<uint32_t> expected = {PackBankSelectMsb(0), PackBankSelectLsb(0),
+                                            PackProgramChange(0, 0)};
     std::vector<uint32_t> sent = fixture.Output.Messages();
     QVERIFY(sent.size() >= 3);
     QCOMPARE(std::vector<uint32_t>(sent.end() - 3, sent.end()), expected);
@@ -160,11 +162,15 @@ class StartUpTest : public QObject {
       QKeySequence Shortcut;
     };
     const std::vector<Item> items = {
-        {w.mNew, "New", QKeySequence("Ctrl+N")},         {w.mOpen, "Open", QKeySequence("Ctrl+O")},
-        {w.mSave, "Save", QKeySequence("Ctrl+S")},       {w.mSaveAs, "Save as...", QKeySequence()},
+        {w.mNew, "New", QKeySequence("Ctrl+N")},
+        {w.mOpen, "Open", QKeySequence("Ctrl+O")},
+        {w.mSave, "Save", QKeySequence("Ctrl+S")},
+        {w.mSaveAs, "Save as...", QKeySequence()},
         {w.mExporttoMidi, "Export to Midi", QKeySequence("Ctrl+E")},
-        {w.mExit, "Exit", QKeySequence("Ctrl+X")},       {w.mUseAlphaBlending, "Use Alpha Blending", QKeySequence()},
-        {w.mReverseNotes, "Reverse Notes", QKeySequence()}, {w.mFlipNotes, "Flip Notes", QKeySequence()},
+        {w.mExit, "Exit", QKeySequence("Ctrl+X")},
+        {w.mUseAlphaBlending, "Use Alpha Blending", QKeySequence()},
+        {w.mReverseNotes, "Reverse Notes", QKeySequence()},
+        {w.mFlipNotes, "Flip Notes", QKeySequence()},
     };
     for (const Item& item : items) {
       QCOMPARE(item.Action->text(), item.Text);

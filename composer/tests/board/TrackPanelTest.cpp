@@ -1,7 +1,7 @@
 // The track panel on the window: edit buttons and hide boxes, their enable rules, the instrument
 // box following the edit track, the board redrawn without hidden tracks, and the focus rules.
-#include <QSignalSpy>
 #include <QAbstractItemView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "board/TrackPanel.h"
@@ -10,8 +10,8 @@
 #include "tests/board/RecordingPlayback.h"
 #include "tests/board/WindowFixture.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::composer;
+using namespace orvane::composer::test;
 
 class TrackPanelTest : public QObject {
   Q_OBJECT
@@ -86,8 +86,9 @@ class TrackPanelTest : public QObject {
     MainWindow& w = fixture.Window();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    for (QWidget* button : {static_cast<QWidget*>(w.Tracks->TrackSel[2]), static_cast<QWidget*>(w.FunctionBut[1]),
-                            static_cast<QWidget*>(w.CopyBut)}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(w.Tracks->TrackSel[2]), static_cast<QWidget*>(w.FunctionBut[1]),
+          static_cast<QWidget*>(w.CopyBut)}) {
       button->setFocus(Qt::TabFocusReason);
       QVERIFY2(w.MusicBox->hasFocus(), qPrintable(button->objectName()));
     }

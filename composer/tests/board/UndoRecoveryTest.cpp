@@ -20,8 +20,8 @@
 #include "tests/board/RecordingPlayback.h"
 #include "tests/board/WindowFixture.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::composer;
+using namespace orvane::composer::test;
 
 namespace {
 
@@ -44,7 +44,8 @@ QString PlantLeftOver(const QTemporaryDir& folder, const std::string& songFile, 
   Song song;
   WriteNote(song, 2, 44, 7, 3, 61);
   song.Tempo = 180;
-  const QString path = folder.filePath(QString::fromStdString(RecoveryFileName(kEndedProcess, stamp)));
+  const QString path =
+      folder.filePath(QString::fromStdString(RecoveryFileName(kEndedProcess, stamp)));
   const FileResult written = WriteRecoveryFile(Native(path), song, {kEndedProcess, songFile});
   if (!written.Ok) qFatal("%s", written.Message.c_str());
   return path;
@@ -79,7 +80,8 @@ class UndoRecoveryTest : public QObject {
     QCOMPARE(w.mUndo->text(), QString("Undo"));
     QCOMPARE(w.mRedo->text(), QString("Redo"));
     QCOMPARE(w.mUndo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
-    QCOMPARE(w.mRedo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    QCOMPARE(w.mRedo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
   }
 
   void ItemsAreEnabledOnlyWithSomethingToUndoOrRedoAndNeverDuringPlayback() {
@@ -128,7 +130,8 @@ class UndoRecoveryTest : public QObject {
     Key(fixture, QKeySequence("Ctrl+Z"));
     for (int c = 0; c <= kLastColumn; ++c) QCOMPARE(core.NoteGrid[0][c], kEmptyCell);
     // The board shows it: the note's cells are white again.
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 5 + 8, 16 * 3 + 8), QColor(Qt::white));
+    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 5 + 8, 16 * 3 + 8),
+             QColor(Qt::white));
 
     Key(fixture, QKeySequence("Ctrl+Y"));
     QCOMPARE(core.NoteGrid[0][9], int16_t(row + kHeldOffset));
@@ -199,11 +202,15 @@ class UndoRecoveryTest : public QObject {
     MainWindow& w = fixture.Window();
     DrawNote(fixture, 4, 6, 2);
     const QString recovery = w.Recovery->FilePath();
-    QCOMPARE(QFileInfo(recovery).absolutePath(), QFileInfo(fixture.DataFolder.path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(recovery).absolutePath(),
+             QFileInfo(fixture.DataFolder.path()).absoluteFilePath());
     QVERIFY(!QFile::exists(recovery));
-    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(QDir(w.Recovery->Folder()).filePath(
-                                          QFileInfo(recovery).completeBaseName() + ".owner")); },
-                            10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return QFile::exists(QDir(w.Recovery->Folder())
+                                   .filePath(QFileInfo(recovery).completeBaseName() + ".owner"));
+        },
+        10000));
     auto read = std::make_unique<Song>();
     QVERIFY(ReadSongFile(Native(recovery), *read).Ok);
     QCOMPARE(read->NoteGrid, fixture.Core().NoteGrid);
@@ -271,7 +278,8 @@ class UndoRecoveryTest : public QObject {
     auto read = std::make_unique<Song>();
     QVERIFY(ReadSongFile(Native(keptSong), *read).Ok);
     QVERIFY(HoldsNote(read->NoteGrid[0][4]));
-    QCOMPARE(ReadRecoveryOwner(Native(keptSong)), (RecoveryOwner{QCoreApplication::applicationPid(), ""}));
+    QCOMPARE(ReadRecoveryOwner(Native(keptSong)),
+             (RecoveryOwner{QCoreApplication::applicationPid(), ""}));
 
     DrawNote(fixture, 8, 8, 2);
     fixture.Dialogs.FileAnswers.push_back(fixture.Files.filePath("saved.mia"));
@@ -328,7 +336,8 @@ class UndoRecoveryTest : public QObject {
     fixture.Recreate("\"my song.mia\"");
     DrawNote(fixture, 4, 6, 2);
     fixture.Window().mExit->trigger();
-    QCOMPARE(ReadRecoveryOwner(Native(fixture.Window().Recovery->FilePath())).SongFileName, Native(song));
+    QCOMPARE(ReadRecoveryOwner(Native(fixture.Window().Recovery->FilePath())).SongFileName,
+             Native(song));
 
     QVERIFY(QDir::setCurrent(elsewhere.path()));
     fixture.Dialogs.ChoiceAnswers = {kRestoreButton};
@@ -367,7 +376,8 @@ class UndoRecoveryTest : public QObject {
     auto read = std::make_unique<Song>();
     QVERIFY(ReadSongFile(Native(w.Recovery->FilePath()), *read).Ok);
     QCOMPARE(read->NoteGrid, core.NoteGrid);
-    QCOMPARE(ReadRecoveryOwner(Native(w.Recovery->FilePath())).SongFileName, std::string("/songs/lost tune.mia"));
+    QCOMPARE(ReadRecoveryOwner(Native(w.Recovery->FilePath())).SongFileName,
+             std::string("/songs/lost tune.mia"));
   }
 
   void DiscardRemovesTheFileAndLaterKeepsIt() {
@@ -422,14 +432,17 @@ class UndoRecoveryTest : public QObject {
     // This process's own id on a file that is not its own: an earlier process had the id.
     const QString earlier = fixture.DataFolder.filePath(
         QString::fromStdString(RecoveryFileName(QCoreApplication::applicationPid(), 5)));
-    QVERIFY(WriteRecoveryFile(Native(earlier), Song(), {QCoreApplication::applicationPid(), ""}).Ok);
-    const QString broken = fixture.DataFolder.filePath(QString::fromStdString(RecoveryFileName(kEndedProcess, 2)));
+    QVERIFY(
+        WriteRecoveryFile(Native(earlier), Song(), {QCoreApplication::applicationPid(), ""}).Ok);
+    const QString broken =
+        fixture.DataFolder.filePath(QString::fromStdString(RecoveryFileName(kEndedProcess, 2)));
     QFile file(broken);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("12,1012,-1\n%~ garbage\n-1\n");
     file.close();
-    std::filesystem::last_write_time(Native(broken), std::filesystem::last_write_time(Native(earlier)) -
-                                                         std::chrono::seconds(60));
+    std::filesystem::last_write_time(
+        Native(broken),
+        std::filesystem::last_write_time(Native(earlier)) - std::chrono::seconds(60));
     fixture.Dialogs.ChoiceAnswers = {2, 0};  // newest first: Later for the earlier id, then Restore
     fixture.Recreate();
     QCOMPARE(fixture.Dialogs.Choices.size(), 2);

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 WindowFixture::WindowFixture(const QString& songArgument, int clientWidth, int clientHeight)
     : ClientWidth(clientWidth), ClientHeight(clientHeight) {
@@ -30,7 +30,8 @@ void WindowFixture::Resize(int clientWidth, int clientHeight) {
   QApplication::processEvents();
 }
 
-void WindowFixture::Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
+void WindowFixture::Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                         QPointF at) {
   QWidget* board = Board();
   QMouseEvent event(type, at, board->mapToGlobal(at), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(board, &event);
@@ -40,10 +41,12 @@ void WindowFixture::Press(Qt::MouseButton button, QPointF at, Qt::MouseButtons a
   Send(QEvent::MouseButtonPress, button, alsoHeld | button, at);
 }
 
-void WindowFixture::Move(Qt::MouseButtons held, QPointF at) { Send(QEvent::MouseMove, Qt::NoButton, held, at); }
+void WindowFixture::Move(Qt::MouseButtons held, QPointF at) {
+  Send(QEvent::MouseMove, Qt::NoButton, held, at);
+}
 
 void WindowFixture::Release(Qt::MouseButton button, QPointF at, Qt::MouseButtons stillHeld) {
   Send(QEvent::MouseButtonRelease, button, stillHeld, at);
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -10,7 +10,7 @@
 #include "support/RecordingMidiOutput.h"
 #include "tests/board/ScriptedDialogs.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 class WindowFixture {
  public:
@@ -41,7 +41,7 @@ class WindowFixture {
   QTemporaryDir ProgramFolder;
   QTemporaryDir UserFolder;
   QTemporaryDir DataFolder;  // recovery files
-  QTemporaryDir Files;  // for songs and exports
+  QTemporaryDir Files;       // for songs and exports
   RecordingMidiOutput Output;
   ScriptedDialogs Dialogs;
 
@@ -51,4 +51,4 @@ class WindowFixture {
   int ClientWidth, ClientHeight;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "edit/SongFixture.h"
 
-namespace orvane::testing {
+namespace orvane::composer::testing {
 namespace {
 
 // ---- Copy and Cut without a usable selection -------------------------------------------------
@@ -243,8 +243,8 @@ TEST_P(InsertSpaceTest, StaysInsideTheSongForAnyWidth) {
 INSTANTIATE_TEST_SUITE_P(
     Widths, InsertSpaceTest,
     ::testing::Values(InsertCase{"One", 1, {{11, 1, 1, 1}, {501, 1, 2, 2}}},
-                      InsertCase{"PushesTheLaterMarkerTo990", 490,
-                                 {{500, 1, 1, 1}, {990, 1, 2, 2}}},
+                      InsertCase{
+                          "PushesTheLaterMarkerTo990", 490, {{500, 1, 1, 1}, {990, 1, 2, 2}}},
                       InsertCase{"LaterMarkerFallsOff", 501, {{511, 1, 1, 1}}},
                       InsertCase{"FirstMarkerReaches1000", 990, {{1000, 1, 1, 1}}},
                       InsertCase{"EverythingFallsOff", 991, {}},
@@ -293,4 +293,4 @@ TEST_F(SongTest, PasteInsertNearTheEndPushesOutWhatWasThere) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::composer::testing

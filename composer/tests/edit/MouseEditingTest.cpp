@@ -12,7 +12,7 @@
 #include "midi/MessageText.h"
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane::testing {
+namespace orvane::composer::testing {
 namespace {
 
 using test::MessageTexts;
@@ -42,9 +42,11 @@ TEST(BoardCellAtTest, RoundsHalvesToEvenThenDividesTowardZero) {
   const struct {
     double Pixel;
     int Cell;
-  } cases[] = {{0, 0},     {15, 0},    {15.4, 0},   {15.5, 1},  {14.5, 0},   {16.5, 1},
-               {31.5, 2},  {-15, 0},   {-15.5, -1}, {-16, -1},  {-8.5, 0},   {639, 39},
-               {640, 40},  {1e9, 6250}, {-1e9, -6250}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+  } cases[] = {
+      {0, 0},      {15, 0},     {15.4, 0},     {15.5, 1},
+      {14.5, 0},   {16.5, 1},   {31.5, 2},     {-15, 0},
+      {-15.5, -1}, {-16, -1},   {-8.5, 0},     {639, 39},
+      {640, 40},   {1e9, 6250}, {-1e9, -6250}, {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const auto& c : cases) EXPECT_EQ(BoardCellAt(c.Pixel), c.Cell) << "pixel " << c.Pixel;
 }
 
@@ -85,8 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, DrawTest,
     ::testing::Values(
         DrawCase{"DragRight", 0, 55, Mid(4), Mid(2), Mid(7), {4, 4, 57, 24}},
-        DrawCase{"ReleaseLeftOfThePressGivesOneColumn", 0, 55, Mid(4), Mid(2), Mid(1), {4, 1, 57, 24}},
-        DrawCase{"ReleasePastTheRightEdgeEndsInTheLastVisibleColumn", 0, 55, Mid(30), Mid(0), 5000,
+        DrawCase{
+            "ReleaseLeftOfThePressGivesOneColumn", 0, 55, Mid(4), Mid(2), Mid(1), {4, 1, 57, 24}},
+        DrawCase{"ReleasePastTheRightEdgeEndsInTheLastVisibleColumn",
+                 0,
+                 55,
+                 Mid(30),
+                 Mid(0),
+                 5000,
                  {30, 10, 55, 24}},
         DrawCase{"PressOnTheLastPixelColumnAndRow", 0, 55, 640, 400, 640, {39, 1, 79, 24}},
         DrawCase{"ScrolledView", 960, 103, Mid(38), Mid(24), Mid(39), {998, 2, 127, 24}},
@@ -96,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MouseTest, DrawingOverTheMiddleOfANoteSplitsItAroundTheNewNote) {
   song.TopRow = 0;
   song.TrackInstrument[0] = 9;
-  Note(0, 4, 10, 11, 2);   // 10..20 on row 4
-  Note(0, 4, 21, 2, 2);    // a note of its own right after it
-  Note(1, 6, 13, 3, 5);    // another track is not touched
+  Note(0, 4, 10, 11, 2);  // 10..20 on row 4
+  Note(0, 4, 21, 2, 2);   // a note of its own right after it
+  Note(1, 6, 13, 3, 5);   // another track is not touched
 
   song.PressBoard(kLeft, Mid(13), Mid(6));
   song.ReleaseBoard(kLeft, Mid(15), Mid(6));
@@ -110,11 +118,11 @@ TEST_F(MouseTest, DrawingOverTheMiddleOfANoteSplitsItAroundTheNewNote) {
 TEST_F(MouseTest, ADrawSoundsTheNewPitchAndTheVisibleTracksInTheColumnUntilTheRelease) {
   song.EditTrack = 1;
   song.TopRow = 60;
-  Note(2, 0, 3, 4, 24);     // row 0 sounds too; pressed in its held part
-  Note(3, 50, 5, 1, 40);    // hidden
-  Note(4, 70, 5, 1, 130);   // percussion: key 37 on channel 9
-  Note(0, 80, 6, 1, 7);     // another column
-  Note(1, 90, 4, 3, 11);    // the edit track's own note in the column is drawn over, not sounded
+  Note(2, 0, 3, 4, 24);    // row 0 sounds too; pressed in its held part
+  Note(3, 50, 5, 1, 40);   // hidden
+  Note(4, 70, 5, 1, 130);  // percussion: key 37 on channel 9
+  Note(0, 80, 6, 1, 7);    // another column
+  Note(1, 90, 4, 3, 11);   // the edit track's own note in the column is drawn over, not sounded
   song.SetTrackHidden(3, true);
 
   song.PressBoard(kLeft, Mid(5), Mid(7));
@@ -212,9 +220,9 @@ TEST_F(MouseTest, ACancelledDrawEndsItsNotesWritesNothingAndFreesTheBoard) {
 struct EraseCase {
   const char* Name;
   int ScrollColumn;
-  int PressColumn;   // board column
-  int PressRow;      // board row; the row does not matter
-  Notes Left;        // the edit track afterwards
+  int PressColumn;  // board column
+  int PressRow;     // board row; the row does not matter
+  Notes Left;       // the edit track afterwards
 };
 void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -292,8 +300,12 @@ TEST_F(MouseTest, TheStartPositionToolAndTheTopBarMoveTheStartColumn) {
 
 TEST_F(MouseTest, SelectPressDragAndRelease) {
   song.ToolMode = kSelectMode;
-  const auto press = [&](BoardButton button, int c) { return song.PressBoard(button, Mid(c), Mid(4)); };
-  const auto release = [&](BoardButton button, int c) { return song.ReleaseBoard(button, Mid(c), Mid(4)); };
+  const auto press = [&](BoardButton button, int c) {
+    return song.PressBoard(button, Mid(c), Mid(4));
+  };
+  const auto release = [&](BoardButton button, int c) {
+    return song.ReleaseBoard(button, Mid(c), Mid(4));
+  };
   const auto selection = [&] { return std::vector<int>{song.SelStart, song.SelEnd}; };
 
   EXPECT_EQ(press(kLeft, 10), BoardUpdate::kStartRubberBand);
@@ -356,4 +368,4 @@ TEST_F(MouseTest, HoverNamesTheEditTracksNoteInTheColumnOncePerColumn) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::composer::testing

@@ -8,7 +8,7 @@
 #include "midi/MidiOutput.h"
 #include "midi/ShortMessages.h"
 
-namespace orvane::testing {
+namespace orvane::composer::testing {
 namespace {
 
 class RecordingOutput : public MidiOutput {
@@ -93,4 +93,4 @@ TEST_F(NewSongTest, KeepsClipboardSelectionToolAndTopRow) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::composer::testing

@@ -9,7 +9,7 @@
 #include "model/Composer.h"
 #include "model/NoteWriter.h"
 
-namespace orvane::testing {
+namespace orvane::composer::testing {
 
 // One run of cells on a track as read back from NoteGrid. A held cell that does not continue
 // the note before it (no note, or another row) opens a span with StartsHeld set, so that a
@@ -71,4 +71,4 @@ class SongTest : public ::testing::Test {
   void Hide(int track) { song.TrackVisible[track] = false; }
 };
 
-}  // namespace orvane::testing
+}  // namespace orvane::composer::testing

@@ -2,14 +2,14 @@
 // the result must still be a well-formed song, and hidden tracks must not change at all.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
 #include "edit/SongFixture.h"
 
-namespace orvane::testing {
+namespace orvane::composer::testing {
 namespace {
 
 // Column 0 never held, every held cell continues a note on its own row, no instrument left
@@ -120,4 +120,4 @@ INSTANTIATE_TEST_SUITE_P(Operations, SongInvariantsTest, ::testing::ValuesIn(kOp
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::composer::testing

@@ -8,7 +8,7 @@
 #include "midi/MessageText.h"
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane::testing {
+namespace orvane::composer::testing {
 namespace {
 
 using test::MessageTexts;
@@ -91,4 +91,4 @@ TEST_F(TrackPanelTest, TheEditTrackIsNeverHiddenAndAHiddenTrackIsNeverEdited) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::composer::testing

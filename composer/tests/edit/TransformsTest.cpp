@@ -9,7 +9,7 @@
 
 #include "edit/SongFixture.h"
 
-namespace orvane::testing {
+namespace orvane::composer::testing {
 namespace {
 
 // ---- Transpose -------------------------------------------------------------------------------
@@ -34,14 +34,14 @@ TEST_P(TransposeTest, MovesWholeNotesOneRowAndWrapsAtTheEnds) {
   EXPECT_EQ(CellsOf(song.InstrumentGrid, 2, 998, 1000), (Cells{11, 11, 11}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TransposeTest,
-    ::testing::Values(TransposeCase{"DownOneRow", 40, 0, 41}, TransposeCase{"UpOneRow", 40, 1, 39},
-                      TransposeCase{"UpFromTheTopRowWraps", 0, 1, 127},
-                      TransposeCase{"DownFromTheBottomRowWraps", 127, 0, 0},
-                      TransposeCase{"UpToTheTopRow", 1, 1, 0},
-                      TransposeCase{"DownToTheBottomRow", 126, 0, 127}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rows, TransposeTest,
+                         ::testing::Values(TransposeCase{"DownOneRow", 40, 0, 41},
+                                           TransposeCase{"UpOneRow", 40, 1, 39},
+                                           TransposeCase{"UpFromTheTopRowWraps", 0, 1, 127},
+                                           TransposeCase{"DownFromTheBottomRowWraps", 127, 0, 0},
+                                           TransposeCase{"UpToTheTopRow", 1, 1, 0},
+                                           TransposeCase{"DownToTheBottomRow", 126, 0, 127}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SongTest, TransposeLeavesHiddenTracksAndUnknownButtonsAlone) {
   Note(0, 40, 5, 2);
@@ -168,16 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
     Selections, ReverseSelectionTest,
     ::testing::Values(
         ReverseCase{"NoteInsideTheSelection", 0, 9, {{3, 3, 40, 1}}, {{4, 3, 40, 1}}},
-        ReverseCase{"AdjacentNotesStaySeparate", 0, 9,
-                    {{3, 2, 40, 1}, {5, 2, 40, 2}}, {{3, 2, 40, 2}, {5, 2, 40, 1}}},
+        ReverseCase{"AdjacentNotesStaySeparate",
+                    0,
+                    9,
+                    {{3, 2, 40, 1}, {5, 2, 40, 2}},
+                    {{3, 2, 40, 2}, {5, 2, 40, 1}}},
         // The part of a note left of the selection stays; the part inside ends at the right edge.
-        ReverseCase{"SelectionStartsInsideANote", 10, 20,
-                    {{8, 5, 30, 1}}, {{8, 2, 30, 1}, {18, 3, 30, 1}}},
+        ReverseCase{
+            "SelectionStartsInsideANote", 10, 20, {{8, 5, 30, 1}}, {{8, 2, 30, 1}, {18, 3, 30, 1}}},
         // The part inside moves to the left edge; the part after the selection starts afresh.
-        ReverseCase{"SelectionEndsInsideANote", 10, 20,
-                    {{15, 11, 30, 1}}, {{10, 6, 30, 1}, {21, 5, 30, 1}}},
-        ReverseCase{"SelectionEndsAtColumn999InsideANote", 990, 999,
-                    {{995, 6, 30, 1}}, {{990, 5, 30, 1}, {1000, 1, 30, 1}}},
+        ReverseCase{"SelectionEndsInsideANote",
+                    10,
+                    20,
+                    {{15, 11, 30, 1}},
+                    {{10, 6, 30, 1}, {21, 5, 30, 1}}},
+        ReverseCase{"SelectionEndsAtColumn999InsideANote",
+                    990,
+                    999,
+                    {{995, 6, 30, 1}},
+                    {{990, 5, 30, 1}, {1000, 1, 30, 1}}},
         ReverseCase{"EmptySelection", 0, 9, {{20, 2, 30, 1}}, {{20, 2, 30, 1}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -220,4 +229,4 @@ TEST_F(SongTest, ReverseWaitsForThePlaybackLock) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::composer::testing

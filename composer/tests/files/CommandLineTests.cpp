@@ -9,7 +9,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 struct RunResult {
@@ -91,13 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"Help", {"--help"}, 0, true, false, ""},
         ArgumentsCase{"ShortHelp", {"-h"}, 0, true, false, ""},
         ArgumentsCase{"UnknownOption", {"--play"}, 2, false, true, "unknown option --play"},
-        ArgumentsCase{"ExportWithoutOutput", {"--export-midi", "a.mia"}, 2, false, true,
+        ArgumentsCase{"ExportWithoutOutput",
+                      {"--export-midi", "a.mia"},
+                      2,
+                      false,
+                      true,
                       "--export-midi needs"},
-        ArgumentsCase{"ExportWithExtra", {"--export-midi", "a.mia", "b.mid", "c"}, 2, false, true,
+        ArgumentsCase{"ExportWithExtra",
+                      {"--export-midi", "a.mia", "b.mid", "c"},
+                      2,
+                      false,
+                      true,
                       "--export-midi needs"},
-        ArgumentsCase{"ImportWithoutOutput", {"--import-midi", "a.mid"}, 2, false, true,
+        ArgumentsCase{"ImportWithoutOutput",
+                      {"--import-midi", "a.mid"},
+                      2,
+                      false,
+                      true,
                       "--import-midi needs a MIDI file and a song file"},
-        ArgumentsCase{"ImportWithExtra", {"--import-midi", "a.mid", "b.mia", "c"}, 2, false, true,
+        ArgumentsCase{"ImportWithExtra",
+                      {"--import-midi", "a.mid", "b.mia", "c"},
+                      2,
+                      false,
+                      true,
                       "--import-midi needs a MIDI file and a song file"},
         ArgumentsCase{"TwoSongs", {"a.mia", "b.mia"}, 2, false, true, "only one song"},
         ArgumentsCase{"SongForTheWindow", {"a.mia"}, 1, false, false, "board window"},
@@ -113,4 +129,4 @@ TEST(CommandLineParse, NamesTheSongToOpenAtStartUp) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include "files/FileNames.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 TEST(FileNames, SaveAndExportAppendTheirExtensionUnlessPresent) {
@@ -31,4 +31,4 @@ TEST(FileNames, CancelledDialogGivesNothingOrThePattern) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -21,7 +21,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,7 +36,8 @@ struct WriterCase {
 void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.Name; }
 
 const WriterCase kWriters[] = {
-    {"SongFile", [](const Song& song, const std::string& path) { return WriteSongFile(song, path); }},
+    {"SongFile",
+     [](const Song& song, const std::string& path) { return WriteSongFile(song, path); }},
     {"MidiFile",
      [](const Song& song, const std::string& path) {
        return WriteMidiFile(song, test::kAllVisible, path);
@@ -187,8 +188,8 @@ TEST_P(FileReplace, ReplacesTheTargetOfALinkAndKeepsItsPermissions) {
     EXPECT_NE(test::ReadWholeFile(target), "earlier");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, kept);
     EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"chain", "real", "relative"}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder.PathOf("real")), fs::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(Folder.PathOf("real")), fs::directory_iterator()), 1);
   }
 }
 
@@ -212,4 +213,4 @@ INSTANTIATE_TEST_SUITE_P(Writers, FileReplace, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -14,7 +14,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 struct RunResult {
@@ -56,14 +56,16 @@ TEST_F(ImportMidiCommand, WritesTheSongFileOfTheImport) {
 
 TEST_F(ImportMidiCommand, WarningsGoToStderrAndTheSongIsStillWritten) {
   const std::string in = Folder.PathOf("drums.mid");
-  WriteBytes(in, test::MidiFileOf(0, 96, {"00 99 22 7F 18 89 22 00 00 99 24 7F 18 89 24 00 00 FF 2F 00"}));
+  WriteBytes(
+      in, test::MidiFileOf(0, 96, {"00 99 22 7F 18 89 22 00 00 99 24 7F 18 89 24 00 00 FF 2F 00"}));
   const std::string out = Folder.PathOf("drums.mia");
 
   const RunResult run = Import(in, out);
 
   EXPECT_EQ(run.Code, 0);
-  EXPECT_EQ(run.Err, "orvane-tarnello: \"" + in + "\": Left out 1 percussion note of key 34, "
-                     "outside the percussion set (keys 35 to 81).\n");
+  EXPECT_EQ(run.Err, "orvane-tarnello: \"" + in +
+                         "\": Left out 1 percussion note of key 34, "
+                         "outside the percussion set (keys 35 to 81).\n");
   Song written;
   ASSERT_TRUE(ReadSongFile(out, written).Ok);
   EXPECT_EQ(written.NoteGrid[0][1], 127 - 36);
@@ -105,7 +107,8 @@ TEST_F(ImportMidiCommand, FailuresNameTheFileAndWriteNothing) {
   }
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"folder.mia", "frames.mid", "good.mid", "pipe.mia"}));
+  EXPECT_EQ(Folder.Names(),
+            (std::vector<std::string>{"folder.mia", "frames.mid", "good.mid", "pipe.mia"}));
 }
 
 // A song file already there is replaced only by a complete import.
@@ -124,9 +127,11 @@ TEST_F(ImportMidiCommand, AFailedImportKeepsTheEarlierSongFile) {
 
 TEST(ImportMidiUsage, IsListedInTheHelp) {
   const std::string usage = CommandLineUsage();
-  EXPECT_NE(usage.find("orvane-tarnello --import-midi IN.mid OUT.mia\n"), std::string::npos) << usage;
-  EXPECT_NE(usage.find("  --import-midi IN.mid OUT.mia    write a Standard MIDI File as a song file"),
-            std::string::npos)
+  EXPECT_NE(usage.find("orvane-tarnello --import-midi IN.mid OUT.mia\n"), std::string::npos)
+      << usage;
+  EXPECT_NE(
+      usage.find("  --import-midi IN.mid OUT.mia    write a Standard MIDI File as a song file"),
+      std::string::npos)
       << usage;
   const CommandLine line = ParseCommandLine({"--import-midi", "a.mid", "b.mia"});
   EXPECT_EQ(line.Request, CommandLine::Action::ImportMidi);
@@ -135,4 +140,4 @@ TEST(ImportMidiUsage, IsListedInTheHelp) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -17,7 +17,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,8 +42,10 @@ class TemporaryFolderSetting {
     setenv("TMPDIR", folder.c_str(), 1);
   }
   ~TemporaryFolderSetting() {
-    if (HadOne) setenv("TMPDIR", Saved.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (HadOne)
+      setenv("TMPDIR", Saved.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
   }
 
  private:
@@ -110,9 +112,12 @@ const FailureCase kFailures[] = {
        FullDisk full;
        return Export(s, f.PathOf("song.mid"));
      }},
-    {"read a missing file", [](const Song&, const test::TempFolder& f) { return Read(f.PathOf("none")); }},
-    {"read a folder", [](const Song&, const test::TempFolder& f) { return Read(f.PathOf("folder")); }},
-    {"read a named pipe", [](const Song&, const test::TempFolder& f) { return Read(f.PathOf("pipe")); }},
+    {"read a missing file",
+     [](const Song&, const test::TempFolder& f) { return Read(f.PathOf("none")); }},
+    {"read a folder",
+     [](const Song&, const test::TempFolder& f) { return Read(f.PathOf("folder")); }},
+    {"read a named pipe",
+     [](const Song&, const test::TempFolder& f) { return Read(f.PathOf("pipe")); }},
 };
 
 TEST(LeftoverFiles, FailuresLeaveTheTemporaryAndTargetFoldersAsTheyWere) {
@@ -136,4 +141,4 @@ TEST(LeftoverFiles, FailuresLeaveTheTemporaryAndTargetFoldersAsTheyWere) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

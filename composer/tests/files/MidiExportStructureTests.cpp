@@ -10,7 +10,7 @@
 #include "files/SmfReader.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 constexpr uint32_t kTicksPerColumn = 12;
@@ -174,4 +174,4 @@ TEST(MidiExportStructure, TheCheckingReaderRefusesBrokenFiles) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -7,7 +7,7 @@
 #include "files/MidiExport.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::PutNote;
@@ -21,13 +21,14 @@ std::vector<uint8_t> Hex(const std::string& text) {
 
 std::vector<uint8_t> ExpectedFile(const std::string& tempoBytes,
                                   const std::array<std::string, kTrackCount>& trackEvents) {
-  std::vector<uint8_t> file = Hex("4D 54 68 64 00 00 00 06 00 01 00 09 00 30"
-                                  " 4D 54 72 6B 00 00 00 13 00 FF 51 03 " + tempoBytes +
-                                  " 00 FF 58 04 04 02 18 08 00 FF 2F 00");
+  std::vector<uint8_t> file =
+      Hex("4D 54 68 64 00 00 00 06 00 01 00 09 00 30"
+          " 4D 54 72 6B 00 00 00 13 00 FF 51 03 " +
+          tempoBytes + " 00 FF 58 04 04 02 18 08 00 FF 2F 00");
   for (const std::string& text : trackEvents) {
     const std::vector<uint8_t> events = Hex(text);
-    const std::vector<uint8_t> head = {'M', 'T', 'r', 'k', 0, 0, 0,
-                                       static_cast<uint8_t>(events.size())};
+    const std::vector<uint8_t> head = {'M', 'T', 'r', 'k',
+                                       0,   0,   0,   static_cast<uint8_t>(events.size())};
     file.insert(file.end(), head.begin(), head.end());
     file.insert(file.end(), events.begin(), events.end());
   }
@@ -42,7 +43,8 @@ std::array<std::string, kTrackCount> AllTracks(const std::string& events) {
 
 std::string Dump(const std::vector<uint8_t>& bytes) {
   std::ostringstream out;
-  for (const uint8_t b : bytes) out << std::hex << std::uppercase << (b < 16 ? "0" : "") << int(b) << ' ';
+  for (const uint8_t b : bytes)
+    out << std::hex << std::uppercase << (b < 16 ? "0" : "") << int(b) << ' ';
   return out.str();
 }
 
@@ -94,17 +96,16 @@ std::array<std::string, kTrackCount> Tracks(int track, const std::string& events
 INSTANTIATE_TEST_SUITE_P(
     Songs, MidiExportBytes,
     ::testing::Values(
-        ExportCase{"OneNoteAtColumnZero",
-                   [](Song& s, TrackFlags&) { PutNote(s, 0, 0, 1, 67, 0); },
+        ExportCase{"OneNoteAtColumnZero", [](Song& s, TrackFlags&) { PutNote(s, 0, 0, 1, 67, 0); },
                    Tracks(0, "00 C0 00 00 90 3C 7F 0C 80 3C 00 00 FF 2F 00", "0C FF 2F 00")},
-        ExportCase{"NoteElevenColumnsAfterTheLastEvent",
-                   [](Song& s, TrackFlags&) {
-                     PutNote(s, 0, 0, 1, 67, 0);
-                     PutNote(s, 0, 12, 1, 67, 0);
-                   },
-                   Tracks(0,
-                          "00 C0 00 00 90 3C 7F 0C 80 3C 00 81 04 90 3C 7F 0C 80 3C 00 00 FF 2F 00",
-                          "81 1C FF 2F 00")},
+        ExportCase{
+            "NoteElevenColumnsAfterTheLastEvent",
+            [](Song& s, TrackFlags&) {
+              PutNote(s, 0, 0, 1, 67, 0);
+              PutNote(s, 0, 12, 1, 67, 0);
+            },
+            Tracks(0, "00 C0 00 00 90 3C 7F 0C 80 3C 00 81 04 90 3C 7F 0C 80 3C 00 00 FF 2F 00",
+                   "81 1C FF 2F 00")},
         ExportCase{"PercussionGoesToChannel10WithItsKey",
                    [](Song& s, TrackFlags&) {
                      PutNote(s, 2, 0, 2, 10, 131);
@@ -180,4 +181,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

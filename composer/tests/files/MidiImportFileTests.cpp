@@ -18,7 +18,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 const std::string kOneNote = "00 90 3C 7F 18 80 3C 00 00 FF 2F 00";
@@ -103,7 +103,8 @@ TEST_F(MidiImportFromDisk, APipeIsRefusedWithoutWaiting) {
   }
   const auto [result, recognised] = attempt.get();
   EXPECT_FALSE(result.Ok);
-  EXPECT_EQ(result.Message, "Could not import MIDI file \"" + path + "\": it is not a regular file");
+  EXPECT_EQ(result.Message,
+            "Could not import MIDI file \"" + path + "\": it is not a regular file");
   EXPECT_FALSE(recognised);
 }
 
@@ -136,4 +137,4 @@ TEST_F(MidiImportFromDisk, FollowsASymbolicLink) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

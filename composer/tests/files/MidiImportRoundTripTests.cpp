@@ -6,7 +6,7 @@
 #include "files/TestSongs.h"
 #include "midi/ShortMessages.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 // What the import of the export gives: the visible tracks' notes, with percussion notes on the
@@ -30,7 +30,8 @@ Song ExpectedImport(const Song& song, const TrackFlags& visible) {
         if (first) expected.TrackInstrument[t] = static_cast<int16_t>(noteInstrument);
         first = false;
       }
-      expected.NoteGrid[t][c] = static_cast<int16_t>(IsFirstCell(cell) ? noteRow : noteRow + kHeldOffset);
+      expected.NoteGrid[t][c] =
+          static_cast<int16_t>(IsFirstCell(cell) ? noteRow : noteRow + kHeldOffset);
       expected.InstrumentGrid[t][c] = static_cast<int16_t>(noteInstrument);
     }
   }
@@ -58,7 +59,8 @@ TEST(MidiImportRoundTrip, RandomSongsComeBackFromTheirExport) {
     EXPECT_EQ(imported.TrackInstrument, expected.TrackInstrument) << "song " << i;
     for (int t = 0; t < kTrackCount; ++t) {
       ASSERT_EQ(imported.NoteGrid[t], expected.NoteGrid[t]) << "song " << i << " track " << t;
-      ASSERT_EQ(imported.InstrumentGrid[t], expected.InstrumentGrid[t]) << "song " << i << " track " << t;
+      ASSERT_EQ(imported.InstrumentGrid[t], expected.InstrumentGrid[t])
+          << "song " << i << " track " << t;
     }
     EXPECT_EQ(imported.SongEnd, expected.SongEnd) << "song " << i;
   }
@@ -72,7 +74,8 @@ TEST(MidiImportRoundTrip, LastColumnAndEveryTempo) {
   for (int tempo = 20; tempo <= 300; ++tempo) {
     song.Tempo = static_cast<int16_t>(tempo);
     Song imported;
-    const MidiImportResult result = ImportMidiBytes(BuildMidiImage(song, test::kAllVisible), imported);
+    const MidiImportResult result =
+        ImportMidiBytes(BuildMidiImage(song, test::kAllVisible), imported);
     ASSERT_TRUE(result.Ok) << result.Message;
     EXPECT_TRUE(result.Warnings.empty());
     EXPECT_EQ(imported.Tempo, tempo);
@@ -81,4 +84,4 @@ TEST(MidiImportRoundTrip, LastColumnAndEveryTempo) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

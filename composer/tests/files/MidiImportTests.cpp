@@ -10,7 +10,7 @@
 #include "files/MidiTestFiles.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::HexBytes;
@@ -108,78 +108,119 @@ INSTANTIATE_TEST_SUITE_P(
         // Channels become tracks in channel order, whatever order their events come in.
         ImportCase{"Format0ThreeChannels",
                    [] {
-                     return MidiFileOf(0, 96, {"00 99 26 7F 00 C0 05 00 90 3C 7F 00 93 40 7F"
-                                               " 30 89 26 00 00 80 3C 00 18 83 40 00 " + kEnd});
+                     return MidiFileOf(0, 96,
+                                       {"00 99 26 7F 00 C0 05 00 90 3C 7F 00 93 40 7F"
+                                        " 30 89 26 00 00 80 3C 00 18 83 40 00 " +
+                                        kEnd});
                    },
-                   {{0, 0, 2, 67, 5}, {1, 0, 3, 63, 0}, {2, 0, 2, 89, 131}}, 120, {}},
-        ImportCase{"ChordHighestNoteFirst",
-                   [] {
-                     return MidiFileOf(1, 96, {"00 90 3C 7F 00 90 43 7F 00 90 40 7F"
-                                               " 60 80 3C 00 00 80 40 00 00 80 43 00 " + kEnd});
-                   },
-                   {{0, 0, 4, 60, 0}, {1, 0, 4, 63, 0}, {2, 0, 4, 67, 0}}, 120,
-                   {"Split the notes that sound together in track chunk 1 over song tracks 1, 2 and 3."}},
+                   {{0, 0, 2, 67, 5}, {1, 0, 3, 63, 0}, {2, 0, 2, 89, 131}},
+                   120,
+                   {}},
+        ImportCase{
+            "ChordHighestNoteFirst",
+            [] {
+              return MidiFileOf(1, 96,
+                                {"00 90 3C 7F 00 90 43 7F 00 90 40 7F"
+                                 " 60 80 3C 00 00 80 40 00 00 80 43 00 " +
+                                 kEnd});
+            },
+            {{0, 0, 4, 60, 0}, {1, 0, 4, 63, 0}, {2, 0, 4, 67, 0}},
+            120,
+            {"Split the notes that sound together in track chunk 1 over song tracks 1, 2 and 3."}},
         // Ticks 11..37 are columns 0.46..1.54; 60..61 are 2.5..2.54 (halves round up, and a note
         // is at least one column); 100..130 are 4.17..5.42 and touch the note before.
         ImportCase{"NotesOffTheGrid",
                    [] {
-                     return MidiFileOf(1, 96, {"0B 90 3C 7F 1A 80 3C 00 17 90 3E 7F 01 80 3E 00"
-                                               " 27 90 40 7F 1E 80 40 00 " + kEnd});
+                     return MidiFileOf(1, 96,
+                                       {"0B 90 3C 7F 1A 80 3C 00 17 90 3E 7F 01 80 3E 00"
+                                        " 27 90 40 7F 1E 80 40 00 " +
+                                        kEnd});
                    },
-                   {{0, 0, 2, 67, 0}, {0, 3, 1, 65, 0}, {0, 4, 1, 63, 0}}, 120, {}},
+                   {{0, 0, 2, 67, 0}, {0, 3, 1, 65, 0}, {0, 4, 1, 63, 0}},
+                   120,
+                   {}},
         ImportCase{"TenInstrumentChunks",
                    [] {
                      std::vector<std::string> chunks;
-                     for (int i = 0; i < 10; ++i) chunks.push_back(ProgramNote(i < 9 ? i : 10, 10 + i, 60 + i));
+                     for (int i = 0; i < 10; ++i)
+                       chunks.push_back(ProgramNote(i < 9 ? i : 10, 10 + i, 60 + i));
                      return MidiFileOf(1, 96, chunks);
                    },
-                   {{0, 0, 1, 67, 10}, {1, 0, 1, 66, 11}, {2, 0, 1, 65, 12}, {3, 0, 1, 64, 13},
-                    {4, 0, 1, 63, 14}, {5, 0, 1, 62, 15}, {6, 0, 1, 61, 16}, {7, 0, 1, 60, 17}},
+                   {{0, 0, 1, 67, 10},
+                    {1, 0, 1, 66, 11},
+                    {2, 0, 1, 65, 12},
+                    {3, 0, 1, 64, 13},
+                    {4, 0, 1, 63, 14},
+                    {5, 0, 1, 62, 15},
+                    {6, 0, 1, 61, 16},
+                    {7, 0, 1, 60, 17}},
                    120,
-                   {"Left out 2 tracks of the file (track chunks 9 and 10): a song has at most 8 tracks."}},
+                   {"Left out 2 tracks of the file (track chunks 9 and 10): a song has at most 8 "
+                    "tracks."}},
         // After a conductor chunk, chunk n + 1 is track n, empty or not, in format 1 and 2.
         ImportCase{"ConductorChunkKeepsTrackPlaces",
                    [] { return ConductorAndTenChunks(1); },
-                   {{1, 0, 1, 67, 3}, {7, 0, 1, 67, 9}}, 120,
-                   {"Left out 2 tracks of the file (track chunks 10 and 11): a song has at most 8 tracks."}},
+                   {{1, 0, 1, 67, 3}, {7, 0, 1, 67, 9}},
+                   120,
+                   {"Left out 2 tracks of the file (track chunks 10 and 11): a song has at most 8 "
+                    "tracks."}},
         ImportCase{"Format2ConductorChunkKeepsTrackPlaces",
                    [] { return ConductorAndTenChunks(2); },
-                   {{1, 0, 1, 67, 3}, {7, 0, 1, 67, 9}}, 120,
-                   {"Left out 2 tracks of the file (track chunks 10 and 11): a song has at most 8 tracks."}},
+                   {{1, 0, 1, 67, 3}, {7, 0, 1, 67, 9}},
+                   120,
+                   {"Left out 2 tracks of the file (track chunks 10 and 11): a song has at most 8 "
+                    "tracks."}},
         ImportCase{"DrumKeysOutsideTheSet",
                    [] {
-                     return MidiFileOf(0, 96, {"00 99 22 7F 18 89 22 00 00 99 23 7F 18 89 23 00"
-                                               " 00 99 51 7F 18 89 51 00 00 99 52 7F 18 89 52 00 " + kEnd});
+                     return MidiFileOf(0, 96,
+                                       {"00 99 22 7F 18 89 22 00 00 99 23 7F 18 89 23 00"
+                                        " 00 99 51 7F 18 89 51 00 00 99 52 7F 18 89 52 00 " +
+                                        kEnd});
                    },
-                   {{0, 1, 1, 92, 128}, {0, 2, 1, 46, 174}}, 120,
+                   {{0, 1, 1, 92, 128}, {0, 2, 1, 46, 174}},
+                   120,
                    {"Left out 2 percussion notes of keys 34 and 82, outside the percussion set "
                     "(keys 35 to 81)."}},
         // The first tempo in time is that of the second chunk; format 2 takes the file's first.
-        ImportCase{"FirstTempoInTime",
-                   [] {
-                     return MidiFileOf(1, 96, {"30 FF 51 03 08 52 AE " + kEnd, "00 FF 51 03 03 0D 40 " + kEnd});
-                   },
-                   {}, 300, {"Ignored the tempo changes after the first: the song keeps 300 beats per minute."}},
-        ImportCase{"Format2FirstTempoInFile",
-                   [] {
-                     return MidiFileOf(2, 96, {"30 FF 51 03 08 52 AE " + kEnd, "00 FF 51 03 03 0D 40 " + kEnd});
-                   },
-                   {}, 110, {"Ignored the tempo changes after the first: the song keeps 110 beats per minute."}},
-        ImportCase{"SameTempoAgainIsNoChange",
-                   [] {
-                     return MidiFileOf(0, 96, {"00 FF 51 03 08 52 AE 60 FF 51 03 08 52 AE " + kEnd});
-                   },
-                   {}, 110, {}},
+        ImportCase{
+            "FirstTempoInTime",
+            [] {
+              return MidiFileOf(1, 96,
+                                {"30 FF 51 03 08 52 AE " + kEnd, "00 FF 51 03 03 0D 40 " + kEnd});
+            },
+            {},
+            300,
+            {"Ignored the tempo changes after the first: the song keeps 300 beats per minute."}},
+        ImportCase{
+            "Format2FirstTempoInFile",
+            [] {
+              return MidiFileOf(2, 96,
+                                {"30 FF 51 03 08 52 AE " + kEnd, "00 FF 51 03 03 0D 40 " + kEnd});
+            },
+            {},
+            110,
+            {"Ignored the tempo changes after the first: the song keeps 110 beats per minute."}},
+        ImportCase{
+            "SameTempoAgainIsNoChange",
+            [] { return MidiFileOf(0, 96, {"00 FF 51 03 08 52 AE 60 FF 51 03 08 52 AE " + kEnd}); },
+            {},
+            110,
+            {}},
         ImportCase{"NoTempoNoNotes", [] { return MidiFileOf(1, 96, {kEnd}); }, {}, 120, {}},
-        ImportCase{"VelocityZeroAndRunningStatus",
-                   [] { return MidiFileOf(0, 96, {"00 90 3C 7F 18 3C 00 00 3E 7F 30 3E 00 " + kEnd}); },
-                   {{0, 0, 1, 67, 0}, {0, 1, 2, 65, 0}}, 120, {}},
+        ImportCase{
+            "VelocityZeroAndRunningStatus",
+            [] { return MidiFileOf(0, 96, {"00 90 3C 7F 18 3C 00 00 3E 7F 30 3E 00 " + kEnd}); },
+            {{0, 0, 1, 67, 0}, {0, 1, 2, 65, 0}},
+            120,
+            {}},
         // Division 4: a tick is a column. Ticks 1000 and 1001 begin notes.
         ImportCase{"NotesPastColumn1000",
                    [] {
-                     return MidiFileOf(0, 4, {"87 68 90 3C 7F 01 90 3E 7F 02 80 3C 00 01 80 3E 00 " + kEnd});
+                     return MidiFileOf(
+                         0, 4, {"87 68 90 3C 7F 01 90 3E 7F 02 80 3C 00 01 80 3E 00 " + kEnd});
                    },
-                   {{0, 1000, 1, 67, 0}}, 120,
+                   {{0, 1000, 1, 67, 0}},
+                   120,
                    {"Left out 1 note beginning after column 1000, the song's last column.",
                     "Cut 1 note short at column 1000, the song's last column."}},
         ImportCase{"NineNotesTogether",
@@ -191,94 +232,134 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                      return MidiFileOf(0, 96, {on.str() + off.str() + kEnd});
                    },
-                   {{0, 0, 1, 59, 0}, {1, 0, 1, 60, 0}, {2, 0, 1, 61, 0}, {3, 0, 1, 62, 0},
-                    {4, 0, 1, 63, 0}, {5, 0, 1, 64, 0}, {6, 0, 1, 65, 0}, {7, 0, 1, 66, 0}},
+                   {{0, 0, 1, 59, 0},
+                    {1, 0, 1, 60, 0},
+                    {2, 0, 1, 61, 0},
+                    {3, 0, 1, 62, 0},
+                    {4, 0, 1, 63, 0},
+                    {5, 0, 1, 64, 0},
+                    {6, 0, 1, 65, 0},
+                    {7, 0, 1, 66, 0}},
                    120,
                    {"Split the notes that sound together in channel 1 over song tracks 1, 2, 3, 4, "
                     "5, 6, 7 and 8.",
                     "Left out 1 note of channel 1: no song track was free for notes that sound "
                     "together."}},
         // Every chunk keeps its own track; a further voice takes the lowest track left.
-        ImportCase{"FurtherVoiceTakesTheLowestFreeTrack",
-                   [] {
-                     return MidiFileOf(1, 96, {"00 90 3C 7F 00 90 40 7F 18 80 3C 00 00 80 40 00 " + kEnd,
-                                               "00 91 30 7F 18 81 30 00 " + kEnd});
-                   },
-                   {{0, 0, 1, 63, 0}, {1, 0, 1, 79, 0}, {2, 0, 1, 67, 0}}, 120,
-                   {"Split the notes that sound together in track chunk 1 over song tracks 1 and 3."}},
+        ImportCase{
+            "FurtherVoiceTakesTheLowestFreeTrack",
+            [] {
+              return MidiFileOf(1, 96,
+                                {"00 90 3C 7F 00 90 40 7F 18 80 3C 00 00 80 40 00 " + kEnd,
+                                 "00 91 30 7F 18 81 30 00 " + kEnd});
+            },
+            {{0, 0, 1, 63, 0}, {1, 0, 1, 79, 0}, {2, 0, 1, 67, 0}},
+            120,
+            {"Split the notes that sound together in track chunk 1 over song tracks 1 and 3."}},
         // A later voice that is free again takes the next note before a new track is opened.
         ImportCase{"FreedVoiceIsReused",
                    [] {
-                     return MidiFileOf(0, 96, {"00 90 3C 7F 00 90 40 7F 18 80 40 00 00 90 43 7F"
-                                               " 18 80 43 00 00 80 3C 00 " + kEnd});
+                     return MidiFileOf(0, 96,
+                                       {"00 90 3C 7F 00 90 40 7F 18 80 40 00 00 90 43 7F"
+                                        " 18 80 43 00 00 80 3C 00 " +
+                                        kEnd});
                    },
-                   {{0, 0, 1, 63, 0}, {0, 1, 1, 60, 0}, {1, 0, 2, 67, 0}}, 120,
+                   {{0, 0, 1, 63, 0}, {0, 1, 1, 60, 0}, {1, 0, 2, 67, 0}},
+                   120,
                    {"Split the notes that sound together in channel 1 over song tracks 1 and 2."}},
         // Format 1 plays its chunks together: programs of the conductor chunk are in force for
         // the notes of the others, equal ticks in file order.
         ImportCase{"ProgramInForceAcrossChunks",
                    [] {
-                     return MidiFileOf(1, 96, {"00 C2 07 60 C2 09 " + kEnd,
-                                               "00 92 3C 7F 18 82 3C 00 18 92 3C 7F 18 82 3C 00"
-                                               " 18 92 3C 7F 18 82 3C 00 " + kEnd});
+                     return MidiFileOf(1, 96,
+                                       {"00 C2 07 60 C2 09 " + kEnd,
+                                        "00 92 3C 7F 18 82 3C 00 18 92 3C 7F 18 82 3C 00"
+                                        " 18 92 3C 7F 18 82 3C 00 " +
+                                            kEnd});
                    },
-                   {{0, 0, 1, 67, 7}, {0, 2, 1, 67, 7}, {0, 4, 1, 67, 9}}, 120, {}},
+                   {{0, 0, 1, 67, 7}, {0, 2, 1, 67, 7}, {0, 4, 1, 67, 9}},
+                   120,
+                   {}},
         // A later chunk's program change at an earlier tick is in force; one at the same tick
         // comes after the earlier chunk's note-on.
         ImportCase{"ProgramsOfAllChunksInTimeOrder",
                    [] {
-                     return MidiFileOf(1, 96, {"00 90 3C 7F 18 80 3C 00 00 90 3E 7F 18 80 3E 00 00 C0 03"
-                                               " 30 90 40 7F 18 80 40 00 " + kEnd,
-                                               "00 C0 07 " + kEnd});
+                     return MidiFileOf(1, 96,
+                                       {"00 90 3C 7F 18 80 3C 00 00 90 3E 7F 18 80 3E 00 00 C0 03"
+                                        " 30 90 40 7F 18 80 40 00 " +
+                                            kEnd,
+                                        "00 C0 07 " + kEnd});
                    },
-                   {{0, 0, 1, 67, 0}, {0, 1, 1, 65, 7}, {0, 4, 1, 63, 3}}, 120, {}},
+                   {{0, 0, 1, 67, 0}, {0, 1, 1, 65, 7}, {0, 4, 1, 63, 3}},
+                   120,
+                   {}},
         ImportCase{"Format2ProgramsStayInTheirChunk",
                    [] {
-                     return MidiFileOf(2, 96, {"00 C2 07 60 C2 09 " + kEnd,
-                                               "00 92 3C 7F 18 82 3C 00 18 92 3C 7F 18 82 3C 00"
-                                               " 18 92 3C 7F 18 82 3C 00 " + kEnd});
+                     return MidiFileOf(2, 96,
+                                       {"00 C2 07 60 C2 09 " + kEnd,
+                                        "00 92 3C 7F 18 82 3C 00 18 92 3C 7F 18 82 3C 00"
+                                        " 18 92 3C 7F 18 82 3C 00 " +
+                                            kEnd});
                    },
-                   {{0, 0, 1, 67, 0}, {0, 2, 1, 67, 0}, {0, 4, 1, 67, 0}}, 120, {}},
+                   {{0, 0, 1, 67, 0}, {0, 2, 1, 67, 0}, {0, 4, 1, 67, 0}},
+                   120,
+                   {}},
         ImportCase{"ProgramAtTheNoteOnCounts",
                    [] {
-                     return MidiFileOf(0, 96, {"00 C0 05 00 90 3C 7F 18 C0 06 18 80 3C 00 00 90 3E 7F"
-                                               " 18 80 3E 00 " + kEnd});
+                     return MidiFileOf(0, 96,
+                                       {"00 C0 05 00 90 3C 7F 18 C0 06 18 80 3C 00 00 90 3E 7F"
+                                        " 18 80 3E 00 " +
+                                        kEnd});
                    },
-                   {{0, 0, 2, 67, 5}, {0, 2, 1, 65, 6}}, 120, {}},
+                   {{0, 0, 2, 67, 5}, {0, 2, 1, 65, 6}},
+                   120,
+                   {}},
         // A note-off without a note-on is ignored; a note without a note-off ends with its chunk.
         ImportCase{"UnendedNoteEndsWithItsChunk",
                    [] { return MidiFileOf(0, 96, {"00 80 3E 00 00 90 3C 7F 60 FF 2F 00"}); },
-                   {{0, 0, 4, 67, 0}}, 120, {}},
-        ImportCase{"RepeatedNoteOnEndsTheSoundingNote",
-                   [] { return MidiFileOf(0, 96, {"00 90 3C 7F 30 90 3C 7F 30 80 3C 00 " + kEnd}); },
-                   {{0, 0, 2, 67, 0}, {0, 2, 2, 67, 0}}, 120, {}},
+                   {{0, 0, 4, 67, 0}},
+                   120,
+                   {}},
+        ImportCase{
+            "RepeatedNoteOnEndsTheSoundingNote",
+            [] { return MidiFileOf(0, 96, {"00 90 3C 7F 30 90 3C 7F 30 80 3C 00 " + kEnd}); },
+            {{0, 0, 2, 67, 0}, {0, 2, 2, 67, 0}},
+            120,
+            {}},
         // Velocity, controllers, pitch bend, aftertouch, system exclusive and other meta events
         // are read past; meta events keep the running status.
         ImportCase{"OtherEventsAreIgnored",
                    [] {
-                     return MidiFileOf(0, 96, {"00 B0 07 64 00 E0 00 40 00 D0 10 00 A0 3C 10"
-                                               " 00 F0 03 7E 7F F7 00 FF 58 04 04 02 18 08"
-                                               " 00 90 3C 10 00 FF 01 02 41 42 18 3C 00 " + kEnd});
+                     return MidiFileOf(0, 96,
+                                       {"00 B0 07 64 00 E0 00 40 00 D0 10 00 A0 3C 10"
+                                        " 00 F0 03 7E 7F F7 00 FF 58 04 04 02 18 08"
+                                        " 00 90 3C 10 00 FF 01 02 41 42 18 3C 00 " +
+                                        kEnd});
                    },
-                   {{0, 0, 1, 67, 0}}, 120, {}},
+                   {{0, 0, 1, 67, 0}},
+                   120,
+                   {}},
         ImportCase{"OtherChunkKindsAreSkipped",
                    [] {
-                     std::vector<uint8_t> file = MidiFileOf(0, 96, {"00 90 3C 7F 18 80 3C 00 " + kEnd});
+                     std::vector<uint8_t> file =
+                         MidiFileOf(0, 96, {"00 90 3C 7F 18 80 3C 00 " + kEnd});
                      const std::vector<uint8_t> other = HexBytes("58 59 5A 57 00 00 00 02 90 90");
                      file.insert(file.begin() + 14, other.begin(), other.end());
                      return file;
                    },
-                   {{0, 0, 1, 67, 0}}, 120, {}}),
+                   {{0, 0, 1, 67, 0}},
+                   120,
+                   {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MidiImportTempo, IsRoundedBeatsPerMinuteWithin20To300) {
   const std::pair<uint32_t, int> cases[] = {
       {500000, 120}, {545454, 110}, {1600000, 38},  // 37.5 rounds up
-      {2000000, 30}, {3000000, 20},  {3100000, 20},  {200000, 300}, {190000, 300}, {0, 300}};
+      {2000000, 30}, {3000000, 20}, {3100000, 20}, {200000, 300}, {190000, 300}, {0, 300}};
   for (const auto& [microseconds, tempo] : cases) {
     std::ostringstream events;
-    events << std::hex << "00 FF 51 03 " << (microseconds >> 16) << ' ' << ((microseconds >> 8) & 255)
-           << ' ' << (microseconds & 255) << " 00 FF 2F 00";
+    events << std::hex << "00 FF 51 03 " << (microseconds >> 16) << ' '
+           << ((microseconds >> 8) & 255) << ' ' << (microseconds & 255) << " 00 FF 2F 00";
     Song song;
     ASSERT_TRUE(ImportMidiBytes(MidiFileOf(0, 96, {events.str()}), song).Ok);
     EXPECT_EQ(song.Tempo, tempo) << microseconds << " microseconds per quarter note";
@@ -315,10 +396,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "it is not a MIDI file (it does not begin with \"MThd\")"},
         RefusalCase{"Empty", [] { return std::vector<uint8_t>(); },
                     "it is not a MIDI file (it does not begin with \"MThd\")"},
-        RefusalCase{"HeaderCutOff", [] { return HexBytes("4D 54 68 64 00 00"); }, "the header chunk is cut off"},
+        RefusalCase{"HeaderCutOff", [] { return HexBytes("4D 54 68 64 00 00"); },
+                    "the header chunk is cut off"},
         RefusalCase{"HeaderDataCutOff", [] { return HexBytes("4D 54 68 64 00 00 00 06 00 01"); },
                     "the header chunk runs past the end of the file"},
-        RefusalCase{"HeaderTooShort", [] { return HexBytes("4D 54 68 64 00 00 00 05 00 00 00 01 00"); },
+        RefusalCase{"HeaderTooShort",
+                    [] { return HexBytes("4D 54 68 64 00 00 00 05 00 00 00 01 00"); },
                     "the header chunk is too short"},
         RefusalCase{"SmpteDivision", [] { return MidiFileOf(0, 0xE728, {kEnd}); },
                     "time in frames is not supported"},
@@ -332,7 +415,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "a number cut off in track chunk 1"},
         RefusalCase{"LengthPastFile",
                     [] {
-                      std::vector<uint8_t> file = MidiFileOf(0, 96, {"00 90 3C 7F 18 80 3C 00 " + kEnd});
+                      std::vector<uint8_t> file =
+                          MidiFileOf(0, 96, {"00 90 3C 7F 18 80 3C 00 " + kEnd});
                       file.pop_back();
                       return file;
                     },
@@ -353,12 +437,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return file;
                     },
                     "the file ends before track chunk 2"},
-        RefusalCase{"RunningStatusWithoutStatus", [] { return MidiFileOf(0, 96, {"00 3C 7F " + kEnd}); },
+        RefusalCase{"RunningStatusWithoutStatus",
+                    [] { return MidiFileOf(0, 96, {"00 3C 7F " + kEnd}); },
                     "running status without a status byte in track chunk 1"},
         RefusalCase{"RunningStatusAfterSystemExclusiveOnly",
                     [] { return MidiFileOf(0, 96, {"00 F0 01 F7 00 3C 7F " + kEnd}); },
                     "running status without a status byte in track chunk 1"},
-        RefusalCase{"DeltaTimeOfFiveBytes", [] { return MidiFileOf(0, 96, {"FF FF FF FF 7F 90 3C 7F " + kEnd}); },
+        RefusalCase{"DeltaTimeOfFiveBytes",
+                    [] { return MidiFileOf(0, 96, {"FF FF FF FF 7F 90 3C 7F " + kEnd}); },
                     "a number longer than 4 bytes in track chunk 1"},
         RefusalCase{"DataByteAbove127", [] { return MidiFileOf(0, 96, {"00 90 BC 7F " + kEnd}); },
                     "a data byte above 127 in track chunk 1"},
@@ -368,7 +454,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "an event longer than its chunk in track chunk 1"},
         RefusalCase{"UnknownEventByte", [] { return MidiFileOf(0, 96, {"00 F4 " + kEnd}); },
                     "an unknown event byte 0xF4 in track chunk 1"},
-        RefusalCase{"FaultInSecondChunk", [] { return MidiFileOf(1, 96, {kEnd, "00 3C 7F"}); },
+        RefusalCase{"FaultInSecondChunk",
+                    [] {
+                      return MidiFileOf(1, 96, {kEnd, "00 3C 7F"});
+                    },
                     "running status without a status byte in track chunk 2"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -396,4 +485,4 @@ TEST(MidiImportRecognition, ByTheHeaderChunkType) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

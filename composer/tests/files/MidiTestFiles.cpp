@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 namespace {
 
@@ -33,4 +33,4 @@ std::vector<uint8_t> MidiFileOf(int format, int division, const std::vector<std:
   return file;
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

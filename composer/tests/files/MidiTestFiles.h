@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 std::vector<uint8_t> HexBytes(const std::string& text);
 
@@ -12,4 +12,4 @@ std::vector<uint8_t> HexBytes(const std::string& text);
 // chunks, each holding the entry's events with its length filled in.
 std::vector<uint8_t> MidiFileOf(int format, int division, const std::vector<std::string>& chunks);
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

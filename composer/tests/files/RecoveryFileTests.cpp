@@ -14,7 +14,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     Owners, OwnerRoundTrip,
     ::testing::Values(OwnerCase{"NoSongFile", {4321, ""}},
                       OwnerCase{"PlainPath", {1, "/home/ann/songs/tune.mia"}},
-                      OwnerCase{"SpacesAndUtf8", {77, "/home/ann/Mes chansons/\xc3\xa9t\xc3\xa9 2.mia"}},
+                      OwnerCase{"SpacesAndUtf8",
+                                {77, "/home/ann/Mes chansons/\xc3\xa9t\xc3\xa9 2.mia"}},
                       OwnerCase{"LineEndsInThePath", {9, "/tmp/a\nb\r\nc.mia"}},
                       OwnerCase{"PathEndingWithALineEnd", {9, "/tmp/odd\n"}},
                       OwnerCase{"KeywordsInThePath", {12, "/tmp/pid 5\nsong x"}},
@@ -201,9 +202,9 @@ TEST_F(RecoveryFiles, OwnerFromTheNameWhenTheOwnerFileIsMissingOrUnusable) {
 
 TEST_F(RecoveryFiles, LeftOversAreThoseOfProcessesNoLongerRunning) {
   const std::string own = Write(500, 9);
-  Write(500, 3);             // an earlier process that had this process's id
-  Write(600, 1);             // a composer that runs now
-  Write(700, 1, "/x.mia");   // one that ended
+  Write(500, 3);            // an earlier process that had this process's id
+  Write(600, 1);            // a composer that runs now
+  Write(700, 1, "/x.mia");  // one that ended
   const std::string renamed = Write(801, 1);
   test::WriteWholeFile(OwnerFilePath(renamed), "pid 600\n");  // the owner file names a running one
   test::WriteWholeFile(Folder.PathOf("tune.mia"), SongFileText(SongToKeep));
@@ -248,4 +249,4 @@ TEST_F(RecoveryFiles, AMalformedRecoveryFileLoadsAsFarAsItMakesSense) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,9 +28,18 @@ TEST(SettingsTextTest, TheFirstNumberCounts) {
   const struct {
     const char* Text;
     std::optional<long> Number;
-  } cases[] = {{" 1 \r\n", 1},  {" 0 \r\n", 0},     {"5", 5},          {"-1 \r\n", -1},
-               {"+3", 3},       {"\r\n\t 7 9", 7}, {"-0", 0},          {"12abc", 12},
-               {"", {}},        {"   \r\n", {}},   {"abc 1", {}},      {"-", {}},
+  } cases[] = {{" 1 \r\n", 1},
+               {" 0 \r\n", 0},
+               {"5", 5},
+               {"-1 \r\n", -1},
+               {"+3", 3},
+               {"\r\n\t 7 9", 7},
+               {"-0", 0},
+               {"12abc", 12},
+               {"", {}},
+               {"   \r\n", {}},
+               {"abc 1", {}},
+               {"-", {}},
                {"99999999999999999999", 1000000000L}};
   for (const auto& c : cases) EXPECT_EQ(SettingsNumber(c.Text), c.Number) << '"' << c.Text << '"';
 }
@@ -62,7 +71,8 @@ struct LoadCase {
 };
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.Name; }
 
-class SettingsLoadTest : public SettingsFolderTest, public ::testing::WithParamInterface<LoadCase> {};
+class SettingsLoadTest : public SettingsFolderTest,
+                         public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(SettingsLoadTest, TheProgramFoldersFileComesFirst) {
   const LoadCase& c = GetParam();
@@ -161,4 +171,4 @@ TEST_F(SettingsFolderTest, WhenNoFolderCanBeWrittenTheOptionStillHoldsAndTheFail
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 namespace {
 
@@ -74,7 +74,8 @@ std::string ReadEvents(Cursor& in, SmfTrack* track) {
     if (!in.Byte(event.Status)) return At(in.Offset(), "missing status");
     if (event.Status < 0x80) return At(in.Offset(), "running status or stray data byte");
     if (event.Status == 0xFF || event.Status == 0xF0 || event.Status == 0xF7) {
-      if (event.Status == 0xFF && !in.Byte(event.MetaType)) return At(in.Offset(), "missing meta type");
+      if (event.Status == 0xFF && !in.Byte(event.MetaType))
+        return At(in.Offset(), "missing meta type");
       uint32_t length;
       const uint8_t* payload;
       if (!in.VariableLength(length) || !in.Skip(length, payload))
@@ -139,4 +140,4 @@ std::string ReadSmf(const std::vector<uint8_t>& bytes, SmfFile& file) { return W
 
 std::string CheckSmf(const std::vector<uint8_t>& bytes) { return Walk(bytes, nullptr); }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 struct SmfEvent {
-  uint32_t Tick = 0;            // absolute, from the start of the chunk
-  uint8_t Status = 0;           // 0x80..0xEF channel message, 0xFF meta, 0xF0/0xF7 sysex
-  uint8_t MetaType = 0;         // meta events only
-  std::vector<uint8_t> Data;    // channel message data bytes or the meta/sysex payload
+  uint32_t Tick = 0;          // absolute, from the start of the chunk
+  uint8_t Status = 0;         // 0x80..0xEF channel message, 0xFF meta, 0xF0/0xF7 sysex
+  uint8_t MetaType = 0;       // meta events only
+  std::vector<uint8_t> Data;  // channel message data bytes or the meta/sysex payload
 };
 
 struct SmfTrack {
@@ -32,4 +32,4 @@ std::string ReadSmf(const std::vector<uint8_t>& bytes, SmfFile& file);
 // The same checks as ReadSmf, keeping nothing: for checking many files quickly.
 std::string CheckSmf(const std::vector<uint8_t>& bytes);
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -7,7 +7,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::PutNote;
@@ -82,9 +82,24 @@ TEST_F(SongFileRead, InstrumentsBeyondTheLastNoteReadBackAsZero) {
 }
 
 // The worked example as a list of lines, to be joined with any line end.
-const std::vector<std::string> kExampleLines = {
-    "67,1067,1067,-1,64", "0,0,0,0,0", "-1", "0", "-1", "0", "-1", "0", "-1", "0",
-    "-1", "0", "-1", "0", "-1", "0", " 96 ", "0,0,0,0,0,0,0,0"};
+const std::vector<std::string> kExampleLines = {"67,1067,1067,-1,64",
+                                                "0,0,0,0,0",
+                                                "-1",
+                                                "0",
+                                                "-1",
+                                                "0",
+                                                "-1",
+                                                "0",
+                                                "-1",
+                                                "0",
+                                                "-1",
+                                                "0",
+                                                "-1",
+                                                "0",
+                                                "-1",
+                                                "0",
+                                                " 96 ",
+                                                "0,0,0,0,0,0,0,0"};
 
 std::string Join(const std::vector<std::string>& lines, const std::string& lineEnd,
                  size_t count = SIZE_MAX) {
@@ -104,8 +119,8 @@ TEST_F(SongFileRead, AcceptsEveryLineEnd) {
     mixed += kExampleLines[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
 
   for (const std::string& text :
-       {Join(kExampleLines, "\r\n"), Join(kExampleLines, "\n"), Join(kExampleLines, "\r"),
-        mixed, crlf.substr(0, crlf.size() - 2)}) {
+       {Join(kExampleLines, "\r\n"), Join(kExampleLines, "\n"), Join(kExampleLines, "\r"), mixed,
+        crlf.substr(0, crlf.size() - 2)}) {
     auto song = Read(text);
     EXPECT_EQ(song->NoteGrid, expected.NoteGrid) << text;
     EXPECT_EQ(song->InstrumentGrid, expected.InstrumentGrid);
@@ -127,8 +142,8 @@ void PrintTo(const TruncatedCase& c, std::ostream* out) { *out << c.Name; }
 // Track 0 plays instrument 12 from column 0, track 3 instrument 33, the track instrument line
 // says otherwise: so it shows which of the two a shorter file uses.
 const std::vector<std::string> kFullLines = {
-    "67,1067", "12,12", "-1", "0", "-1", "0", "60", "33", "-1", "0",
-    "-1", "0", "-1", "0", "-1", "0", " 96 ", "1,2,3,4,5,6,7,8"};
+    "67,1067", "12,12", "-1", "0",  "-1", "0",  "60", "33",   "-1",
+    "0",       "-1",    "0",  "-1", "0",  "-1", "0",  " 96 ", "1,2,3,4,5,6,7,8"};
 
 class TruncatedSongFile : public SongFileRead,
                           public ::testing::WithParamInterface<TruncatedCase> {};
@@ -139,8 +154,8 @@ TEST_P(TruncatedSongFile, KeepsWhatTheFileDoesNotSay) {
 
   EXPECT_EQ(song->Tempo, c.Tempo);
   EXPECT_EQ(song->TrackInstrument, c.TrackInstrument);
-  EXPECT_EQ(Cells(song->NoteGrid[0], 3), (c.Lines >= 1 ? std::vector<int16_t>{67, 1067, -1}
-                                                       : std::vector<int16_t>{-1, -1, -1}));
+  EXPECT_EQ(Cells(song->NoteGrid[0], 3),
+            (c.Lines >= 1 ? std::vector<int16_t>{67, 1067, -1} : std::vector<int16_t>{-1, -1, -1}));
   EXPECT_EQ(song->InstrumentGrid[0][1], c.Lines >= 2 ? 12 : 0);
   EXPECT_EQ(song->NoteGrid[3][0], c.Lines >= 7 ? 60 : -1);
   EXPECT_EQ(song->InstrumentGrid[3][0], c.Lines >= 8 ? 33 : 0);
@@ -149,13 +164,12 @@ TEST_P(TruncatedSongFile, KeepsWhatTheFileDoesNotSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TruncatedSongFile,
-    ::testing::Values(
-        TruncatedCase{"Complete", 18, 96, {1, 2, 3, 4, 5, 6, 7, 8}},
-        TruncatedCase{"EndsAfterTempo", 17, 96, {12, 0, 0, 33, 0, 0, 0, 0}},
-        TruncatedCase{"EndsAfterGrid", 16, kTempoBefore, {12, 0, 0, 33, 0, 0, 0, 0}},
-        TruncatedCase{"EndsInsideTrack3", 7, kTempoBefore, {12, 0, 0, 0, 0, 0, 0, 0}},
-        TruncatedCase{"OneLine", 1, kTempoBefore, {0, 0, 0, 0, 0, 0, 0, 0}},
-        TruncatedCase{"Empty", 0, kTempoBefore, {0, 0, 0, 0, 0, 0, 0, 0}}),
+    ::testing::Values(TruncatedCase{"Complete", 18, 96, {1, 2, 3, 4, 5, 6, 7, 8}},
+                      TruncatedCase{"EndsAfterTempo", 17, 96, {12, 0, 0, 33, 0, 0, 0, 0}},
+                      TruncatedCase{"EndsAfterGrid", 16, kTempoBefore, {12, 0, 0, 33, 0, 0, 0, 0}},
+                      TruncatedCase{"EndsInsideTrack3", 7, kTempoBefore, {12, 0, 0, 0, 0, 0, 0, 0}},
+                      TruncatedCase{"OneLine", 1, kTempoBefore, {0, 0, 0, 0, 0, 0, 0, 0}},
+                      TruncatedCase{"Empty", 0, kTempoBefore, {0, 0, 0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Files outside the written form. Track 0's two lines, the tempo line and the track instrument
@@ -193,51 +207,149 @@ const std::array<int16_t, kTrackCount> kPlainTrackInstruments{1, 2, 3, 4, 5, 6, 
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, MalformedSongFile,
-    ::testing::Values(
-        MalformedCase{"NotesOutsideTheEncodingReadEmpty",
-                      "128,999,1128,-2,5000,-1,1127,1000,0,127", "0", " 96 ", "1,2,3,4,5,6,7,8",
-                      {-1, -1, -1, -1, -1, -1, 1127, 1000, 0, 127}, {0}, 96,
-                      kPlainTrackInstruments},
-        MalformedCase{"HeldCellsWithoutFirstCellLoadAsStored", "1067,1067,-1,1060", "4,4,0,4",
-                      " 96 ", "1,2,3,4,5,6,7,8", {1067, 1067, -1, 1060}, {4, 4, 0, 4}, 96,
-                      kPlainTrackInstruments},
-        MalformedCase{"InstrumentsOutsideTheListReadZero", "1,2,3,4,5", "175,-1,174,128,300",
-                      " 96 ", "1,2,3,4,5,6,7,8", {1, 2, 3, 4, 5}, {0, 0, 174, 128, 0}, 96,
-                      kPlainTrackInstruments},
-        MalformedCase{"FieldsThatAreNotPlainIntegers", " 12abc,abc,,  -1x,1.9,--3,- 3,+7, 4 5",
-                      "\t7,8 ,x9", " 96 ", "1,2,3,4,5,6,7,8", {12, 0, 0, -1, 1, 0, 0, 0, 4},
-                      {7, 8, 0}, 96, kPlainTrackInstruments},
-        MalformedCase{"HugeNumbersAreOutOfRange", "99999999999999999999,-99999999999999999999",
-                      "99999999999999999999", " 99999999999999999999 ", "1,2,3,4,5,6,7,8",
-                      {-1, -1}, {0}, 300, kPlainTrackInstruments},
-        MalformedCase{"EmptyGridLinesGiveNoFields", "", "", " 96 ", "1,2,3,4,5,6,7,8", {-1},
-                      {0}, 96, kPlainTrackInstruments},
-        MalformedCase{"SlowTempoRaisedTo20", "-1", "0", " 10 ", "1,2,3,4,5,6,7,8", {-1}, {0},
-                      20, kPlainTrackInstruments},
-        MalformedCase{"FastTempoLoweredTo300", "-1", "0", " 301 ", "1,2,3,4,5,6,7,8", {-1},
-                      {0}, 300, kPlainTrackInstruments},
-        MalformedCase{"NegativeTempoRaisedTo20", "-1", "0", " -120 ", "1,2,3,4,5,6,7,8", {-1},
-                      {0}, 20, kPlainTrackInstruments},
-        MalformedCase{"TempoTextReadsZero", "-1", "0", "fast", "1,2,3,4,5,6,7,8", {-1}, {0}, 20,
-                      kPlainTrackInstruments},
-        MalformedCase{"TempoRangeEndsKept", "-1", "0", "300", "1,2,3,4,5,6,7,8", {-1}, {0}, 300,
-                      kPlainTrackInstruments},
-        MalformedCase{"EmptyTempoLineKeepsTempo", "-1", "0", "", "1,2,3,4,5,6,7,8", {-1}, {0},
-                      kTempoBefore, kPlainTrackInstruments},
-        MalformedCase{"TrackInstrumentsOutsideTheListReadZero", "-1", "0", " 96 ",
-                      "175,-3,174,x,5,6,7,8,9,10", {-1}, {0}, 96, {0, 0, 174, 0, 5, 6, 7, 8}},
-        MalformedCase{"FewTrackInstrumentsTakeColumnZero", "50", "17", " 96 ", "5,6", {50}, {17},
-                      96, {5, 6, 0, 33, 0, 0, 0, 0}},
-        MalformedCase{"EmptyTrackInstrumentLineTakesColumnZero", "50", "17", " 96 ", "", {50},
-                      {17}, 96, {17, 0, 0, 33, 0, 0, 0, 0}}),
+    ::testing::Values(MalformedCase{"NotesOutsideTheEncodingReadEmpty",
+                                    "128,999,1128,-2,5000,-1,1127,1000,0,127",
+                                    "0",
+                                    " 96 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1, -1, -1, -1, -1, -1, 1127, 1000, 0, 127},
+                                    {0},
+                                    96,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"HeldCellsWithoutFirstCellLoadAsStored",
+                                    "1067,1067,-1,1060",
+                                    "4,4,0,4",
+                                    " 96 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {1067, 1067, -1, 1060},
+                                    {4, 4, 0, 4},
+                                    96,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"InstrumentsOutsideTheListReadZero",
+                                    "1,2,3,4,5",
+                                    "175,-1,174,128,300",
+                                    " 96 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {1, 2, 3, 4, 5},
+                                    {0, 0, 174, 128, 0},
+                                    96,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"FieldsThatAreNotPlainIntegers",
+                                    " 12abc,abc,,  -1x,1.9,--3,- 3,+7, 4 5",
+                                    "\t7,8 ,x9",
+                                    " 96 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {12, 0, 0, -1, 1, 0, 0, 0, 4},
+                                    {7, 8, 0},
+                                    96,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"HugeNumbersAreOutOfRange",
+                                    "99999999999999999999,-99999999999999999999",
+                                    "99999999999999999999",
+                                    " 99999999999999999999 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1, -1},
+                                    {0},
+                                    300,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"EmptyGridLinesGiveNoFields",
+                                    "",
+                                    "",
+                                    " 96 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1},
+                                    {0},
+                                    96,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"SlowTempoRaisedTo20",
+                                    "-1",
+                                    "0",
+                                    " 10 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1},
+                                    {0},
+                                    20,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"FastTempoLoweredTo300",
+                                    "-1",
+                                    "0",
+                                    " 301 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1},
+                                    {0},
+                                    300,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"NegativeTempoRaisedTo20",
+                                    "-1",
+                                    "0",
+                                    " -120 ",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1},
+                                    {0},
+                                    20,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"TempoTextReadsZero",
+                                    "-1",
+                                    "0",
+                                    "fast",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1},
+                                    {0},
+                                    20,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"TempoRangeEndsKept",
+                                    "-1",
+                                    "0",
+                                    "300",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1},
+                                    {0},
+                                    300,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"EmptyTempoLineKeepsTempo",
+                                    "-1",
+                                    "0",
+                                    "",
+                                    "1,2,3,4,5,6,7,8",
+                                    {-1},
+                                    {0},
+                                    kTempoBefore,
+                                    kPlainTrackInstruments},
+                      MalformedCase{"TrackInstrumentsOutsideTheListReadZero",
+                                    "-1",
+                                    "0",
+                                    " 96 ",
+                                    "175,-3,174,x,5,6,7,8,9,10",
+                                    {-1},
+                                    {0},
+                                    96,
+                                    {0, 0, 174, 0, 5, 6, 7, 8}},
+                      MalformedCase{"FewTrackInstrumentsTakeColumnZero",
+                                    "50",
+                                    "17",
+                                    " 96 ",
+                                    "5,6",
+                                    {50},
+                                    {17},
+                                    96,
+                                    {5, 6, 0, 33, 0, 0, 0, 0}},
+                      MalformedCase{"EmptyTrackInstrumentLineTakesColumnZero",
+                                    "50",
+                                    "17",
+                                    " 96 ",
+                                    "",
+                                    {50},
+                                    {17},
+                                    96,
+                                    {17, 0, 0, 33, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SongFileRead, LongLinesKeepTheFirst1001ValuesAndTheLinesAfterThem) {
   std::vector<std::string> lines = kFullLines;
   lines[0] = "67";
   for (int i = 1; i < 1500; ++i) lines[0] += ",1067";
-  lines[1] = std::string(200000, ',');        // 200001 empty fields
-  lines[2] = std::string(1 << 20, '7');       // one number of a million digits
+  lines[1] = std::string(200000, ',');         // 200001 empty fields
+  lines[2] = std::string(1 << 20, '7');        // one number of a million digits
   lines[3] = "5" + std::string(1 << 20, ' ');  // trailing blanks
   auto song = Read(Join(lines, "\r\n"));
 
@@ -270,7 +382,11 @@ TEST_F(SongFileRead, OnlyTextBytesAreASongFile) {
 // notes, and Save would write them over that file. It is refused wherever the byte stands,
 // also after the last line that the reader needs.
 TEST_F(SongFileRead, AFileWithAByteNoSongFileHoldsIsRefusedAndTheSongStays) {
-  const std::string elf = std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(9, '\0');
+  const std::string elf = std::string(
+                              "\x7f"
+                              "ELF\x02\x01\x01",
+                              7) +
+                          std::string(9, '\0');
   std::vector<std::string> inTrack = kFullLines;
   inTrack[3] = "60,1060\x01,1060";
   std::vector<std::string> inTempo = kFullLines;
@@ -291,7 +407,8 @@ TEST_F(SongFileRead, AFileWithAByteNoSongFileHoldsIsRefusedAndTheSongStays) {
     auto song = SongBeforeRead();
     const FileResult result = ReadSongFile(path, *song);
     EXPECT_FALSE(result.Ok) << c.Name;
-    EXPECT_EQ(result.Message, "Could not read song file \"" + path + "\": not a song file") << c.Name;
+    EXPECT_EQ(result.Message, "Could not read song file \"" + path + "\": not a song file")
+        << c.Name;
     auto untouched = SongBeforeRead();
     EXPECT_EQ(song->NoteGrid, untouched->NoteGrid) << c.Name;
     EXPECT_EQ(song->Tempo, kTempoBefore) << c.Name;
@@ -327,4 +444,4 @@ TEST_F(SongFileRead, FailureNamesTheFileAndLeavesTheSongAlone) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -6,7 +6,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::PutNote;
@@ -89,4 +89,4 @@ TEST(WriteSongFile, ReplacesAnEarlierFileWithExactlyTheText) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -14,7 +14,7 @@
 #include "model/Composer.h"
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::MessageTexts;
@@ -25,7 +25,7 @@ class SongOpeningTest : public ::testing::Test {
  protected:
   SongOpeningTest() {
     composer.IsLoading = false;
-    composer.LayOutView(1000, 600);  // 56 columns
+    composer.LayOutView(1000, 600);     // 56 columns
     PutNote(composer, 0, 3, 2, 60, 0);  // the song in memory before the open
     composer.SetTempo(60);
     composer.EditTrack = 2;
@@ -63,7 +63,8 @@ TEST_F(SongOpeningTest, OpeningTakesTheFilesSongTempoAndEditTrackInstrumentAndRe
   ASSERT_TRUE(result.Ok) << result.Message;
 
   EXPECT_EQ(composer.Tempo, 300);
-  EXPECT_EQ(composer.ColumnInterval, 50) << "the interval follows the song read, not the one before";
+  EXPECT_EQ(composer.ColumnInterval, 50)
+      << "the interval follows the song read, not the one before";
   EXPECT_EQ(composer.NoteGrid[0][3], kEmptyCell);
   EXPECT_EQ(composer.NoteGrid[2][10], 50);
   EXPECT_EQ(composer.TrackInstrument[3], 130);
@@ -146,7 +147,8 @@ TEST_F(SongOpeningTest, SavingMakesThePathTheSongFileOnlyWhenItWasWritten) {
 // Enters a folder for one test and goes back to the one before.
 class WorkingFolder {
  public:
-  explicit WorkingFolder(const std::filesystem::path& folder) : Before(std::filesystem::current_path()) {
+  explicit WorkingFolder(const std::filesystem::path& folder)
+      : Before(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
   }
   ~WorkingFolder() { std::filesystem::current_path(Before); }
@@ -179,10 +181,11 @@ TEST_F(SongOpeningTest, TheSongFileIsKeptAsAnAbsolutePathWhateverTheWorkingFolde
 // is absolute: a relative one no longer says which folder it meant.
 TEST_F(SongOpeningTest, ARestoredSongIsUnsavedAndBelongsOnlyToAnAbsoluteOwnerName) {
   const std::string recovery = WriteFileSong("recovery-5-1.mia");
-  for (const auto& [owner, kept] : {std::pair<std::string, std::string>{"/songs/tune.mia", "/songs/tune.mia"},
-                                    {"tune.mia", ""},
-                                    {"songs/../tune.mia", ""},
-                                    {"", ""}}) {
+  for (const auto& [owner, kept] :
+       {std::pair<std::string, std::string>{"/songs/tune.mia", "/songs/tune.mia"},
+        {"tune.mia", ""},
+        {"songs/../tune.mia", ""},
+        {"", ""}}) {
     ASSERT_TRUE(composer.RestoreSong(recovery, owner).Ok) << owner;
     EXPECT_EQ(composer.NoteGrid[2][10], 50);
     EXPECT_EQ(composer.SongFileName, kept) << owner;
@@ -202,12 +205,12 @@ TEST_F(SongOpeningTest, OpeningTellsTheOutputTheFilesSoundsBeforeItsFirstProgram
   ASSERT_EQ(output.SoundsKept.size(), 1u);
   EXPECT_EQ(output.SoundsKept[0].SentBefore, 0u);
   SongSounds expected;
-  expected.Programs.set(0);   // the other tracks' instruments
-  expected.Programs.set(7);   // the notes
-  expected.Programs.set(40);  // track 2's next note
+  expected.Programs.set(0);    // the other tracks' instruments
+  expected.Programs.set(7);    // the notes
+  expected.Programs.set(40);   // track 2's next note
   expected.Percussion = true;  // track 3's
   EXPECT_EQ(output.SoundsKept[0].Sounds, expected);
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 namespace fs = std::filesystem;
 
@@ -44,4 +44,4 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 class TempFolder {
  public:
@@ -24,4 +24,4 @@ class TempFolder {
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 void PutNote(Song& song, int track, int column, int length, int row, int instrument) {
   for (int i = 0; i < length; ++i) {
@@ -33,4 +33,4 @@ Song RandomSong(std::mt19937& random, double density) {
   return song;
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -4,7 +4,7 @@
 
 #include "model/SongModel.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 constexpr TrackFlags kAllVisible{true, true, true, true, true, true, true, true};
 
@@ -15,4 +15,4 @@ void PutNote(Song& song, int track, int column, int length, int row, int instrum
 // instruments; density is the chance that a column starts a note.
 Song RandomSong(std::mt19937& random, double density);
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

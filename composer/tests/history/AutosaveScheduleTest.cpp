@@ -7,7 +7,7 @@
 
 #include "history/AutosaveSchedule.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 enum class Event { Changed, Written, Saved };
@@ -53,21 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"LaterChangesDoNotPostponeTheFirst",
                      {{Event::Changed, 1000}, {Event::Changed, 3000}, {Event::Changed, 5999}},
                      1000 + kFirst},
-        ScheduleCase{"WrittenWithNothingNew", {{Event::Changed, 0}, {Event::Written, kFirst}},
-                     std::nullopt},
+        ScheduleCase{
+            "WrittenWithNothingNew", {{Event::Changed, 0}, {Event::Written, kFirst}}, std::nullopt},
         ScheduleCase{"ChangeSoonAfterAWriteWaitsForTheInterval",
                      {{Event::Changed, 0}, {Event::Written, 5000}, {Event::Changed, 6000}},
                      5000 + kEvery},
         ScheduleCase{"ChangeLongAfterAWriteIsAFirstChangeAgain",
                      {{Event::Changed, 0}, {Event::Written, 5000}, {Event::Changed, 90000}},
                      90000 + kFirst},
-        ScheduleCase{"SavedDropsThePendingChange", {{Event::Changed, 0}, {Event::Saved, 100}},
-                     std::nullopt},
+        ScheduleCase{
+            "SavedDropsThePendingChange", {{Event::Changed, 0}, {Event::Saved, 100}}, std::nullopt},
         ScheduleCase{"AfterASaveTheNextChangeIsAFirstOne",
-                     {{Event::Changed, 0}, {Event::Written, 5000}, {Event::Saved, 6000},
+                     {{Event::Changed, 0},
+                      {Event::Written, 5000},
+                      {Event::Saved, 6000},
                       {Event::Changed, 7000}},
                      7000 + kFirst}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

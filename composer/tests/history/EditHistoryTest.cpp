@@ -9,7 +9,7 @@
 #include "files/SongFile.h"
 #include "history/SongSnapshot.h"
 
-namespace orvane::testing {
+namespace orvane::composer::testing {
 namespace {
 
 // A song with notes on several tracks, held cells reaching into every column range the
@@ -79,45 +79,56 @@ void SelectColumns(Composer& s, int first, int last) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, UndoEachEdit,
-    ::testing::Values(
-        EditCase{"DrawnNoteOverAnotherNote",
-                 [](Composer& s) {
-                   WriteNote(s, 0, 50, 4, 2, 7);
-                   SplitHeldCell(s, 0, 6);
-                 }},
-        EditCase{"ErasedNote",
-                 [](Composer& s) {
-                   for (int c = 0; c < 20; ++c) {
-                     s.NoteGrid[1][c] = kEmptyCell;
-                     s.InstrumentGrid[1][c] = 0;
-                   }
-                 }},
-        EditCase{"Cut", [](Composer& s) { SelectColumns(s, 4, 8); s.CutSelection(); }},
-        EditCase{"PasteOverwrite",
-                 [](Composer& s) {
-                   SelectColumns(s, 0, 5);
-                   s.CopySelection();
-                   s.StartColumn = 13;
-                   s.PasteOverwrite();
-                 }},
-        EditCase{"PasteInsert",
-                 [](Composer& s) {
-                   SelectColumns(s, 2, 3);
-                   s.CopySelection();
-                   s.StartColumn = 5;
-                   s.PasteInsert();
-                 }},
-        EditCase{"InsertSpace", [](Composer& s) { s.StartColumn = 3; s.InsertOneColumn(); }},
-        EditCase{"TransposeUp", [](Composer& s) { s.Transpose(1); }},
-        EditCase{"TransposeSelectionDown", [](Composer& s) { SelectColumns(s, 3, 5); s.Transpose(0); }},
-        EditCase{"ReverseNotes", [](Composer& s) { s.ReverseNotes(); }},
-        EditCase{"FlipNotes", [](Composer& s) { s.FlipNotes(); }},
-        EditCase{"InstrumentOfSelectedCells",
-                 [](Composer& s) {
-                   SelectColumns(s, 3, 13);
-                   s.ChooseInstrument(100);
-                 }},
-        EditCase{"Tempo", [](Composer& s) { s.SetTempo(300); }}),
+    ::testing::Values(EditCase{"DrawnNoteOverAnotherNote",
+                               [](Composer& s) {
+                                 WriteNote(s, 0, 50, 4, 2, 7);
+                                 SplitHeldCell(s, 0, 6);
+                               }},
+                      EditCase{"ErasedNote",
+                               [](Composer& s) {
+                                 for (int c = 0; c < 20; ++c) {
+                                   s.NoteGrid[1][c] = kEmptyCell;
+                                   s.InstrumentGrid[1][c] = 0;
+                                 }
+                               }},
+                      EditCase{"Cut",
+                               [](Composer& s) {
+                                 SelectColumns(s, 4, 8);
+                                 s.CutSelection();
+                               }},
+                      EditCase{"PasteOverwrite",
+                               [](Composer& s) {
+                                 SelectColumns(s, 0, 5);
+                                 s.CopySelection();
+                                 s.StartColumn = 13;
+                                 s.PasteOverwrite();
+                               }},
+                      EditCase{"PasteInsert",
+                               [](Composer& s) {
+                                 SelectColumns(s, 2, 3);
+                                 s.CopySelection();
+                                 s.StartColumn = 5;
+                                 s.PasteInsert();
+                               }},
+                      EditCase{"InsertSpace",
+                               [](Composer& s) {
+                                 s.StartColumn = 3;
+                                 s.InsertOneColumn();
+                               }},
+                      EditCase{"TransposeUp", [](Composer& s) { s.Transpose(1); }},
+                      EditCase{"TransposeSelectionDown",
+                               [](Composer& s) {
+                                 SelectColumns(s, 3, 5);
+                                 s.Transpose(0);
+                               }},
+                      EditCase{"ReverseNotes", [](Composer& s) { s.ReverseNotes(); }},
+                      EditCase{"FlipNotes", [](Composer& s) { s.FlipNotes(); }},
+                      EditCase{"InstrumentOfSelectedCells",
+                               [](Composer& s) {
+                                 SelectColumns(s, 3, 13);
+                                 s.ChooseInstrument(100);
+                               }},
+                      EditCase{"Tempo", [](Composer& s) { s.SetTempo(300); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // New and a song read from a file begin a history of their own. A step back past them would
@@ -167,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
     Songs, ReplaceTheSong,
     ::testing::Values(
         ReplaceCase{"New", [](Composer& s, const std::string&) { s.NewSong(); }, false},
-        ReplaceCase{"Open", [](Composer& s, const std::string& file) { ASSERT_TRUE(s.OpenSong(file).Ok); },
+        ReplaceCase{"Open",
+                    [](Composer& s, const std::string& file) { ASSERT_TRUE(s.OpenSong(file).Ok); },
                     false},
         ReplaceCase{"Restore",
                     [](Composer& s, const std::string& file) {
@@ -251,7 +263,8 @@ TEST_F(HistoryTest, TheInstrumentBoxFollowsTheRestoredTrackInstrument) {
   ASSERT_TRUE(song.UndoEdit());
   EXPECT_EQ(song.InstrumentBoxIndex, 174);
   EXPECT_EQ(song.CurrentChannel, 3);
-  EXPECT_EQ(NotesOn(song, 3), (Notes{{7, 2, 0, 174}})) << "the selected cells keep their instrument";
+  EXPECT_EQ(NotesOn(song, 3), (Notes{{7, 2, 0, 174}}))
+      << "the selected cells keep their instrument";
   ASSERT_TRUE(song.RedoEdit());
   EXPECT_EQ(song.InstrumentBoxIndex, 20);
   EXPECT_EQ(NotesOn(song, 3), (Notes{{7, 2, 0, 20}}));
@@ -327,4 +340,4 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StepLimitDefault, IsAtLeastTwoHundred) { EXPECT_GE(EditHistory().StepLimit(), 200u); }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::composer::testing

@@ -5,7 +5,7 @@
 #include "model/Composer.h"
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::MessageTexts;
@@ -34,7 +34,8 @@ TEST_F(ChannelMessagesTest, MelodicNotesSoundKey127MinusRowOnTheCurrentChannel) 
     composer.CurrentChannel = static_cast<int16_t>(c.channel);
     const SoundingNote note = composer.NoteOn(c.row);
     composer.NoteOff(c.row);
-    EXPECT_EQ(MessageTexts(output), (Texts{c.on, c.off})) << "channel " << c.channel << " row " << c.row;
+    EXPECT_EQ(MessageTexts(output), (Texts{c.on, c.off}))
+        << "channel " << c.channel << " row " << c.row;
     EXPECT_EQ(note.Channel, c.channel);
     EXPECT_EQ(note.Key, 127 - c.row);
     EXPECT_EQ(composer.CurrentChannel, c.channel);
@@ -102,8 +103,8 @@ TEST_F(ChannelMessagesTest, NoteOffOfASoundingNoteGoesWhereItsNoteOnWent) {
   composer.NoteOff(melodic);
   composer.NoteOff(percussion);
   composer.NoteOff(SoundingNote{});  // nothing sounds: nothing to end
-  const Texts expected{"on 6 60 127", "on 9 57 127", "control 6 0 0", "control 6 32 0", "program 6 10",
-                       "off 6 60", "off 9 57"};
+  const Texts expected{"on 6 60 127",  "on 9 57 127", "control 6 0 0", "control 6 32 0",
+                       "program 6 10", "off 6 60",    "off 9 57"};
   EXPECT_EQ(MessageTexts(output), expected);
 }
 
@@ -119,4 +120,4 @@ TEST(ChannelMessagesWithoutOutput, SendNothingAndKeepTheChannelState) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

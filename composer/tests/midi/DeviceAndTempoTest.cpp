@@ -4,7 +4,7 @@
 #include "model/Composer.h"
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::RecordingMidiOutput;
@@ -17,7 +17,8 @@ TEST(DeviceMenu, EntryKOpensDeviceKMinus1AfterClosingTheCurrentOne) {
     output.DeviceCalls.clear();
     EXPECT_EQ(composer.ChooseDevice(entry), 0);
     EXPECT_EQ(composer.MidiDeviceId, device) << "entry " << entry;
-    EXPECT_EQ(output.DeviceCalls, (std::vector<std::string>{"close", "open " + std::to_string(device)}));
+    EXPECT_EQ(output.DeviceCalls,
+              (std::vector<std::string>{"close", "open " + std::to_string(device)}));
   }
 }
 
@@ -78,4 +79,4 @@ TEST(Tempo, StartsAt120With125MsColumnsAndStaysWithinTheBar) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -6,7 +6,7 @@
 #include "model/Composer.h"
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::MessageTexts;
@@ -60,7 +60,8 @@ TEST_F(InstrumentBoxTest, TheSelectionsFirstAndLastColumnsTakeTheInstrumentAndNo
   composer.SelStart = 8;      // the first cell of the note 8..12
   composer.SelEnd = 15;       // a one-column note in the selection's last column
   composer.ChooseInstrument(40);
-  EXPECT_EQ(std::vector<int>(composer.InstrumentGrid[2].begin() + 7, composer.InstrumentGrid[2].begin() + 17),
+  EXPECT_EQ(std::vector<int>(composer.InstrumentGrid[2].begin() + 7,
+                             composer.InstrumentGrid[2].begin() + 17),
             (std::vector<int>{5, 40, 40, 40, 40, 40, 0, 9, 40, 5}));
 }
 
@@ -112,4 +113,4 @@ TEST_F(InstrumentBoxTest, IndicesOutsideTheListChangeNothing) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

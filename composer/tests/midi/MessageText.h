@@ -6,7 +6,7 @@
 
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 // "on <channel> <key> <velocity>", "off <channel> <key>", "control <channel> <number> <value>",
 // "program <channel> <program>", or "raw <value>" for anything else.
@@ -29,11 +29,12 @@ inline std::vector<std::string> MessageTexts(const RecordingMidiOutput& output) 
 }
 
 // Each message prefixed with its tick count relative to origin: "125 on 0 60 127".
-inline std::vector<std::string> TimedMessageTexts(const RecordingMidiOutput& output, uint32_t origin) {
+inline std::vector<std::string> TimedMessageTexts(const RecordingMidiOutput& output,
+                                                  uint32_t origin) {
   std::vector<std::string> texts;
   for (const SentMessage& sent : output.Sent)
     texts.push_back(std::to_string(sent.Time - origin) + " " + MessageText(sent.Message));
   return texts;
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -12,7 +12,7 @@
 #include "support/FakeClock.h"
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using test::FakeClock;
@@ -62,8 +62,8 @@ TEST_F(PlaybackTest, NoteSoundsAtItsColumnAndEndsOneIntervalAfterTheLastColumn) 
   PutNote(0, 67, 5, 7);
   Play();
   // Column c sounds (c + 1) intervals of 125 ms after the start; SongEnd 7 is the last column.
-  const Texts expected{"750 control 0 0 0", "750 control 0 32 0", "750 program 0 0", "750 on 0 60 127",
-                       "1125 off 0 60"};
+  const Texts expected{"750 control 0 0 0", "750 control 0 32 0", "750 program 0 0",
+                       "750 on 0 60 127", "1125 off 0 60"};
   EXPECT_EQ(Sent(), expected);
   EXPECT_EQ(composer.SongEnd, 7);
   EXPECT_EQ(observer.Columns, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -78,8 +78,8 @@ TEST_F(PlaybackTest, StartingInsideANoteLeavesItSilentAndEndsNothing) {
   PutNote(1, 60, 6, 6, 3);  // starts straight after the held cells
   composer.StartColumn = 3;
   Play();
-  const Texts expected{"500 control 1 0 0", "500 control 1 32 0", "500 program 1 3", "500 on 1 67 127",
-                       "625 off 1 67"};
+  const Texts expected{"500 control 1 0 0", "500 control 1 32 0", "500 program 1 3",
+                       "500 on 1 67 127", "625 off 1 67"};
   EXPECT_EQ(Sent(), expected);
   EXPECT_EQ(observer.Columns, (std::vector<int>{3, 4, 5, 6}));
 }
@@ -99,8 +99,8 @@ TEST_F(PlaybackTest, HiddenTracksStaySilentAndDoNotExtendTheSong) {
   composer.TrackVisible[2] = false;
   composer.TrackVisible[7] = false;
   Play();
-  const Texts expected{"125 control 1 0 0", "125 control 1 32 0", "125 program 1 0", "125 on 1 60 127",
-                       "375 off 1 60"};
+  const Texts expected{"125 control 1 0 0", "125 control 1 32 0", "125 program 1 0",
+                       "125 on 1 60 127", "375 off 1 60"};
   EXPECT_EQ(Sent(), expected);
   EXPECT_EQ(composer.SongEnd, 1);
   EXPECT_EQ(observer.Columns, (std::vector<int>{0, 1}));
@@ -112,8 +112,9 @@ TEST_F(PlaybackTest, AdjacentNotesOfOneRowAreStruckTwice) {
   PutNote(0, 67, 1, 1);
   composer.NoteVelocity = 100;
   Play();
-  const Texts expected{"125 control 0 0 0", "125 control 0 32 0", "125 program 0 0", "125 on 0 60 100",
-                       "250 off 0 60",      "250 on 0 60 100",    "375 off 0 60"};
+  const Texts expected{"125 control 0 0 0", "125 control 0 32 0", "125 program 0 0",
+                       "125 on 0 60 100",   "250 off 0 60",       "250 on 0 60 100",
+                       "375 off 0 60"};
   EXPECT_EQ(Sent(), expected);
 }
 
@@ -122,14 +123,14 @@ TEST_F(PlaybackTest, InstrumentIsSelectedOnlyWhenANoteStartsWithAnotherOne) {
   PutNote(0, 67, 1, 2, 5);
   composer.InstrumentGrid[0][2] = 9;  // a held cell given another instrument does not switch
   PutNote(0, 66, 3, 3, 6);
-  PutNote(1, 67, 1, 1, 5);           // each track keeps its own last instrument
+  PutNote(1, 67, 1, 1, 5);  // each track keeps its own last instrument
   Play();
-  const Texts expected{
-      "125 control 0 0 0", "125 control 0 32 0", "125 program 0 5", "125 on 0 60 127",
-      "250 off 0 60",      "250 on 0 60 127",    "250 control 1 0 0", "250 control 1 32 0",
-      "250 program 1 5",   "250 on 1 60 127",    "375 off 1 60",      "500 control 0 0 0",
-      "500 control 0 32 0", "500 program 0 6",   "500 off 0 60",      "500 on 0 61 127",
-      "625 off 0 61"};
+  const Texts expected{"125 control 0 0 0",  "125 control 0 32 0", "125 program 0 5",
+                       "125 on 0 60 127",    "250 off 0 60",       "250 on 0 60 127",
+                       "250 control 1 0 0",  "250 control 1 32 0", "250 program 1 5",
+                       "250 on 1 60 127",    "375 off 1 60",       "500 control 0 0 0",
+                       "500 control 0 32 0", "500 program 0 6",    "500 off 0 60",
+                       "500 on 0 61 127",    "625 off 0 61"};
   EXPECT_EQ(Sent(), expected);
 }
 
@@ -141,9 +142,8 @@ TEST_F(PlaybackTest, NoteOffFollowsTheNoteOnWhenATrackSwitchesBetweenProgramAndP
   const Texts expected{
       "125 control 3 0 0", "125 control 3 32 0", "125 program 3 0", "125 on 3 60 127",
       // The percussion mark is set first; the melodic note still ends on its own channel and key.
-      "250 off 3 60", "250 on 9 37 127",
-      "375 control 3 0 0", "375 control 3 32 0", "375 program 3 1", "375 off 9 37", "375 on 3 60 127",
-      "500 off 3 60"};
+      "250 off 3 60", "250 on 9 37 127", "375 control 3 0 0", "375 control 3 32 0",
+      "375 program 3 1", "375 off 9 37", "375 on 3 60 127", "500 off 3 60"};
   EXPECT_EQ(Sent(), expected);
   EXPECT_FALSE(composer.DrumChannel[3]);
 }
@@ -220,8 +220,8 @@ TEST_F(PlaybackTest, TempoChangeDuringAWaitIsReadAtTheNextCheck) {
     if (waitNumber == 1) composer.SetTempo(30);  // 500 ms: the wait goes on to the new deadline
   };
   Play();
-  EXPECT_EQ(Sent(), (Texts{"500 control 0 0 0", "500 control 0 32 0", "500 program 0 0", "500 on 0 60 127",
-                           "1000 off 0 60"}));
+  EXPECT_EQ(Sent(), (Texts{"500 control 0 0 0", "500 control 0 32 0", "500 program 0 0",
+                           "500 on 0 60 127", "1000 off 0 60"}));
 }
 
 TEST_F(PlaybackTest, ReadsTheGridAfreshAtEveryColumn) {
@@ -235,7 +235,8 @@ TEST_F(PlaybackTest, ReadsTheGridAfreshAtEveryColumn) {
   Play();
   const Texts sent = Sent();
   ASSERT_EQ(sent.size(), 7u);
-  EXPECT_EQ(Texts(sent.begin() + 4, sent.end()), (Texts{"375 off 0 60", "375 on 0 57 127", "875 off 0 57"}));
+  EXPECT_EQ(Texts(sent.begin() + 4, sent.end()),
+            (Texts{"375 off 0 60", "375 on 0 57 127", "875 off 0 57"}));
 }
 
 TEST_F(PlaybackTest, TempoChangeWakesTheWaitInProgress) {
@@ -272,8 +273,12 @@ TEST_F(PlaybackTest, ANoteOfATrackHiddenWhileItSoundsStillEnds) {
   };
   Play();
   const Texts sent = Sent();
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), "1125 off 0 60"), 1) << ::testing::PrintToString(sent);
-  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& t) { return t.find("off 0 ") != std::string::npos; }), 1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "1125 off 0 60"), 1)
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(
+      std::count_if(sent.begin(), sent.end(),
+                    [](const std::string& t) { return t.find("off 0 ") != std::string::npos; }),
+      1);
   EXPECT_EQ(composer.CurrentChannel, 7);
 }
 
@@ -315,12 +320,13 @@ TEST_F(PlaybackWrapTest, TickCountWrapAroundDoesNotDisturbTheIntervals) {
   PutNote(0, 67, 0, 0);
   PutNote(0, 66, 1, 3);
   Play();
-  const Texts expected{"125 control 0 0 0", "125 control 0 32 0", "125 program 0 0", "125 on 0 60 127",
-                       "250 off 0 60",      "250 on 0 61 127",    "625 off 0 61"};
+  const Texts expected{"125 control 0 0 0", "125 control 0 32 0", "125 program 0 0",
+                       "125 on 0 60 127",   "250 off 0 60",       "250 on 0 61 127",
+                       "625 off 0 61"};
   EXPECT_EQ(Sent(), expected);
   EXPECT_EQ(clock.WaitCount, 5);
   EXPECT_LT(clock.Now, 1000u) << "the count has wrapped";
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -19,7 +19,7 @@
 #include "midi/SteadyClock.h"
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -75,9 +75,12 @@ struct SlowDownAfterColumn : PlaybackObserver {
 class PlaybackThreadTest : public ::testing::Test {
  protected:
   void PutNote(int track, int row, int first, int last) {
-    for (int c = first; c <= last; ++c) composer.NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
+    for (int c = first; c <= last; ++c)
+      composer.NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
   }
-  static int64_t Ms(Clock::duration d) { return std::chrono::duration_cast<milliseconds>(d).count(); }
+  static int64_t Ms(Clock::duration d) {
+    return std::chrono::duration_cast<milliseconds>(d).count();
+  }
 
   LoggingOutput output;
   Composer composer{&output};
@@ -138,13 +141,14 @@ TEST_F(PlaybackThreadTest, PlayDuringTheFinalWaitEndsTheOldNotesFirstWithoutBloc
   const auto entries = output.Entries();
   std::vector<std::string> texts;
   for (const auto& entry : entries) texts.push_back(entry.Text);
-  const std::vector<std::string> expected{"control 0 0 0", "control 0 32 0", "program 0 0", "on 0 60 127",
-                                          "off 0 60",      "control 0 0 0",  "control 0 32 0", "program 0 0",
-                                          "on 0 60 127",   "off 0 60"};
+  const std::vector<std::string> expected{
+      "control 0 0 0", "control 0 32 0", "program 0 0", "on 0 60 127", "off 0 60",
+      "control 0 0 0", "control 0 32 0", "program 0 0", "on 0 60 127", "off 0 60"};
   EXPECT_EQ(texts, expected);
   ASSERT_EQ(entries.size(), expected.size());
-  EXPECT_LT(Ms(entries[4].Time - playChosen), 300) << "the old note sounded on until its final wait ended";
+  EXPECT_LT(Ms(entries[4].Time - playChosen), 300)
+      << "the old note sounded on until its final wait ended";
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

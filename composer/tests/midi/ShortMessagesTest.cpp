@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 struct PackingCase {
@@ -35,4 +35,4 @@ TEST(ShortMessages, PackStatusAndDataBytesIntoTheLowThreeBytes) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

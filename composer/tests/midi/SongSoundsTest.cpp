@@ -11,7 +11,7 @@
 #include "support/FakeClock.h"
 #include "support/RecordingMidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 void PutNote(Song& song, int track, int first, int last, int instrument) {
@@ -36,14 +36,16 @@ TEST(SongSounds, EveryNoteCellAndTrackInstrumentCountsAndNothingElse) {
   };
   const Case cases[] = {
       {"empty song: every track's next note is program 0", [](Song&) {}, Programs({0})},
-      {"a note on the last track and column", [](Song& s) { PutNote(s, 7, 1000, 1000, 40); }, Programs({0, 40})},
+      {"a note on the last track and column", [](Song& s) { PutNote(s, 7, 1000, 1000, 40); },
+       Programs({0, 40})},
       {"a held cell with another instrument than its first",
        [](Song& s) {
          PutNote(s, 1, 10, 12, 5);
          s.InstrumentGrid[1][12] = 6;
        },
        Programs({0, 5, 6})},
-      {"an empty cell's stale instrument", [](Song& s) { s.InstrumentGrid[3][20] = 9; }, Programs({0})},
+      {"an empty cell's stale instrument", [](Song& s) { s.InstrumentGrid[3][20] = 9; },
+       Programs({0})},
       {"a percussion note", [](Song& s) { PutNote(s, 2, 0, 1, 130); }, Programs({0}, true)},
       {"the last percussion sound as a track's instrument",
        [](Song& s) { s.TrackInstrument[4] = 174; }, Programs({0}, true)},
@@ -107,4 +109,4 @@ TEST_F(SoundsToldTest, ANewSongLetsTheOldSoundsGo) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

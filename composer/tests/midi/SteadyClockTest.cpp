@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 TEST(SteadyClock, WaitReturnsOnlyOnceTheDeadlineIsReached) {
@@ -55,4 +55,4 @@ TEST(SteadyClock, WakeBeforeTheWaitEndsThatWait) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

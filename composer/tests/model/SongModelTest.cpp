@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/NoteWriter.h"
 #include "model/SongModel.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 bool GridsEmpty(const Song& song) {
@@ -114,12 +114,11 @@ TEST_P(FindSongEndTest, IsTheLastColumnHoldingANoteOnAVisibleTrack) {
 INSTANTIATE_TEST_SUITE_P(
     Songs, FindSongEndTest,
     ::testing::Values(
-        SongEndCase{"NoNotes", {}, {}, 0},
-        SongEndCase{"SingleCellAtZero", {{0, 40, 0, 1}}, {}, 0},
+        SongEndCase{"NoNotes", {}, {}, 0}, SongEndCase{"SingleCellAtZero", {{0, 40, 0, 1}}, {}, 0},
         SongEndCase{"HeldCellsCount", {{1, 40, 10, 11}}, {}, 20},
         SongEndCase{"RowZeroNote", {{1, 0, 10, 6}}, {}, 15},
-        SongEndCase{"LatestTrackWins",
-                    {{0, 40, 300, 1}, {5, 40, 10, 500}, {7, 40, 20, 1}}, {}, 509},
+        SongEndCase{
+            "LatestTrackWins", {{0, 40, 300, 1}, {5, 40, 10, 500}, {7, 40, 20, 1}}, {}, 509},
         SongEndCase{"HiddenTrackIgnored", {{2, 40, 800, 101}, {0, 40, 10, 5}}, {2}, 14},
         SongEndCase{"OnlyHiddenNotes", {{2, 40, 800, 101}}, {2}, 0},
         SongEndCase{"HeldToLastColumn", {{4, 40, 990, 11}}, {}, 1000},
@@ -154,4 +153,4 @@ TEST(WriteNote, IgnoresPlacementsOutsideTheSong) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

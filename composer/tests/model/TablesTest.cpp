@@ -6,7 +6,7 @@
 
 #include "model/Tables.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 struct RowName {
@@ -23,9 +23,9 @@ TEST_P(NoteNameTest, OctaveComesBeforeLetter) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, NoteNameTest,
                          ::testing::Values(RowName{0, "10G"}, RowName{7, "10C"}, RowName{8, "9B"},
-                                           RowName{55, "6C"}, RowName{58, "5A"},
-                                           RowName{66, "5C#"}, RowName{67, "5C"},
-                                           RowName{126, "0C#"}, RowName{127, "0C"}));
+                                           RowName{55, "6C"}, RowName{58, "5A"}, RowName{66, "5C#"},
+                                           RowName{67, "5C"}, RowName{126, "0C#"},
+                                           RowName{127, "0C"}));
 
 TEST(NoteNames, EveryRowHasItsOwnName) {
   const std::set<std::string> distinct(NoteNames().begin(), NoteNames().end());
@@ -74,4 +74,4 @@ TEST(InstrumentList, HasAProgramOrPercussionNameAfterEveryIndex) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

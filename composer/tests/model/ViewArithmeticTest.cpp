@@ -6,13 +6,13 @@
 
 #include "model/Composer.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 struct LayoutCase {
   const char* Name;
-  int Width, Height;              // client area in pixels
-  int ScrollColumn, TopRow;       // before
+  int Width, Height;         // client area in pixels
+  int ScrollColumn, TopRow;  // before
   int LastViewColumn, LastViewRow, ExpectedScroll, ExpectedTop;
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.Name; }
@@ -41,14 +41,14 @@ TEST_P(LayoutTest, TheViewFollowsTheClientSizeWithinTheSong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, LayoutTest,
-    ::testing::Values(
-        LayoutCase{"Smallest", 718, 325, 0, 55, 39, 9, 0, 55},
-        LayoutCase{"JustUnderTheNextColumnAndRow", 725, 340, 10, 20, 39, 9, 10, 20},
-        LayoutCase{"NextColumnAndRow", 726, 341, 10, 20, 40, 10, 10, 20},
-        LayoutCase{"FullHd", 1920, 1037, 0, 55, 114, 53, 0, 55},
-        LayoutCase{"GrowingAtTheRightEndMovesTheViewLeft", 1920, 1037, 960, 100, 114, 53, 885, 74},
-        LayoutCase{"WiderThanTheSong", 40000, 4000, 500, 55, 999, 127, 0, 0},
-        LayoutCase{"NoRoomAtAll", 0, 0, 5, 5, 0, 0, 5, 5}),
+    ::testing::Values(LayoutCase{"Smallest", 718, 325, 0, 55, 39, 9, 0, 55},
+                      LayoutCase{"JustUnderTheNextColumnAndRow", 725, 340, 10, 20, 39, 9, 10, 20},
+                      LayoutCase{"NextColumnAndRow", 726, 341, 10, 20, 40, 10, 10, 20},
+                      LayoutCase{"FullHd", 1920, 1037, 0, 55, 114, 53, 0, 55},
+                      LayoutCase{"GrowingAtTheRightEndMovesTheViewLeft", 1920, 1037, 960, 100, 114,
+                                 53, 885, 74},
+                      LayoutCase{"WiderThanTheSong", 40000, 4000, 500, 55, 999, 127, 0, 0},
+                      LayoutCase{"NoRoomAtAll", 0, 0, 5, 5, 0, 0, 5, 5}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ScrollBarTest, RangesAndValuesStandForTheMiddleOfTheView) {
@@ -136,4 +136,4 @@ TEST(ShowPageTest, PlaybackShowsTheStartColumnsPage) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 namespace {
 
@@ -23,8 +23,9 @@ constexpr std::int64_t kBytesPerSecond = 44100 * 2;  // mono, 16-bit
 }  // namespace
 
 MonitorRecording::MonitorRecording(std::string path) : Path(std::move(path)) {
-  std::vector<std::string> args{"parecord",       "--device=orvane_null.monitor", "--rate=44100",
-                                "--channels=1",   "--format=s16le",               "--file-format=wav",
+  std::vector<std::string> args{"parecord",          "--device=orvane_null.monitor",
+                                "--rate=44100",      "--channels=1",
+                                "--format=s16le",    "--file-format=wav",
                                 "--latency-msec=50", Path};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -68,7 +69,8 @@ bool MonitorRecording::Stop() {
   if (Child <= 0) return false;
   if (Delivering) {
     // Everything played before this call, less a little for the monitor's own latency.
-    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - FirstSound);
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - FirstSound);
     const std::int64_t played = (since.count() - 100) * kBytesPerSecond / 1000;
     WaitForBytes(BytesAtFirstSound + played);
   }
@@ -79,4 +81,4 @@ bool MonitorRecording::Stop() {
   return WIFEXITED(status) || WIFSIGNALED(status);
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

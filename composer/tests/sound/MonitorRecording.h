@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 class MonitorRecording {
  public:
@@ -33,4 +33,4 @@ class MonitorRecording {
   std::int64_t BytesAtFirstSound = 0;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -18,7 +18,7 @@
 #include "model/Composer.h"
 #include "sound/MonitorRecording.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using std::chrono::milliseconds;
@@ -29,7 +29,8 @@ constexpr size_t kBlock = 441;
 // loudest 10 ms, so that the reverb's faint tail does not count.
 std::pair<double, double> SoundingSpan(const std::vector<float>& mono) {
   double loudest = 0;
-  for (size_t at = 0; at + kBlock <= mono.size(); at += kBlock) loudest = std::max(loudest, test::Loudness(mono, at, kBlock));
+  for (size_t at = 0; at + kBlock <= mono.size(); at += kBlock)
+    loudest = std::max(loudest, test::Loudness(mono, at, kBlock));
   if (loudest < kHeard) return {-1, -1};
   double first = -1, last = -1;
   for (size_t at = 0; at + kBlock <= mono.size(); at += kBlock) {
@@ -106,4 +107,4 @@ TEST_F(RealSound, ASongPlayedToTheEndIsHeardForItsLength) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -4,15 +4,17 @@
 #include <cstdlib>
 #include <memory>
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 std::vector<std::string> SinkInputsOf(const std::string& application) {
   std::vector<std::string> blocks;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("LC_ALL=C pactl list sink-inputs 2>/dev/null", "r"), pclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      popen("LC_ALL=C pactl list sink-inputs 2>/dev/null", "r"), pclose);
   if (!pipe) return blocks;
   std::string all;
   char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) all.append(buffer, got);
+  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+    all.append(buffer, got);
   const std::string name = "application.name = \"" + application + "\"";
   size_t at = all.find("Sink Input #");
   while (at != std::string::npos) {
@@ -30,4 +32,4 @@ long LatencyUs(const std::string& block, const std::string& field) {
   return std::strtol(block.c_str() + at + field.size() + 2, nullptr, 10);
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

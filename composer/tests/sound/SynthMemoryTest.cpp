@@ -21,7 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "backends/SoundFontLocator.h"
 #include "backends/SystemMidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 // Bytes the program has allocated and not freed. Resident memory would not tell: the allocator
@@ -62,4 +62,4 @@ TEST(SynthMemory, OnlyTheChosenAndTheSongsInstrumentsAreLoaded) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -18,7 +18,7 @@
 #include "sound/MonitorRecording.h"
 #include "sound/SoundServer.h"
 
-namespace orvane {
+namespace orvane::composer {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -69,7 +69,8 @@ class SynthStreamTest : public ::testing::Test {
     std::this_thread::sleep_for(milliseconds(100));
     output.Send(PackNoteOff(0, kA4));
     const Clock::time_point released = Clock::now();
-    EXPECT_TRUE(WaitUntil([&] { return !output.SoundStreamOpen(); }, kCloseDeadline)) << "the stream stayed open";
+    EXPECT_TRUE(WaitUntil([&] { return !output.SoundStreamOpen(); }, kCloseDeadline))
+        << "the stream stayed open";
     return std::chrono::duration_cast<milliseconds>(Clock::now() - released);
   }
 
@@ -91,7 +92,8 @@ TEST_F(SynthStreamTest, PlaysWithATwentyMillisecondBufferAtTheSystemsBestPriorit
   ASSERT_EQ(streams.size(), 1u);
   EXPECT_NE(streams[0].find("44100Hz"), std::string::npos) << streams[0];
   // And the server keeps no more than the short buffer queued ahead of what is heard.
-  const long queuedUs = test::LatencyUs(streams[0], "Buffer Latency") + test::LatencyUs(streams[0], "Sink Latency");
+  const long queuedUs =
+      test::LatencyUs(streams[0], "Buffer Latency") + test::LatencyUs(streams[0], "Sink Latency");
   EXPECT_GT(queuedUs, 0) << streams[0];
   EXPECT_LE(queuedUs, 30'000) << streams[0];
 }
@@ -102,7 +104,8 @@ TEST_F(SynthStreamTest, ClosesAfterASilenceAndOpensForTheNextNote) {
   // Not before the release and a few seconds of silence.
   EXPECT_GE(closedAfter.count(), SynthStream::kIdleCloseMs);
   // The driver stops on the keeper thread just after it has been handed over.
-  EXPECT_TRUE(WaitUntil([] { return test::SinkInputsOf(kSynthApplication).empty(); }, milliseconds(5000)))
+  EXPECT_TRUE(
+      WaitUntil([] { return test::SinkInputsOf(kSynthApplication).empty(); }, milliseconds(5000)))
       << "the server still holds the stream";
 
   const std::string path = folder.PathOf("after-idle.wav");
@@ -169,7 +172,8 @@ TEST_F(SynthStreamTest, ChoosingAnotherDeviceLeavesNoStreamBehind) {
   // This machine has no MIDI ports: the choice fails, and nothing of the synthesizer remains.
   EXPECT_NE(output.Open(0), 0);
   EXPECT_FALSE(output.SoundStreamOpen());
-  EXPECT_TRUE(WaitUntil([] { return test::SinkInputsOf(kSynthApplication).empty(); }, milliseconds(5000)));
+  EXPECT_TRUE(
+      WaitUntil([] { return test::SinkInputsOf(kSynthApplication).empty(); }, milliseconds(5000)));
   ASSERT_EQ(output.Open(-1), 0);
   ASSERT_TRUE(output.WaitUntilReady());
   EXPECT_TRUE(output.SoundStreamOpen());
@@ -177,4 +181,4 @@ TEST_F(SynthStreamTest, ChoosingAnotherDeviceLeavesNoStreamBehind) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::composer

@@ -8,7 +8,7 @@
 #include "sound/MonitorRecording.h"
 #include "sound_ui/SoundWindow.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 class RealSoundWindowTest : public QObject {
   Q_OBJECT
@@ -23,7 +23,7 @@ class RealSoundWindowTest : public QObject {
     QVERIFY(w.Device[0]->isVisible() && w.Device[0]->isChecked());
     for (int i = 1; i <= 10; ++i) QVERIFY(!w.Device[i]->isVisible());
     QCOMPARE(sound.Dialogs.Messages, QStringList());  // the synthesizer opened
-    w.Device[0]->trigger();  // close and reopen
+    w.Device[0]->trigger();                           // close and reopen
     QVERIFY(w.Device[0]->isChecked());
     QCOMPARE(sound.Dialogs.Messages, QStringList());
     QCOMPARE(QString::fromStdString(output.AudioDriver()), QString("pulseaudio"));
@@ -49,12 +49,13 @@ class RealSoundWindowTest : public QObject {
     const WaveContents wave = ReadWave(path.toStdString());
     QVERIFY(wave.Opened);
     double loudest = 0;
-    for (size_t at = 0; at + 441 <= wave.Mono.size(); at += 441) loudest = std::max(loudest, Loudness(wave.Mono, at, 441));
+    for (size_t at = 0; at + 441 <= wave.Mono.size(); at += 441)
+      loudest = std::max(loudest, Loudness(wave.Mono, at, 441));
     QVERIFY2(loudest > 0.01, "nothing was heard");
   }
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test
 
-QTEST_MAIN(orvane::test::RealSoundWindowTest)
+QTEST_MAIN(orvane::composer::test::RealSoundWindowTest)
 #include "RealSoundWindowTest.moc"

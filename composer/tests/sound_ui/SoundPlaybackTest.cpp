@@ -10,7 +10,7 @@
 
 #include "sound_ui/SoundWindow.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 using Texts = std::vector<std::string>;
 
@@ -41,7 +41,7 @@ class SoundPlaybackTest : public QObject {
     QVERIFY(w.HScroll2->isEnabled() && w.PlayAndStop[1]->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(sound.Playback().CursorColumn(), 0, 3000);
     const QImage& board = w.Painter.Image();
-    QCOMPARE(board.pixelColor(0, 20), QColor(0, 255, 0));   // hatched cursor's outline
+    QCOMPARE(board.pixelColor(0, 20), QColor(0, 255, 0));  // hatched cursor's outline
     QCOMPARE(board.pixelColor(40, 20), before.pixelColor(40, 20));
     w.HScroll2->setValue(300);  // the 1000 ms wait in progress ends at once
     QTRY_VERIFY_WITH_TIMEOUT(!sound.Core().IsPlaying, 2000);
@@ -49,7 +49,8 @@ class SoundPlaybackTest : public QObject {
     QVERIFY(sound.WaveExport().mExporttoWave->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(sound.Playback().CursorColumn(), -1, 2000);
     QCOMPARE(w.Painter.Image().pixelColor(0, 20), before.pixelColor(0, 20));
-    const Texts expected{"control 0 0 0", "control 0 32 0", "program 0 0", "on 0 60 127", "off 0 60"};
+    const Texts expected{"control 0 0 0", "control 0 32 0", "program 0 0", "on 0 60 127",
+                         "off 0 60"};
     QCOMPARE(output.Log(), expected);
   }
 
@@ -150,7 +151,7 @@ class SoundPlaybackTest : public QObject {
   }
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test
 
-QTEST_MAIN(orvane::test::SoundPlaybackTest)
+QTEST_MAIN(orvane::composer::test::SoundPlaybackTest)
 #include "SoundPlaybackTest.moc"

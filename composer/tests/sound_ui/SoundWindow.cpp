@@ -4,7 +4,7 @@
 
 #include "midi/MessageText.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 int LockedRecordingOutput::Open(int deviceId) {
   std::lock_guard lock(Mutex);
@@ -74,4 +74,4 @@ void SoundWindow::SendMouse(QEvent::Type type, Qt::MouseButtons buttons, QPointF
 void SoundWindow::Press(QPointF at) { SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, at); }
 void SoundWindow::Release(QPointF at) { SendMouse(QEvent::MouseButtonRelease, Qt::NoButton, at); }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -15,7 +15,7 @@
 #include "midi/MidiOutput.h"
 #include "tests/board/ScriptedDialogs.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 // Every send and device call in one sequence: "on 0 60 127", "close", "open -1".
 class LockedRecordingOutput : public MidiOutput {
@@ -58,4 +58,4 @@ class SoundWindow {
   std::unique_ptr<WaveExportMenu> Wave;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

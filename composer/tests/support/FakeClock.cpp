@@ -1,6 +1,6 @@
 #include "support/FakeClock.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 void FakeClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
   ++WaitCount;
@@ -12,4 +12,4 @@ void FakeClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
   if (Now - start < milliseconds) Now = start + milliseconds;
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -5,7 +5,7 @@
 
 #include "midi/Clock.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 class FakeClock : public Clock {
  public:
@@ -20,9 +20,9 @@ class FakeClock : public Clock {
   void Wake() override { WakePending = true; }
 
   uint32_t Now;
-  int WaitCount = 0;                         // WaitUntil calls so far
+  int WaitCount = 0;  // WaitUntil calls so far
   bool WakePending = false;
   std::function<void(int waitNumber)> OnWait;  // waitNumber counts from 1
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -2,7 +2,7 @@
 
 #include "midi/Clock.h"
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 int RecordingMidiOutput::Open(int deviceId) {
   DeviceCalls.push_back("open " + std::to_string(deviceId));
@@ -13,7 +13,9 @@ void RecordingMidiOutput::Send(uint32_t message) {
   Sent.push_back({TimeSource ? TimeSource->Ticks() : 0u, message});
 }
 
-void RecordingMidiOutput::KeepSoundsReady(const SongSounds& sounds) { SoundsKept.push_back({Sent.size(), sounds}); }
+void RecordingMidiOutput::KeepSoundsReady(const SongSounds& sounds) {
+  SoundsKept.push_back({Sent.size(), sounds});
+}
 
 void RecordingMidiOutput::Close() { DeviceCalls.push_back("close"); }
 
@@ -23,4 +25,4 @@ std::vector<uint32_t> RecordingMidiOutput::Messages() const {
   return messages;
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

@@ -7,11 +7,11 @@
 
 #include "midi/MidiOutput.h"
 
-namespace orvane {
+namespace orvane::composer {
 class Clock;
 }
 
-namespace orvane::test {
+namespace orvane::composer::test {
 
 struct SentMessage {
   uint32_t Time = 0;     // tick count of the clock given, 0 without one
@@ -31,8 +31,8 @@ class RecordingMidiOutput : public MidiOutput {
 
   std::vector<uint32_t> Messages() const;  // Sent without the times
 
-  std::vector<std::string> Devices;   // scripted device names
-  int OpenResult = 0;                 // scripted result of every Open
+  std::vector<std::string> Devices;      // scripted device names
+  int OpenResult = 0;                    // scripted result of every Open
   std::vector<std::string> DeviceCalls;  // "close" and "open <id>" in call order
   std::vector<SentMessage> Sent;
   struct KeptSounds {
@@ -45,4 +45,4 @@ class RecordingMidiOutput : public MidiOutput {
   Clock* TimeSource;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::composer::test

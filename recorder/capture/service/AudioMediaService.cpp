@@ -11,7 +11,7 @@
 #include "capture/service/CommandTokenizer.h"
 #include "capture/service/LibraryMessages.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -314,4 +314,4 @@ MediaResult AudioMediaService::Run(const SetInputCommand& command, std::string*)
   return device->SetInput(command.source);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

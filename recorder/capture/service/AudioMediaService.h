@@ -28,7 +28,7 @@
 #include "capture/service/SequencerDevice.h"
 #include "capture/service/SoundFontSynth.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class AudioMediaService : public MediaService {
  public:
@@ -106,4 +106,4 @@ class AudioMediaService : public MediaService {
   std::unique_ptr<SequencerDevice> sequencer_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -5,7 +5,7 @@
 
 #include "capture/service/DeadlineRun.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 AudioStream::~AudioStream() { Abort(); }
 
@@ -47,4 +47,4 @@ void AudioStream::KeepForever(const void* object) {
   kept->push_back(object);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <memory>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class AudioStream {
  public:
@@ -41,9 +41,8 @@ class AudioStream {
   AudioStream& operator=(const AudioStream&) = delete;
 
   // As Pa_OpenStream; `context` is handed to `callback`. Once only.
-  PaError Open(const PaStreamParameters* input, const PaStreamParameters* output,
-               double sampleRate, PaStreamFlags flags, PaStreamCallback* callback,
-               void* context);
+  PaError Open(const PaStreamParameters* input, const PaStreamParameters* output, double sampleRate,
+               PaStreamFlags flags, PaStreamCallback* callback, void* context);
   PaError Start();
   // Stops after the buffers under way (Stop) or at once (Abort) and closes the stream. True
   // when the audio system did so within kStopLimit (or there was no stream); false when the
@@ -68,4 +67,4 @@ class AudioStream {
   bool leftBehind_ = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

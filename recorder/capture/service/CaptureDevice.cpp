@@ -3,11 +3,11 @@
 #include <limits>
 #include <utility>
 
+#include "capture/service/EncodedExporter.h"
 #include "capture/service/InputDevice.h"
 #include "capture/service/WavExporter.h"
-#include "capture/service/EncodedExporter.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 CaptureDevice::CaptureDevice() = default;
 
@@ -297,4 +297,4 @@ bool CaptureDevice::FromUnits(std::int64_t units, std::uint64_t* frame) const {
   return true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -17,7 +17,7 @@
 #include "capture/service/SourceSlot.h"
 #include "capture/service/SpoolFile.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class CaptureDevice {
  public:
@@ -112,4 +112,4 @@ class CaptureDevice {
   PlaybackSession::Handle playback_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

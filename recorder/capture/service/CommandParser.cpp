@@ -5,7 +5,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -297,8 +297,7 @@ MediaResult ParseCommand(const std::vector<CommandToken>& tokens, MediaCommand* 
   Tokens words = tokens;
   bool wait = false;
   bool notify = false;
-  while (result != MediaResult::kOk && words.size() > 1 &&
-         ReadFlag(words.back(), &wait, &notify)) {
+  while (result != MediaResult::kOk && words.size() > 1 && ReadFlag(words.back(), &wait, &notify)) {
     words.pop_back();
     result = ParseWords(words, command);
   }
@@ -306,4 +305,4 @@ MediaResult ParseCommand(const std::vector<CommandToken>& tokens, MediaCommand* 
   return ApplyWait(wait, command);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

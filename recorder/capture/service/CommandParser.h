@@ -7,7 +7,7 @@
 #include "capture/service/MediaCommand.h"
 #include "capture/service/MediaResult.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // kOk with *command filled, kUnrecognizedCommand for words that make no command, kBadNumber for
 // a number that is not plain decimal digits or does not fit in 63 bits, kWaitWithoutEnd for
@@ -16,4 +16,4 @@ namespace orvane {
 // "wait". *command may be changed also when the result is not kOk.
 MediaResult ParseCommand(const std::vector<CommandToken>& tokens, MediaCommand* command);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool IsKeyword(const CommandToken& token, const char* lowerKeyword) {
   return true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 struct CommandToken {
   std::string text;
@@ -19,4 +19,4 @@ bool TokenizeCommand(const std::string& command, std::vector<CommandToken>* toke
 // True when the token is the keyword `lowerKeyword` in any letter case and was not quoted.
 bool IsKeyword(const CommandToken& token, const char* lowerKeyword);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

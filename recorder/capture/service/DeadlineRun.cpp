@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool WorkLeftBehind() { return leftBehind.load(std::memory_order_acquire); }
 
 int WorkLeftRunning() { return leftRunning.load(); }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // True when `work` returned within `limit`; false when it was left behind.
 bool RunWithDeadline(std::function<void()> work, std::chrono::milliseconds limit);
@@ -18,4 +18,4 @@ bool WorkLeftBehind();
 // How many pieces of work left behind are still running (any thread).
 int WorkLeftRunning();
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -14,7 +14,7 @@
 #include "capture/service/ReplacementFile.h"
 #include "capture/service/WavExporter.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -31,13 +31,16 @@ void NoteSndfileMessage(SNDFILE* file) {
 class TakeReader {
  public:
   TakeReader(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format)
-      : spool_(spool), frames_(spool == nullptr ? 0 : frames), format_(format),
+      : spool_(spool),
+        frames_(spool == nullptr ? 0 : frames),
+        format_(format),
         bytes_(kChunkFrames * static_cast<std::size_t>(format.BlockAlign())) {}
 
   // Up to kChunkFrames frames into `samples` (interleaved); 0 at the end, -1 on a read error.
   long Next(std::vector<short>* samples) {
     const auto align = static_cast<std::uint64_t>(format_.BlockAlign());
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkFrames, frames_ - done_));
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkFrames, frames_ - done_));
     if (count == 0) return 0;
     const std::uint64_t offset = done_ * align;
     const std::size_t byteCount = count * static_cast<std::size_t>(align);
@@ -233,9 +236,8 @@ MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmF
   note->clear();
   const EncodingPlan plan = PlanEncoding(format, file);
   if (!CanWrite(file, plan)) {
-    NoteLibraryMessage("The libsndfile of this system cannot write " + std::string(file.name) +
-                           " files.",
-                       true);
+    NoteLibraryMessage(
+        "The libsndfile of this system cannot write " + std::string(file.name) + " files.", true);
     return MediaResult::kFormatUnavailable;
   }
   std::unique_ptr<ReplacementFile> target;
@@ -248,8 +250,8 @@ MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmF
   return committed;
 }
 
-MediaResult SaveRecordingFile(const SpoolFile* spool, std::uint64_t frames,
-                              const PcmFormat& format, const std::string& path, std::string* note) {
+MediaResult SaveRecordingFile(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
+                              const std::string& path, std::string* note) {
   const FileFormat& file = SaveFormatOf(path);
   if (IsWav(file)) {
     note->clear();
@@ -258,4 +260,4 @@ MediaResult SaveRecordingFile(const SpoolFile* spool, std::uint64_t frames,
   return SaveEncoded(spool, frames, format, path, file, note);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -12,7 +12,7 @@
 #include "capture/service/SaveFormat.h"
 #include "capture/service/SpoolFile.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // Saves the first `frames` frames of the spool (null: an empty recording) at `path` in `file`.
 // kOk (with *note the ConversionNote, empty when nothing was converted), kFormatUnavailable when
@@ -22,7 +22,7 @@ MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmF
 
 // Saves in the format the name of `path` asks for (SaveFormatOf): WAV through SaveWav, the
 // others through SaveEncoded. *note as SaveEncoded's (always empty for WAV).
-MediaResult SaveRecordingFile(const SpoolFile* spool, std::uint64_t frames,
-                              const PcmFormat& format, const std::string& path, std::string* note);
+MediaResult SaveRecordingFile(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
+                              const std::string& path, std::string* note);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

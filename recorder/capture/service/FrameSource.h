@@ -3,7 +3,7 @@
 // recording through this.
 #include <cstddef>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class FrameSource {
  public:
@@ -15,4 +15,4 @@ class FrameSource {
   virtual bool Finished() const = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::recorder {
 
 bool IsUsableSourceName(std::string_view name) {
   return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
@@ -40,4 +40,4 @@ MediaResult InputDevice::Choose(const std::string& source, int channels,
 #endif
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

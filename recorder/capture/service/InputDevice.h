@@ -20,7 +20,7 @@
 
 #include "capture/service/MediaResult.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // True when `name` can name a source in the device string: not empty, and without double
 // quotes, backslashes or control characters (no server gives its sources such names).
@@ -49,4 +49,4 @@ class InputDevice {
 #endif
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace orvane {
+namespace orvane::recorder {
 
 std::uint32_t PcmPeak(const void* pcm, std::size_t frames, const PcmFormat& format) {
   const std::size_t samples = frames * static_cast<std::size_t>(format.channels);
@@ -38,4 +38,4 @@ std::uint32_t PcmPeak(const void* pcm, std::size_t frames, const PcmFormat& form
   return static_cast<std::uint32_t>(std::max(std::abs(lowest), std::abs(highest)));
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -12,7 +12,7 @@
 
 #include "capture/service/PcmFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 inline constexpr std::uint32_t kFullScale = 32768;
 
@@ -24,8 +24,7 @@ class InputLevel {
   // Any number of producers: keeps the larger of `peak` and the peak not yet taken.
   void Note(std::uint32_t peak) {
     std::uint32_t held = peak_.load(std::memory_order_relaxed);
-    while (peak > held &&
-           !peak_.compare_exchange_weak(held, peak, std::memory_order_relaxed)) {
+    while (peak > held && !peak_.compare_exchange_weak(held, peak, std::memory_order_relaxed)) {
     }
   }
   // The peak noted since the last Take (0 when nothing was), and a fresh start.
@@ -35,4 +34,4 @@ class InputLevel {
   std::atomic<std::uint32_t> peak_{0};
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -17,7 +17,7 @@
 #include <glib.h>
 #endif
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -78,7 +78,8 @@ extern "C" void OnAlsaMessage(const char* file, int line, const char* function, 
 #ifdef ORVANE_HAVE_GLIB
 // FluidSynth's soundfont loader, libinstpatch, logs through GLib without a domain of its own.
 extern "C" void OnGlibMessage(const gchar*, GLogLevelFlags level, const gchar* message, gpointer) {
-  const bool error = (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0;
+  const bool error =
+      (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0;
   NoteLibraryMessage(std::string("libinstpatch: ") + (message != nullptr ? message : ""), error);
 }
 #endif
@@ -96,10 +97,10 @@ void RouteLibraryMessages() {
     }
 #ifdef ORVANE_HAVE_GLIB
     // Only the messages without a domain: the domains of GLib, GTK and the rest keep theirs.
-    g_log_set_handler(nullptr,
-                      static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL |
-                                                  G_LOG_FLAG_RECURSION),
-                      &OnGlibMessage, nullptr);
+    g_log_set_handler(
+        nullptr,
+        static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+        &OnGlibMessage, nullptr);
 #endif
   });
 }
@@ -131,4 +132,4 @@ void ForgetLibraryErrors() {
   LastError().clear();
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

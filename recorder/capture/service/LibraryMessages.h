@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // Installs the handler; later calls do nothing. Any thread.
 void RouteLibraryMessages();
@@ -34,4 +34,4 @@ std::uint64_t LibraryErrorCount();
 std::string LastLibraryError();
 void ForgetLibraryErrors();
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -6,7 +6,7 @@
 
 #include "capture/service/MediaResult.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -62,4 +62,4 @@ void RunMciConsole(std::istream& in, std::ostream& out, MediaService& service) {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,8 +7,8 @@
 
 #include "capture/MediaService.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 void RunMciConsole(std::istream& in, std::ostream& out, MediaService& service);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -11,28 +11,29 @@
 #include <string>
 #include <variant>
 
-namespace orvane {
+namespace orvane::recorder {
 
 enum class TimeFormat { kMilliseconds, kBytes, kSamples };
 
 enum class DeviceType { kWaveAudio, kSequencer };
 
 enum class StatusItem {
-  kPosition,        // in the time format
-  kLength,          // in the time format
-  kChannels,        // 1 or 2
-  kBitsPerSample,   // 8 or 16
-  kSamplesPerSec,   // frames per second
+  kPosition,       // in the time format
+  kLength,         // in the time format
+  kChannels,       // 1 or 2
+  kBitsPerSample,  // 8 or 16
+  kSamplesPerSec,  // frames per second
   kBytesPerSec,
-  kAlignment,       // bytes per frame
-  kMode,            // "recording", "playing" or "stopped"
-  kTimeFormat,      // "milliseconds", "bytes" or "samples"
-  kReady,           // "true": the device is open
-  kInput,           // the capture source recordings come from: "default" or its name
-  kLevel,           // peak of what was recorded since the last "level", 0..32768; see InputLevel
+  kAlignment,   // bytes per frame
+  kMode,        // "recording", "playing" or "stopped"
+  kTimeFormat,  // "milliseconds", "bytes" or "samples"
+  kReady,       // "true": the device is open
+  kInput,       // the capture source recordings come from: "default" or its name
+  kLevel,       // peak of what was recorded since the last "level", 0..32768; see InputLevel
 };
 
-// "open new type waveaudio alias A" (element "new", unquoted) or "open FILE type sequencer alias A".
+// "open new type waveaudio alias A" (element "new", unquoted) or "open FILE type sequencer alias
+// A".
 struct OpenCommand {
   std::string element;
   bool newRecording = false;
@@ -111,9 +112,8 @@ struct SaveCommand {
   std::string path;
 };
 
-using MediaCommand =
-    std::variant<OpenCommand, CloseCommand, SeekCommand, SetTimeFormatCommand, SetWaveFormatCommand,
-                 RecordCommand, PlayCommand, StopCommand, StatusCommand, SaveCommand,
-                 SetInputCommand>;
+using MediaCommand = std::variant<OpenCommand, CloseCommand, SeekCommand, SetTimeFormatCommand,
+                                  SetWaveFormatCommand, RecordCommand, PlayCommand, StopCommand,
+                                  StatusCommand, SaveCommand, SetInputCommand>;
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // The longest command the service and the console take, in bytes (without the line's end).
 inline constexpr std::size_t kMaxCommandBytes = 64 * 1024;
@@ -34,17 +34,17 @@ enum class MediaResult : int {
                              // full disk); the recording stops, what was stored is kept
   kOutOfMemory = 18,
   kInternalError = 19,
-  kWaitWithoutEnd = 20,      // "wait" for something that cannot end by itself: "record" without
-                             // "to", or a sequencer playing into a capture that is not recording
-  kNotReplaceable = 21,      // a save's path names something other than the user's writable
-                             // regular file (a folder, device, pipe, a read-only file); left as is
-  kCommandTooLong = 22,      // a command line longer than kMaxCommandBytes; not carried out
-  kBadSourceName = 23,       // an input source name no sound server gives (with a double
-                             // quote, a backslash or a control character)
-  kFormatUnavailable = 24,   // the save's file format is one the installed libsndfile cannot
-                             // write; nothing is written
+  kWaitWithoutEnd = 20,     // "wait" for something that cannot end by itself: "record" without
+                            // "to", or a sequencer playing into a capture that is not recording
+  kNotReplaceable = 21,     // a save's path names something other than the user's writable
+                            // regular file (a folder, device, pipe, a read-only file); left as is
+  kCommandTooLong = 22,     // a command line longer than kMaxCommandBytes; not carried out
+  kBadSourceName = 23,      // an input source name no sound server gives (with a double
+                            // quote, a backslash or a control character)
+  kFormatUnavailable = 24,  // the save's file format is one the installed libsndfile cannot
+                            // write; nothing is written
 };
 
 inline int ToCode(MediaResult result) { return static_cast<int>(result); }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool IsPlayableMidiFile(const std::vector<std::uint8_t>& file) {
   return true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 bool IsPlayableMidiFile(const std::vector<std::uint8_t>& file);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -160,4 +160,4 @@ bool MidiFileMilliseconds(const std::vector<std::uint8_t>& file, std::int64_t* m
   return true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

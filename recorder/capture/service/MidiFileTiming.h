@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // Milliseconds, rounded down. A track cut short counts up to its last whole event. False, with
 // *milliseconds 0, when the header is not that of a Standard MIDI File or its division is 0.
 bool MidiFileMilliseconds(const std::vector<std::uint8_t>& file, std::int64_t* milliseconds);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

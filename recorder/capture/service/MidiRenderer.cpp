@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -198,7 +198,8 @@ void MidiRenderer::Render(float* left, float* right, std::size_t frames) {
   }
   if (resampled_.size() < 2 * frames) resampled_.resize(2 * frames);
   const double ratio = static_cast<double>(outputRate_) / SoundFontSynth::kSampleRate;
-  const long got = src_callback_read(resampler_, ratio, static_cast<long>(frames), resampled_.data());
+  const long got =
+      src_callback_read(resampler_, ratio, static_cast<long>(frames), resampled_.data());
   const std::size_t produced = got > 0 ? static_cast<std::size_t>(got) : 0;
   for (std::size_t i = 0; i < produced; ++i) {
     left[i] = resampled_[2 * i];
@@ -208,4 +209,4 @@ void MidiRenderer::Render(float* left, float* right, std::size_t frames) {
   std::fill(right + produced, right + frames, 0.0f);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

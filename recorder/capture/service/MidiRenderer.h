@@ -25,7 +25,7 @@
 #include "capture/service/MediaResult.h"
 #include "capture/service/SoundFontSynth.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class MidiRenderer : public FrameSource {
  public:
@@ -95,4 +95,4 @@ class MidiRenderer : public FrameSource {
   std::atomic<std::uint64_t> rendered_{0};
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

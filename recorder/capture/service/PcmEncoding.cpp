@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -42,4 +42,4 @@ void FillSilence(std::uint8_t* out, std::size_t bytes, const PcmFormat& format) 
   std::memset(out, format.bitsPerSample == 8 ? 128 : 0, bytes);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

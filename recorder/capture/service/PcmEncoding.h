@@ -5,7 +5,7 @@
 
 #include "capture/service/PcmFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // Writes `frames` frames of `format` to `out` (frames x BlockAlign bytes). Mono takes the mean of
 // left and right; values beyond -1..1 are clipped.
@@ -15,4 +15,4 @@ void EncodePcm(const float* left, const float* right, std::size_t frames, const 
 // Fills `bytes` bytes with the silence of the format (128 for 8-bit, 0 for 16-bit).
 void FillSilence(std::uint8_t* out, std::size_t bytes, const PcmFormat& format);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

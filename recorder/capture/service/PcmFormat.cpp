@@ -1,6 +1,6 @@
 #include "capture/service/PcmFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 bool IsSupportedPcm(const PcmFormat& format) {
   return (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
@@ -8,4 +8,4 @@ bool IsSupportedPcm(const PcmFormat& format) {
          format.samplesPerSecond >= kMinSampleRate && format.samplesPerSecond <= kMaxSampleRate;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,12 +3,12 @@
 // signed little-endian; stereo frames hold the left sample first.
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::recorder {
 
 struct PcmFormat {
-  int channels = 1;               // 1 or 2
-  int bitsPerSample = 8;          // 8 or 16
-  int samplesPerSecond = 11025;   // frames per second, kMinSampleRate..kMaxSampleRate
+  int channels = 1;              // 1 or 2
+  int bitsPerSample = 8;         // 8 or 16
+  int samplesPerSecond = 11025;  // frames per second, kMinSampleRate..kMaxSampleRate
 
   int BlockAlign() const { return channels * bitsPerSample / 8; }  // bytes per frame
   std::int64_t BytesPerSecond() const {
@@ -24,4 +24,4 @@ inline constexpr int kMaxSampleRate = 384000;
 // 8 or 16 bits, 1 or 2 channels and a rate within the limits above.
 bool IsSupportedPcm(const PcmFormat& format);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

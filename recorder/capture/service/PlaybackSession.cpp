@@ -6,7 +6,7 @@
 
 #include "capture/service/PcmEncoding.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -79,9 +79,8 @@ bool PlaybackSession::Fill() {
   while (nextByte_ < endByte_) {
     std::size_t room = ring_.WriteAvailable();
     room -= room % align;
-    const std::size_t want = static_cast<std::size_t>(
-        std::min<std::uint64_t>({room, chunk_.size() - chunk_.size() % align,
-                                 endByte_ - nextByte_}));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(
+        {room, chunk_.size() - chunk_.size() % align, endByte_ - nextByte_}));
     if (want == 0) return false;
     const std::size_t got = spool_.ReadAt(nextByte_, chunk_.data(), want);
     const std::size_t whole = got - got % align;
@@ -123,4 +122,4 @@ int PlaybackSession::OnOutput(const void*, void* output, unsigned long frames,
   return paContinue;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -19,7 +19,7 @@
 #include "capture/service/SampleRing.h"
 #include "capture/service/SpoolFile.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class PlaybackSession {
  public:
@@ -39,9 +39,7 @@ class PlaybackSession {
   MediaResult Stop();
 
   // The frame to be played next (any thread).
-  std::uint64_t Position() const {
-    return firstFrame_ + played_.load(std::memory_order_relaxed);
-  }
+  std::uint64_t Position() const { return firstFrame_ + played_.load(std::memory_order_relaxed); }
   // True once every frame has been handed to the output.
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
   // False once the output stream no longer runs: finished, or stopped by a failure of the audio
@@ -83,4 +81,4 @@ class PlaybackSession {
   std::atomic<std::uint64_t> played_{0};
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

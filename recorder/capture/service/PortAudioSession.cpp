@@ -7,7 +7,7 @@
 #include "capture/service/DeadlineRun.h"
 #include "capture/service/LibraryMessages.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -29,4 +29,4 @@ PortAudioSession::~PortAudioSession() {
 
 std::uint64_t PortAudioSession::Starts() { return starts.load(std::memory_order_relaxed); }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

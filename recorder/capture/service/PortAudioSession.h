@@ -6,7 +6,7 @@
 // serves.
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class PortAudioSession {
  public:
@@ -25,4 +25,4 @@ class PortAudioSession {
   bool ok_ = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,7 +7,7 @@
 #include "capture/service/LibraryMessages.h"
 #include "capture/service/PcmEncoding.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -77,9 +77,9 @@ MediaResult RecordingSession::Stop() {
     writer_.join();
   }
   if (Complete() && !spoolFailed_) CutToEnd();
-  stopResult_ = spoolFailed_ ? MediaResult::kSpoolFailed
+  stopResult_ = spoolFailed_           ? MediaResult::kSpoolFailed
                 : stream_.LeftBehind() ? MediaResult::kAudioFailure
-                              : MediaResult::kOk;
+                                       : MediaResult::kOk;
   return stopResult_;
 }
 
@@ -117,8 +117,8 @@ void RecordingSession::CutToEnd() {
 
 bool RecordingSession::WriteSilence(std::size_t bytes) {
   while (bytes > 0) {
-    const std::size_t part = std::min(bytes, silence_.size() - silence_.size() %
-                                                 static_cast<std::size_t>(format_.BlockAlign()));
+    const std::size_t part = std::min(
+        bytes, silence_.size() - silence_.size() % static_cast<std::size_t>(format_.BlockAlign()));
     if (!ring_.Write(silence_.data(), part)) return false;
     bytes -= part;
   }
@@ -185,4 +185,4 @@ void RecordingSession::Drain() {
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

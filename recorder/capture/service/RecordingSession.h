@@ -39,7 +39,7 @@
 #include "capture/service/SourceSlot.h"
 #include "capture/service/SpoolFile.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class RecordingSession {
  public:
@@ -97,8 +97,7 @@ class RecordingSession {
   ~RecordingSession();
 
   static int OnInput(const void* input, void* output, unsigned long frames,
-                     const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
-                     void* self);
+                     const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* self);
   bool WriteSilence(std::size_t bytes);
   // After the writer has gone: makes a complete session exactly its end long.
   void CutToEnd();
@@ -133,4 +132,4 @@ class RecordingSession {
   std::chrono::steady_clock::time_point watchedSince_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

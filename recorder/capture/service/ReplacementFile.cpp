@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -68,7 +68,8 @@ bool MayReplace(const struct stat& status, int folderFd, const std::string& name
 
 }  // namespace
 
-MediaResult ReplacementFile::Begin(const std::string& path, std::unique_ptr<ReplacementFile>* file) {
+MediaResult ReplacementFile::Begin(const std::string& path,
+                                   std::unique_ptr<ReplacementFile>* file) {
   if (path.empty() || path.find('\0') != std::string::npos || path.back() == '/') {
     return MediaResult::kBadFileName;
   }
@@ -76,16 +77,15 @@ MediaResult ReplacementFile::Begin(const std::string& path, std::unique_ptr<Repl
   if (!ResolveLinks(&target)) return MediaResult::kSaveFailed;
   std::unique_ptr<ReplacementFile> created(new ReplacementFile());
   created->targetName_ = NameOf(target);
-  if (created->targetName_.empty() || created->targetName_ == "." ||
-      created->targetName_ == "..") {
+  if (created->targetName_.empty() || created->targetName_ == "." || created->targetName_ == "..") {
     return MediaResult::kNotReplaceable;
   }
   created->folderFd_ = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (created->folderFd_ < 0) return MediaResult::kSaveFailed;
 
   struct stat existing {};
-  const bool exists =
-      fstatat(created->folderFd_, created->targetName_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = fstatat(created->folderFd_, created->targetName_.c_str(), &existing,
+                              AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return MediaResult::kSaveFailed;
   if (exists && (!S_ISREG(existing.st_mode) ||
                  !MayReplace(existing, created->folderFd_, created->targetName_))) {
@@ -132,4 +132,4 @@ MediaResult ReplacementFile::Commit() {
   return MediaResult::kOk;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

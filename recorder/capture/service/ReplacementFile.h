@@ -14,7 +14,7 @@
 
 #include "capture/service/MediaResult.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class ReplacementFile {
  public:
@@ -45,4 +45,4 @@ class ReplacementFile {
   bool committed_ = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::size_t SampleRing::ReadAvailable() const {
 
 std::size_t SampleRing::WriteAvailable() const { return buffer_.size() - ReadAvailable(); }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class SampleRing {
  public:
@@ -33,4 +33,4 @@ class SampleRing {
   alignas(64) std::atomic<std::size_t> readIndex_{0};
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -6,7 +6,7 @@
 #include <array>
 #include <cctype>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -27,7 +27,8 @@ const std::array<FileFormat, 5> kFormats = {{
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
   return std::equal(ending.begin(), ending.end(), text.end() - ending.size(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   });
 }
 
@@ -67,11 +68,10 @@ int EncodingPlan::Sndfile(const FileFormat& format) const {
 EncodingPlan PlanEncoding(const PcmFormat& take, const FileFormat& format) {
   EncodingPlan plan{take.samplesPerSecond, take.bitsPerSample, take.channels};
   if (plan.bitsPerSample == 8 && format.sndfile8 == 0) plan.bitsPerSample = 16;
-  if (!format.rates.empty() &&
-      std::find(format.rates.begin(), format.rates.end(), take.samplesPerSecond) ==
-          format.rates.end()) {
-    const auto above = std::upper_bound(format.rates.begin(), format.rates.end(),
-                                        take.samplesPerSecond);
+  if (!format.rates.empty() && std::find(format.rates.begin(), format.rates.end(),
+                                         take.samplesPerSecond) == format.rates.end()) {
+    const auto above =
+        std::upper_bound(format.rates.begin(), format.rates.end(), take.samplesPerSecond);
     plan.samplesPerSecond = above != format.rates.end() ? *above : format.rates.back();
   }
   return plan;
@@ -96,4 +96,4 @@ std::string ConversionNote(const PcmFormat& take, const EncodingPlan& plan,
          ": the recording was converted to " + to + ".";
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -11,7 +11,7 @@
 
 #include "capture/service/PcmFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 struct FileFormat {
   std::string_view extension;  // with its dot, lower case: ".flac"
@@ -53,4 +53,4 @@ bool CanWrite(const FileFormat& format, const EncodingPlan& plan);
 std::string ConversionNote(const PcmFormat& take, const EncodingPlan& plan,
                            const FileFormat& format);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -12,7 +12,7 @@
 #include "capture/service/MidiFileTiming.h"
 #include "capture/service/SoundFontLocator.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -105,10 +105,9 @@ MediaResult SequencerDevice::Play(CaptureDevice* capture) {
   if (Playing()) return MediaResult::kOk;
   Unplug();
   // A recording's writer can wait for the soundfont; an output stream's callback cannot.
-  const int rate = capture != nullptr ? capture->Format().samplesPerSecond
-                                      : renderer_->SampleRate();
-  if (const MediaResult r = renderer_->SetOutput(rate, capture != nullptr);
-      r != MediaResult::kOk) {
+  const int rate =
+      capture != nullptr ? capture->Format().samplesPerSecond : renderer_->SampleRate();
+  if (const MediaResult r = renderer_->SetOutput(rate, capture != nullptr); r != MediaResult::kOk) {
     return r;
   }
   if (const MediaResult r = renderer_->Play(); r != MediaResult::kOk) return r;
@@ -132,7 +131,9 @@ void SequencerDevice::ReleaseCapture(const CaptureDevice* capture) {
   if (capture_ != nullptr && capture_ == capture) Stop();
 }
 
-bool SequencerDevice::Stalled() { return Playing() && capture_ != nullptr && !capture_->Recording(); }
+bool SequencerDevice::Stalled() {
+  return Playing() && capture_ != nullptr && !capture_->Recording();
+}
 
 MediaResult SequencerDevice::Status(StatusItem item, std::string* reply) const {
   if (const MediaResult r = SoundFontFailure(*synth_); r != MediaResult::kOk) return r;
@@ -187,4 +188,4 @@ MediaResult SequencerDevice::Poll(bool* running, std::uint64_t* progress) {
   return MediaResult::kOk;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

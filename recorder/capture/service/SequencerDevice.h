@@ -14,7 +14,7 @@
 #include "capture/service/SoundFontSynth.h"
 #include "capture/service/SynthOutputStream.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class SequencerDevice {
  public:
@@ -39,7 +39,8 @@ class SequencerDevice {
   bool Stalled();
   // "mode" ("playing" or "stopped", which includes paused), "length" (the file's playing time,
   // MidiFileTiming), "position" (both in milliseconds; the length once the file has ended) and
-  // "ready" ("false" while the soundfont loads); kUnsupportedByDevice for the rest. kNoSoundFont once the soundfont's load failed.
+  // "ready" ("false" while the soundfont loads); kUnsupportedByDevice for the rest. kNoSoundFont
+  // once the soundfont's load failed.
   MediaResult Status(StatusItem item, std::string* reply) const;
   // `capture` is about to close: stop playing into it.
   void ReleaseCapture(const CaptureDevice* capture);
@@ -67,4 +68,4 @@ class SequencerDevice {
   std::uint64_t loadingPolls_ = 0;  // Poll's progress while the soundfont loads
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -33,14 +33,11 @@ std::string FindGeneralMidiSoundFont() {
     candidates.emplace_back(chosen);
   }
   candidates.push_back(FluidSynthDefault());
-  for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2",
-                           "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                           "/usr/share/sounds/sf3/default-GM.sf3",
-                           "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3",
-                           "/usr/share/soundfonts/default.sf2",
-                           "/usr/share/soundfonts/FluidR3_GM.sf2",
-                           "/usr/share/soundfonts/FluidR3_GM2-2.sf2",
-                           "/usr/local/share/soundfonts/default.sf2"}) {
+  for (const char* path :
+       {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3",
+        "/usr/share/soundfonts/default.sf2", "/usr/share/soundfonts/FluidR3_GM.sf2",
+        "/usr/share/soundfonts/FluidR3_GM2-2.sf2", "/usr/local/share/soundfonts/default.sf2"}) {
     candidates.emplace_back(path);
   }
   for (const std::string& candidate : candidates) {
@@ -52,4 +49,4 @@ std::string FindGeneralMidiSoundFont() {
   return {};
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -2,10 +2,10 @@
 // Finds the system's General MIDI soundfont.
 #include <string>
 
-namespace orvane {
+namespace orvane::recorder {
 
 // The first existing file of: $ORVANE_SOUNDFONT, FluidSynth's compiled-in default, and the
 // places where Linux distributions install a GM soundfont. Empty when there is none.
 std::string FindGeneralMidiSoundFont();
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -2,7 +2,7 @@
 
 #include "capture/service/LibraryMessages.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -17,13 +17,15 @@ std::set<std::pair<int, int>> PresetsChosenBy(const std::vector<std::uint8_t>& f
   std::set<std::pair<int, int>> presets;
   const std::size_t size = file.size();
   auto word = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(file[at]) << 24 | static_cast<std::uint32_t>(file[at + 1]) << 16 |
+    return static_cast<std::uint32_t>(file[at]) << 24 |
+           static_cast<std::uint32_t>(file[at + 1]) << 16 |
            static_cast<std::uint32_t>(file[at + 2]) << 8 | file[at + 3];
   };
   std::size_t chunk = 0;
   while (chunk + 8 <= size) {
     const std::uint32_t length = word(chunk + 4);
-    const bool track = file[chunk] == 'M' && file[chunk + 1] == 'T' && file[chunk + 2] == 'r' && file[chunk + 3] == 'k';
+    const bool track = file[chunk] == 'M' && file[chunk + 1] == 'T' && file[chunk + 2] == 'r' &&
+                       file[chunk + 3] == 'k';
     const std::size_t end = length > size - chunk - 8 ? size : chunk + 8 + length;
     if (track) {
       int bank[16] = {};
@@ -137,9 +139,9 @@ void SoundFontSynth::LoadOnThread(std::string soundFont) {
   loaded_.notify_all();
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder
 
-namespace orvane {
+namespace orvane::recorder {
 
 void SoundFontSynth::KeepPresetsOf(const std::vector<std::uint8_t>& midiFile) {
   std::set<Preset> presets = PresetsChosenBy(midiFile);
@@ -175,10 +177,11 @@ void SoundFontSynth::ApplyPins() {
     if (fluid_synth_pin_preset(synth, id, preset.first, preset.second) == FLUID_OK) continue;
     // A preset the soundfont lacks: FluidSynth plays the percussion channel's first kit, or
     // the same program of bank 0, in its place.
-    const Preset standIn = preset.first == kDrumBank ? Preset{kDrumBank, 0} : Preset{0, preset.second};
+    const Preset standIn =
+        preset.first == kDrumBank ? Preset{kDrumBank, 0} : Preset{0, preset.second};
     fluid_synth_pin_preset(synth, id, standIn.first, standIn.second);
   }
   pinned_ = std::move(wanted);
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

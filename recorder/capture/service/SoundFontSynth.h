@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 class SoundFontSynth {
  public:
@@ -63,10 +63,10 @@ class SoundFontSynth {
   fluid_synth_t* synth_ = nullptr;
   std::mutex pinMutex_;  // held while presets are pinned (samples load); guards pinned_
   std::set<Preset> pinned_;
-  std::mutex wantMutex_;  // guards the fields below; held only to read or write them
+  std::mutex wantMutex_;               // guards the fields below; held only to read or write them
   fluid_synth_t* pinSynth_ = nullptr;  // synth_, once its soundfont has loaded
   int soundFontId_ = -1;
   std::set<Preset> wanted_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

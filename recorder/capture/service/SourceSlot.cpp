@@ -2,7 +2,7 @@
 
 #include "capture/service/PcmEncoding.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 void SourceSlot::Attach(FrameSource* source) {
   std::lock_guard lock(mutex_);
@@ -41,4 +41,4 @@ bool SourceSlot::Render(std::uint8_t* pcm, std::size_t frames, const PcmFormat& 
   return true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

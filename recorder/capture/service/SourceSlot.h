@@ -11,7 +11,7 @@
 #include "capture/service/FrameSource.h"
 #include "capture/service/PcmFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class SourceSlot {
  public:
@@ -34,4 +34,4 @@ class SourceSlot {
   std::vector<float> right_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

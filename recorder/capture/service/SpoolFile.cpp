@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -135,8 +135,7 @@ bool SpoolFile::Append(const void* data, std::size_t bytes) {
   const auto* cursor = static_cast<const char*>(data);
   std::uint64_t offset = size_.load(std::memory_order_relaxed);
   while (bytes > 0) {
-    const ssize_t written =
-        pwrite(fd_, cursor, bytes, static_cast<off_t>(kHeaderBytes + offset));
+    const ssize_t written = pwrite(fd_, cursor, bytes, static_cast<off_t>(kHeaderBytes + offset));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     cursor += written;
@@ -175,4 +174,4 @@ bool SpoolFile::Truncate(std::uint64_t bytes) {
   return true;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -16,7 +16,7 @@
 
 #include "capture/service/PcmFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // What the header of a spool file says.
 struct SpoolHeader {
@@ -59,7 +59,8 @@ class SpoolFile {
   const std::string& Path() const { return path_; }
 
  private:
-  SpoolFile(int fd, std::string path, bool owned) : fd_(fd), path_(std::move(path)), owned_(owned) {}
+  SpoolFile(int fd, std::string path, bool owned)
+      : fd_(fd), path_(std::move(path)), owned_(owned) {}
 
   int fd_;
   std::string path_;
@@ -67,4 +68,4 @@ class SpoolFile {
   std::atomic<std::uint64_t> size_{0};
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,10 +7,10 @@
 #include <memory>
 #include <system_error>
 
-#include "capture/service/SpoolFile.h"
 #include "capture/service/EncodedExporter.h"
+#include "capture/service/SpoolFile.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 std::vector<LeftOverSpool> FindLeftOverSpools(const std::string& folder) {
   std::vector<LeftOverSpool> found;
@@ -22,7 +22,8 @@ std::vector<LeftOverSpool> FindLeftOverSpools(const std::string& folder) {
     const std::string name = entry.path().filename().string();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     SpoolHeader header;
-    const std::unique_ptr<SpoolFile> spool = SpoolFile::OpenLeftOver(entry.path().string(), &header);
+    const std::unique_ptr<SpoolFile> spool =
+        SpoolFile::OpenLeftOver(entry.path().string(), &header);
     if (!spool) continue;
     LeftOverSpool item;
     item.path = entry.path().string();
@@ -44,7 +45,8 @@ MediaResult SaveLeftOverSpool(const std::string& spoolPath, const std::string& w
   const std::uint64_t frames =
       spool->Size() / static_cast<std::uint64_t>(header.format.BlockAlign());
   std::string converted;
-  const MediaResult saved = SaveRecordingFile(spool.get(), frames, header.format, wavPath, &converted);
+  const MediaResult saved =
+      SaveRecordingFile(spool.get(), frames, header.format, wavPath, &converted);
   if (note != nullptr) *note = std::move(converted);
   return saved;
 }
@@ -57,4 +59,4 @@ MediaResult DiscardLeftOverSpool(const std::string& spoolPath) {
   return unlink(spoolPath.c_str()) == 0 ? MediaResult::kOk : MediaResult::kFileUnreadable;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

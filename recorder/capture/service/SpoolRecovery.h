@@ -10,7 +10,7 @@
 #include "capture/service/MediaResult.h"
 #include "capture/service/PcmFormat.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 struct LeftOverSpool {
   std::string path;
@@ -33,4 +33,4 @@ MediaResult SaveLeftOverSpool(const std::string& spoolPath, const std::string& w
 // other file) or cannot be removed.
 MediaResult DiscardLeftOverSpool(const std::string& spoolPath);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

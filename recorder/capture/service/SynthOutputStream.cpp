@@ -1,9 +1,8 @@
 #include "capture/service/SynthOutputStream.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
-MediaResult SynthOutputStream::Start(FrameSource* source, int sampleRate,
-                                     Handle* stream) {
+MediaResult SynthOutputStream::Start(FrameSource* source, int sampleRate, Handle* stream) {
   const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
   const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
   if (info == nullptr || info->maxOutputChannels < 2) return MediaResult::kNoAudioOutput;
@@ -23,11 +22,12 @@ MediaResult SynthOutputStream::Start(FrameSource* source, int sampleRate,
 }
 
 int SynthOutputStream::OnOutput(const void*, void* output, unsigned long frames,
-                                const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
+                                const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags,
+                                void* self) {
   auto* stream = static_cast<SynthOutputStream*>(self);
   auto** channels = static_cast<float**>(output);
   stream->source_->Render(channels[0], channels[1], frames);
   return stream->source_->Finished() ? paComplete : paContinue;
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -10,7 +10,7 @@
 #include "capture/service/FrameSource.h"
 #include "capture/service/MediaResult.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 class SynthOutputStream {
  public:
@@ -44,4 +44,4 @@ class SynthOutputStream {
   AudioStream stream_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::recorder

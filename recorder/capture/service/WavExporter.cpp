@@ -13,7 +13,7 @@
 #include "capture/service/LibraryMessages.h"
 #include "capture/service/ReplacementFile.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 namespace {
 
@@ -95,7 +95,8 @@ class SparseOutput {
   }
 
   sf_count_t Read(void* data, sf_count_t count) {
-    const ssize_t got = pread(fd_, data, static_cast<std::size_t>(count), static_cast<off_t>(position_));
+    const ssize_t got =
+        pread(fd_, data, static_cast<std::size_t>(count), static_cast<off_t>(position_));
     if (got <= 0) return 0;
     position_ += got;
     return got;
@@ -169,4 +170,4 @@ MediaResult SaveWav(const SpoolFile* spool, std::uint64_t frames, const PcmForma
   return file->Commit();
 }
 
-}  // namespace orvane
+}  // namespace orvane::recorder

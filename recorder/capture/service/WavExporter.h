@@ -12,11 +12,11 @@
 #include "capture/service/PcmFormat.h"
 #include "capture/service/SpoolFile.h"
 
-namespace orvane {
+namespace orvane::recorder {
 
 // Saves the first `frames` frames of the spool (null: an empty recording) at `path`. kOk,
 // kBadFileName, kNotReplaceable or kSaveFailed.
 MediaResult SaveWav(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
                     const std::string& path);
 
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -15,8 +15,8 @@
 #include "support/CaptionFit.h"
 #include "support/WindowRig.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::recorder;
+using namespace orvane::recorder::test;
 using std::chrono::minutes;
 using std::chrono::seconds;
 
@@ -197,9 +197,10 @@ class MainWindowTest : public QObject {
   void arrivalTextsFitTheirControls() {
     WindowRig rig;
     OrvaneQuenlo& window = rig.Open();
-    const std::pair<const char*, const char*> texts[] = {
-        {"lblLevel", "Silent for 10:00:00"}, {"lblElapsed", "Elapsed 10:00:00"},
-        {"lblTimeLeft", "Time left 10:00:00"}, {"lblCountdown", "Starts in 10:00:00"}};
+    const std::pair<const char*, const char*> texts[] = {{"lblLevel", "Silent for 10:00:00"},
+                                                         {"lblElapsed", "Elapsed 10:00:00"},
+                                                         {"lblTimeLeft", "Time left 10:00:00"},
+                                                         {"lblCountdown", "Starts in 10:00:00"}};
     for (const auto& [name, text] : texts) window.findChild<QLabel*>(name)->setText(text);
     const QStringList clipped = ClippedCaptions(&window);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
@@ -352,11 +353,16 @@ class MainWindowTest : public QObject {
       std::string expected;
     };
     const Case cases[] = {
-        {"/m/take", 1, "/m/take.flac"},      {"/m/take", 2, "/m/take.ogg"},
-        {"/m/take", 3, "/m/take.opus"},      {"/m/take", 4, "/m/take.mp3"},
-        {"/m/take", 0, "/m/take.wav"},       {"/m/take.MP3", 1, "/m/take.MP3"},
-        {"/m/take.wav", 4, "/m/take.wav"},   {"/m/tune.MID", 3, "/m/tune.opus"},
-        {"/m/take.1", 2, "/m/take.1.ogg"},   {"/m/take.Flac", 0, "/m/take.Flac"},
+        {"/m/take", 1, "/m/take.flac"},
+        {"/m/take", 2, "/m/take.ogg"},
+        {"/m/take", 3, "/m/take.opus"},
+        {"/m/take", 4, "/m/take.mp3"},
+        {"/m/take", 0, "/m/take.wav"},
+        {"/m/take.MP3", 1, "/m/take.MP3"},
+        {"/m/take.wav", 4, "/m/take.wav"},
+        {"/m/tune.MID", 3, "/m/tune.opus"},
+        {"/m/take.1", 2, "/m/take.1.ogg"},
+        {"/m/take.Flac", 0, "/m/take.Flac"},
         {"/m/take.flac/x", 1, "/m/take.flac/x.flac"},
     };
     for (const Case& c : cases) {
@@ -400,9 +406,9 @@ class MainWindowTest : public QObject {
     window.SaveClick();
     QVERIFY(rig.dialogs.messages.empty());
     window.SaveClick();
-    QCOMPARE(rig.dialogs.messages,
-             std::vector<std::string>{"Recording has been saved\r\nFilename: /m/take.mp3\r\n" +
-                                      note});
+    QCOMPARE(
+        rig.dialogs.messages,
+        std::vector<std::string>{"Recording has been saved\r\nFilename: /m/take.mp3\r\n" + note});
   }
 
   // A save runs on a worker thread while the window goes on drawing; the ticks that come
@@ -556,8 +562,8 @@ class MainWindowTest : public QObject {
       const std::size_t before = rig.service.Commands().size();
       window.close();
       QCOMPARE(rig.CommandsSince(before), std::vector<std::string>{"close capture"});
-      const std::vector<std::string> order{"Rate", "Channels", "Resolution", "WaveFileName",
-                                           "WaveAutomaticSave", "Input"};
+      const std::vector<std::string> order{"Rate",         "Channels",          "Resolution",
+                                           "WaveFileName", "WaveAutomaticSave", "Input"};
       QCOMPARE(rig.store.writes, order);
       QCOMPARE(*rig.store.Get("Rate"), std::string("44100"));
       QCOMPARE(*rig.store.Get("Channels"), std::string("2"));
@@ -586,7 +592,8 @@ class MainWindowTest : public QObject {
   void storeThatCannotBeWrittenIsReported() {
     WindowRig rig;
     OrvaneQuenlo& window = rig.Open();
-    rig.store.flushProblem = "The settings were not stored: /x/Orvane Quenlo.conf could not be written.";
+    rig.store.flushProblem =
+        "The settings were not stored: /x/Orvane Quenlo.conf could not be written.";
     window.close();
     QCOMPARE(rig.dialogs.messages, std::vector<std::string>{rig.store.flushProblem});
   }

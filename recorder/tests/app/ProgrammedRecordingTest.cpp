@@ -12,15 +12,14 @@
 #include "app/RecordingNames.h"
 #include "support/WindowRig.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::recorder;
+using namespace orvane::recorder::test;
 using std::chrono::minutes;
 using std::chrono::seconds;
 
 namespace {
 
-const std::string kTimes =
-    "Start time:  1/2/2005 1:34:23 PM\r\nStop time:  1/2/2005 1:49:23 PM";
+const std::string kTimes = "Start time:  1/2/2005 1:34:23 PM\r\nStop time:  1/2/2005 1:49:23 PM";
 const std::string kMono11025 =
     "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 bytespersec 22050";
 const std::string kAutomaticName = "Radio_from_1-2-2005_1.34.23_PM_to_1-2-2005_1.49.23_PM.wav";
@@ -45,9 +44,7 @@ struct ProgrammedRig : WindowRig {
     clock.Set(when);
     window->Timer2Tick();
   }
-  QString Statistics() const {
-    return window->findChild<QLabel*>("StatisticsLabel")->text();
-  }
+  QString Statistics() const { return window->findChild<QLabel*>("StatisticsLabel")->text(); }
   RecordingState& State() { return window->State(); }
 };
 
@@ -62,8 +59,9 @@ class ProgrammedRecordingTest : public QObject {
   void statisticsShowTheProgrammedPart() {
     ProgrammedRig rig;
     rig.window->Timer2Tick();
-    const QString statistics = "Length recording  12.36 s ( 12360 bytes)\r\n"
-                               "Mono -  16 bits -  11025 samples per second \r\n\r\n";
+    const QString statistics =
+        "Length recording  12.36 s ( 12360 bytes)\r\n"
+        "Mono -  16 bits -  11025 samples per second \r\n\r\n";
     QCOMPARE(rig.Statistics(), statistics + "Programmed recording (automatic save)\r\n\r\n" +
                                    QString::fromStdString(kTimes));
     rig.window->Settings()->findChild<QRadioButton*>("Option10")->click();
@@ -141,8 +139,7 @@ class ProgrammedRecordingTest : public QObject {
       const std::size_t before = rig.service.Commands().size();
       rig.TickAt(rig.State().StartTime + seconds(1));
       std::vector<std::string> started = rig.CommandsSince(before);
-      started.erase(started.begin(),
-                    std::find(started.begin(), started.end(), kMono11025));
+      started.erase(started.begin(), std::find(started.begin(), started.end(), kMono11025));
       const std::vector<std::string> expected =
           listed ? std::vector<std::string>{kMono11025, "set capture input \"" + chosen + "\"",
                                             "record capture"}
@@ -152,9 +149,10 @@ class ProgrammedRecordingTest : public QObject {
       if (listed) {
         QVERIFY(rig.dialogs.notices.empty());
       } else {
-        QCOMPARE(rig.dialogs.notices,
-                 std::vector<std::string>{"The input \"" + chosen +
-                                          "\" is not available: recording from the default input."});
+        QCOMPARE(
+            rig.dialogs.notices,
+            std::vector<std::string>{"The input \"" + chosen +
+                                     "\" is not available: recording from the default input."});
       }
       QVERIFY(rig.State().ProgrammedActive);
     }
@@ -229,9 +227,13 @@ class ProgrammedRecordingTest : public QObject {
     const std::size_t before = rig.service.Commands().size();
     rig.TickAt(rig.State().StartTime + seconds(1));
     const std::vector<std::string> start{
-        "close all", "open new type waveaudio alias capture", "seek capture to start",
+        "close all",
+        "open new type waveaudio alias capture",
+        "seek capture to start",
         "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 bytespersec 22050",
-        "open \"/songs/a.mid\" type sequencer alias midi", "play midi", "record capture"};
+        "open \"/songs/a.mid\" type sequencer alias midi",
+        "play midi",
+        "record capture"};
     const auto sent = rig.CommandsSince(before);
     QVERIFY(std::search(sent.begin(), sent.end(), start.begin(), start.end()) != sent.end());
     QVERIFY(rig.dialogs.messages.empty());
@@ -247,11 +249,14 @@ class ProgrammedRecordingTest : public QObject {
     QTest::addColumn<QString>("midi");
     QTest::addColumn<QString>("notice");
     QTest::newRow("MIDI file that cannot be opened")
-        << "open \"/songs/gone.mid\" type sequencer alias midi" << "/songs/gone.mid"
+        << "open \"/songs/gone.mid\" type sequencer alias midi"
+        << "/songs/gone.mid"
         << "Opening midi file failed!";
-    QTest::newRow("recording") << "record capture" << ""
+    QTest::newRow("recording") << "record capture"
+                               << ""
                                << "Recording not possible, please restart your computer...";
-    QTest::newRow("no device") << "open new type waveaudio alias capture" << ""
+    QTest::newRow("no device") << "open new type waveaudio alias capture"
+                               << ""
                                << "Opening new wave failed!";
   }
 
@@ -355,11 +360,11 @@ class ProgrammedRecordingTest : public QObject {
     rig.TickAt(rig.State().StopTime + seconds(1));
     QVERIFY(rig.dialogs.messages.empty());
     QCOMPARE(rig.dialogs.notices,
-             std::vector<std::string>{
-                 "Recording has not been saved\r\nFilename: " + kAutomaticName +
-                 "\r\nFolder: " + WorkingFolder() +
-                 "\r\nIt can still be saved with the Save button.\r\n\r\n"
-                 "Saving file failed, file name was: " + kAutomaticName});
+             std::vector<std::string>{"Recording has not been saved\r\nFilename: " +
+                                      kAutomaticName + "\r\nFolder: " + WorkingFolder() +
+                                      "\r\nIt can still be saved with the Save button.\r\n\r\n"
+                                      "Saving file failed, file name was: " +
+                                      kAutomaticName});
     QCOMPARE(rig.Buttons(), QString("1011"));
   }
 
@@ -407,8 +412,9 @@ class ProgrammedRecordingTest : public QObject {
     rig.window->Settings()->findChild<QRadioButton*>("optRecordProgrammed")->click();
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     const std::string warning = rig.dialogs.messages.front();
-    QVERIFY2(warning.rfind("There is not enough free space for the programmed recording in ", 0) == 0,
-             warning.c_str());
+    QVERIFY2(
+        warning.rfind("There is not enough free space for the programmed recording in ", 0) == 0,
+        warning.c_str());
     QVERIFY(warning.find(" MB free, ") != std::string::npos);
     QVERIFY(warning.find(" MB needed.") != std::string::npos);
     // At the start nobody may be there: the recording starts first, and the warning does not
@@ -435,16 +441,21 @@ class ProgrammedRecordingTest : public QObject {
       const char* stored;
       const char* extension;
     };
-    const Case cases[] = {{"Radio.flac", ".flac"}, {"/music/Radio.MP3", ".mp3"},
-                          {"C:\\Radio.wav", ".wav"}, {"Radio.ogg", ".ogg"},
-                          {"Radio.opus", ".opus"}, {"Radio", ".wav"}, {"", ".wav"}};
+    const Case cases[] = {{"Radio.flac", ".flac"},
+                          {"/music/Radio.MP3", ".mp3"},
+                          {"C:\\Radio.wav", ".wav"},
+                          {"Radio.ogg", ".ogg"},
+                          {"Radio.opus", ".opus"},
+                          {"Radio", ".wav"},
+                          {"", ".wav"}};
     for (const Case& c : cases) {
       ProgrammedRig rig;
       rig.State().AutoSaveName = c.stored;
       rig.State().AutomaticSave = true;
       const std::string name = kAutomaticName.substr(0, kAutomaticName.size() - 4) + c.extension;
-      const std::string note = "Opus cannot hold 11025 Hz sound: the recording was converted to "
-                               "12000 Hz.";
+      const std::string note =
+          "Opus cannot hold 11025 Hz sound: the recording was converted to "
+          "12000 Hz.";
       rig.service.Answer("save capture \"" + name + "\"", 0, note);
       rig.TickAt(rig.State().StartTime + seconds(1));
       const std::size_t beforeStop = rig.service.Commands().size();

@@ -1,5 +1,5 @@
-// The real dialogs: modal (but the notice), titled "Orvane Quenlo", no icon, and each with its way out. A timer
-// answers each box the way a user would while it is open.
+// The real dialogs: modal (but the notice), titled "Orvane Quenlo", no icon, and each with its way
+// out. A timer answers each box the way a user would while it is open.
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -14,7 +14,7 @@
 #include "app/QtDialogs.h"
 #include "support/WindowRig.h"
 
-using namespace orvane;
+using namespace orvane::recorder;
 
 namespace {
 
@@ -87,7 +87,7 @@ class QtDialogsTest : public QObject {
     over->ShowMessage("The date/time you entered was not valid!");
     QCOMPARE(parent, &owner);
 
-    orvane::test::WindowRig rig;
+    orvane::recorder::test::WindowRig rig;
     OrvaneQuenlo main(rig.service, dialogs, rig.store, rig.clock);
     main.Timer2()->stop();
     main.show();

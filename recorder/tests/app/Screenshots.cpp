@@ -13,8 +13,8 @@
 #include "app/TakeMonitor.h"
 #include "support/WindowRig.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::recorder;
+using namespace orvane::recorder::test;
 
 namespace {
 

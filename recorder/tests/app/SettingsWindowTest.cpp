@@ -13,8 +13,8 @@
 #include "support/CaptionFit.h"
 #include "support/WindowRig.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::recorder;
+using namespace orvane::recorder::test;
 using std::chrono::minutes;
 
 namespace {
@@ -171,9 +171,8 @@ class SettingsWindowTest : public QObject {
       main.SettingsClick();
       auto* list = main.Settings()->findChild<QComboBox*>("cboInput");
       const QString gone = "usb.mic (not available: recording from the default input)";
-      QCOMPARE(Entries(list), serverAnswers
-                                  ? QStringList({"Default input", "Microphone", gone})
-                                  : QStringList({"Default input", "usb.mic"}));
+      QCOMPARE(Entries(list), serverAnswers ? QStringList({"Default input", "Microphone", gone})
+                                            : QStringList({"Default input", "usb.mic"}));
       QCOMPARE(list->currentText(), serverAnswers ? gone : QString("usb.mic"));
       QCOMPARE(main.State().InputSource, std::string("usb.mic"));
 
@@ -340,8 +339,7 @@ class SettingsWindowTest : public QObject {
          now + minutes(16), after},
         {"time without date", "11:00:00 PM", "Recording events in the past is not possible...",
          now + minutes(16), after},
-        {"future, before stop", "1/2/2005 1:40:00 PM", "", LocalTime(2005, 1, 2, 13, 40, 0),
-         after},
+        {"future, before stop", "1/2/2005 1:40:00 PM", "", LocalTime(2005, 1, 2, 13, 40, 0), after},
         {"after the stop", "1/3/2005 9:00:00 AM", "", LocalTime(2005, 1, 3, 9, 0, 0),
          LocalTime(2005, 1, 3, 9, 15, 0)},
         {"short time form", "1/3/2005 9:00 AM", "", LocalTime(2005, 1, 3, 9, 0, 0),

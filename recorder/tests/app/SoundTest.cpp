@@ -14,21 +14,21 @@
 
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <fstream>
+#include <optional>
 
 #include "app/DateTimeText.h"
+#include "app/LeftOverRecordings.h"
 #include "app/LevelBar.h"
 #include "app/LevelHold.h"
-#include "app/LeftOverRecordings.h"
-#include "app/PulseSoundSources.h"
 #include "app/ProgrammedNotices.h"
+#include "app/PulseSoundSources.h"
 #include "app/SystemClock.h"
 #include "capture/service/AudioMediaService.h"
 #include "support/WindowRig.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::recorder;
+using namespace orvane::recorder::test;
 using std::chrono::seconds;
 
 namespace {
@@ -37,12 +37,12 @@ namespace {
 // a piano middle C held for 1.5 s.
 void WriteMiddleC(const QString& path) {
   const unsigned char bytes[] = {
-      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,  // format 0, 1 track, 480
-      'M', 'T', 'r', 'k', 0, 0, 0, 16,
-      0x00, 0xC0, 0x00,               // program 0
-      0x00, 0x90, 60, 110,            // note on
-      0x8B, 0x20, 0x80, 60, 0,        // 1440 ticks later: note off
-      0x00, 0xFF, 0x2F, 0x00,         // end of track
+      'M',  'T',  'h',  'd',  0, 0, 0, 6,  0,    0,    0,
+      1,    0x01, 0xE0,                                       // format 0, 1 track, 480
+      'M',  'T',  'r',  'k',  0, 0, 0, 16, 0x00, 0xC0, 0x00,  // program 0
+      0x00, 0x90, 60,   110,                                  // note on
+      0x8B, 0x20, 0x80, 60,   0,                              // 1440 ticks later: note off
+      0x00, 0xFF, 0x2F, 0x00,                                 // end of track
   };
   std::ofstream out(path.toStdString(), std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
@@ -83,10 +83,11 @@ bool LeaveRecordingBehind(const QString& spoolFolder) {
   console.setProcessEnvironment(environment);
   console.start(ORVANE_QUENLO, {"--mci"});
   if (!console.waitForStarted(5000)) return false;
-  console.write("open new type waveaudio alias capture\n"
-                "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 "
-                "bytespersec 22050\n"
-                "record capture\n");
+  console.write(
+      "open new type waveaudio alias capture\n"
+      "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 "
+      "bytespersec 22050\n"
+      "record capture\n");
   QByteArray answers;
   while (answers.count('\n') < 3 && console.waitForReadyRead(10000)) answers += console.readAll();
   if (answers != "0\n0\n0\n") return false;
@@ -240,8 +241,17 @@ class SoundTest : public QObject {
                                          "\r\nFolder: " + folderName};
     QVERIFY2(rig.dialogs.notices == saved, Joined(rig.dialogs.notices).c_str());
     QCOMPARE(QString::fromStdString(name),
-             "Radio_from_" + QString::fromStdString(DateTimeText(start)).replace(':', '.').replace(' ', '_').replace('/', '-') +
-                 "_to_" + QString::fromStdString(DateTimeText(start + seconds(2))).replace(':', '.').replace(' ', '_').replace('/', '-') + ".wav");
+             "Radio_from_" +
+                 QString::fromStdString(DateTimeText(start))
+                     .replace(':', '.')
+                     .replace(' ', '_')
+                     .replace('/', '-') +
+                 "_to_" +
+                 QString::fromStdString(DateTimeText(start + seconds(2)))
+                     .replace(':', '.')
+                     .replace(' ', '_')
+                     .replace('/', '-') +
+                 ".wav");
     WavFacts wav;
     QVERIFY(ReadWav(folder.filePath(QString::fromStdString(name)), &wav));
     QCOMPARE(wav.rate, 22050);
@@ -372,8 +382,9 @@ class SoundTest : public QObject {
     const std::string path = folder.filePath("recovered take.opus").toStdString();
     QCOMPARE(dialogs.messages,
              std::vector<std::string>{ConvertedSaveMessage(
-                 path, "Opus cannot hold 11025 Hz sound: the recording was converted to "
-                       "12000 Hz.")});
+                 path,
+                 "Opus cannot hold 11025 Hz sound: the recording was converted to "
+                 "12000 Hz.")});
     QCOMPARE(SpoolsIn(spools), std::size_t{0});
     WavFacts facts;
     QVERIFY(ReadWav(QString::fromStdString(path), &facts));

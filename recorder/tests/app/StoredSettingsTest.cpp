@@ -16,8 +16,8 @@
 #include "support/MemorySettingsStore.h"
 #include "support/WindowRig.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::recorder;
+using namespace orvane::recorder::test;
 
 class StoredSettingsTest : public QObject {
   Q_OBJECT
@@ -171,8 +171,8 @@ class StoredSettingsTest : public QObject {
       setrlimit(RLIMIT_FSIZE, &unlimited);
     }
     if (writeFails) {
-      QCOMPARE(problem, "The settings were not stored: " + path.toStdString() +
-                            " could not be written.");
+      QCOMPARE(problem,
+               "The settings were not stored: " + path.toStdString() + " could not be written.");
     } else {
       QCOMPARE(problem, std::string());
       QSettingsStore again;
@@ -218,7 +218,8 @@ class StoredSettingsTest : public QObject {
     const auto when = LocalTime(2027, 1, 2, 13, 19, 23);
     QCOMPARE(DateTimeText(when), std::string("1/2/2027 1:19:23 PM"));
     QCOMPARE(ParseDateTime("1/2/2027 1:19:23 PM"), std::optional(when));
-    QCOMPARE(ParseDateTime("  1/2/2027   1:19 PM "), std::optional(when - std::chrono::seconds(23)));
+    QCOMPARE(ParseDateTime("  1/2/2027   1:19 PM "),
+             std::optional(when - std::chrono::seconds(23)));
     QCOMPARE(ParseDateTime("1/2/2027"), std::optional(LocalTime(2027, 1, 2, 0, 0, 0)));
     QCOMPARE(ParseDateTime("1:19:23 PM"), std::optional(LocalTime(1970, 1, 1, 13, 19, 23)));
     QVERIFY(!ParseDateTime("13/45/2027 1:00:00 PM"));

@@ -8,8 +8,8 @@
 #include "app/LevelBar.h"
 #include "support/WindowRig.h"
 
-using namespace orvane;
-using namespace orvane::test;
+using namespace orvane::recorder;
+using namespace orvane::recorder::test;
 using std::chrono::seconds;
 
 namespace {
@@ -33,7 +33,8 @@ struct MonitorRig : WindowRig {
   }
   std::size_t LevelReadsSince(std::size_t from) const {
     std::size_t reads = 0;
-    for (const std::string& command : CommandsSince(from)) reads += command == "status capture level";
+    for (const std::string& command : CommandsSince(from))
+      reads += command == "status capture level";
     return reads;
   }
 };

@@ -7,7 +7,7 @@
 #include "app/SilenceWatch.h"
 #include "app/TakeTimes.h"
 
-using namespace orvane;
+using namespace orvane::recorder;
 using std::chrono::seconds;
 using std::chrono::sys_seconds;
 
@@ -60,29 +60,42 @@ class TakeTimesTest : public QObject {
     QTest::addColumn<QString>("timeLeft");
     QTest::addColumn<QString>("countdown");
     QTest::newRow("manual, idle") << true << false << false << -1LL << 900LL << 1800LL << ""
-                                  << "" << "";
+                                  << ""
+                                  << "";
     QTest::newRow("manual, recording")
-        << true << false << false << 83LL << -83LL << 900LL << "Elapsed 0:01:23" << "" << "";
+        << true << false << false << 83LL << -83LL << 900LL << "Elapsed 0:01:23"
+        << ""
+        << "";
     QTest::newRow("manual take of over ten hours")
-        << true << false << false << 40000LL << 0LL << 0LL << "Elapsed 11:06:40" << "" << "";
-    QTest::newRow("programmed, waiting")
-        << false << false << false << -1LL << 899LL << 1799LL << "" << ""
-        << "Starts in 0:14:59";
+        << true << false << false << 40000LL << 0LL << 0LL << "Elapsed 11:06:40"
+        << ""
+        << "";
+    QTest::newRow("programmed, waiting") << false << false << false << -1LL << 899LL << 1799LL << ""
+                                         << ""
+                                         << "Starts in 0:14:59";
     QTest::newRow("programmed, at the start time")
-        << false << false << false << -1LL << 0LL << 900LL << "" << "" << "Starts in 0:00:00";
+        << false << false << false << -1LL << 0LL << 900LL << ""
+        << ""
+        << "Starts in 0:00:00";
     QTest::newRow("programmed, start a day away")
-        << false << false << false << -1LL << 86400LL << 90000LL << "" << ""
+        << false << false << false << -1LL << 86400LL << 90000LL << ""
+        << ""
         << "Starts in 24:00:00";
     QTest::newRow("programmed, recording")
         << false << true << false << 1LL << -2LL << 3600LL << "Elapsed 0:00:01"
-        << "Time left 1:00:00" << "";
+        << "Time left 1:00:00"
+        << "";
     QTest::newRow("programmed, past the stop time")
         << false << true << false << 61LL << -62LL << -1LL << "Elapsed 0:01:01"
-        << "Time left 0:00:00" << "";
+        << "Time left 0:00:00"
+        << "";
     QTest::newRow("manual chosen during a programmed take: no stop")
-        << true << true << false << 30LL << -31LL << 60LL << "Elapsed 0:00:30" << "" << "";
+        << true << true << false << 30LL << -31LL << 60LL << "Elapsed 0:00:30"
+        << ""
+        << "";
     QTest::newRow("programmed, done") << false << false << true << -1LL << -900LL << -1LL << ""
-                                      << "" << "";
+                                      << ""
+                                      << "";
   }
   void takeTimes() {
     QFETCH(bool, manual);
@@ -158,7 +171,8 @@ class TakeTimesTest : public QObject {
     QFETCH(double, hold);
     LevelHold meter;
     for (const Reading& r : readings) meter.Feed(r.peak, r.ms);
-    QVERIFY2(std::abs(meter.LevelDb() - level) < 0.001, qPrintable(QString::number(meter.LevelDb())));
+    QVERIFY2(std::abs(meter.LevelDb() - level) < 0.001,
+             qPrintable(QString::number(meter.LevelDb())));
     QVERIFY2(std::abs(meter.HoldDb() - hold) < 0.001, qPrintable(QString::number(meter.HoldDb())));
     meter.Clear();
     QCOMPARE(meter.LevelDb(), -60.0);

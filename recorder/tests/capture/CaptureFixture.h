@@ -8,7 +8,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/ScriptedMediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 class CaptureFixture {
  protected:
@@ -25,4 +25,4 @@ class CaptureFixture {
   Capture capture{service, dialogs, state};
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -7,7 +7,7 @@
 
 #include "capture/FileHelpers.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,4 +69,4 @@ TEST(HasSpaceTest, LooksForCharacter32Only) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

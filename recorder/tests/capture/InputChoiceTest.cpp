@@ -10,7 +10,7 @@
 #include "CaptureFixture.h"
 #include "support/FakeSoundSources.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 using Commands = std::vector<std::string>;
@@ -25,14 +25,14 @@ const std::vector<SoundSource> kServerSources = {
 struct InputCase {
   const char* name;
   std::string input;
-  std::optional<std::vector<SoundSource>> listed;  // the server's answer
+  std::optional<std::vector<SoundSource>> listed;    // the server's answer
   std::vector<std::pair<std::string, int>> failing;  // commands that fail, with their code
   Commands commands;
   Messages messages;
 };
 
-const std::string kGone =
-    std::string("The input \"") + kMonitor + "\" is not available: recording from the default input.";
+const std::string kGone = std::string("The input \"") + kMonitor +
+                          "\" is not available: recording from the default input.";
 
 const InputCase kInputCases[] = {
     {"DefaultInputSendsNoInputCommand", "", kServerSources, {}, {"record capture"}, {}},
@@ -112,9 +112,8 @@ TEST_F(InputChoiceSequence, DefaultInputThatOpensRecordsWithOnlyTheFallbackMessa
   EXPECT_EQ(service.Commands(),
             (Commands{std::string("set capture input \"") + kMonitor + "\"", "record capture",
                       "set capture input default", "record capture"}));
-  EXPECT_EQ(dialogs.Messages(),
-            Messages{std::string("Recording from the input \"") + kMonitor +
-                     "\" failed: recording from the default input."});
+  EXPECT_EQ(dialogs.Messages(), Messages{std::string("Recording from the input \"") + kMonitor +
+                                         "\" failed: recording from the default input."});
 }
 
 // The input is chosen before the MIDI file plays, so that the notice of a missing input and the
@@ -123,11 +122,10 @@ TEST_F(InputChoiceSequence, InputComesBeforeTheMidiFile) {
   state.InputSource = kMonitor;
   state.MidiFileName = "/music/song.mid";
   capture.StartRecording();
-  EXPECT_EQ(service.Commands(),
-            (Commands{std::string("set capture input \"") + kMonitor + "\"",
-                      "open \"/music/song.mid\" type sequencer alias midi", "play midi",
-                      "record capture"}));
+  EXPECT_EQ(service.Commands(), (Commands{std::string("set capture input \"") + kMonitor + "\"",
+                                          "open \"/music/song.mid\" type sequencer alias midi",
+                                          "play midi", "record capture"}));
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -3,7 +3,7 @@
 
 #include "CaptureFixture.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 struct LevelCase {
@@ -38,4 +38,4 @@ INSTANTIATE_TEST_SUITE_P(Replies, LevelTest, testing::ValuesIn(kLevelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

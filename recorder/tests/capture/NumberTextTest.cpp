@@ -8,7 +8,7 @@
 #include "capture/NumberText.h"
 #include "support/CommaLocale.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 struct TextCase {
@@ -71,26 +71,11 @@ struct ReadCase {
 
 TEST(ReadNumberTest, ReadsTheLeadingNumberAndZeroForNone) {
   const ReadCase cases[] = {
-      {"12360", 12360.0},
-      {"0", 0.0},
-      {"  42", 42.0},
-      {"\t7", 7.0},
-      {"42 ms", 42.0},
-      {"-5", -5.0},
-      {"+8", 8.0},
-      {"1.5", 1.5},
-      {".5", 0.5},
-      {"1.5e3", 1500.0},
+      {"12360", 12360.0}, {"0", 0.0},   {"  42", 42.0},   {"\t7", 7.0},   {"42 ms", 42.0},
+      {"-5", -5.0},       {"+8", 8.0},  {"1.5", 1.5},     {".5", 0.5},    {"1.5e3", 1500.0},
       {"2,5", 2.0},  // the point is the only separator
-      {"", 0.0},
-      {"   ", 0.0},
-      {"stopped", 0.0},
-      {"-", 0.0},
-      {".", 0.0},
-      {"+-1", 0.0},
-      {"inf", 0.0},
-      {"nan", 0.0},
-      {"1e999", 0.0},
+      {"", 0.0},          {"   ", 0.0}, {"stopped", 0.0}, {"-", 0.0},     {".", 0.0},
+      {"+-1", 0.0},       {"inf", 0.0}, {"nan", 0.0},     {"1e999", 0.0},
   };
   for (const ReadCase& c : cases) {
     EXPECT_EQ(ReadNumber(c.reply), c.value) << "reply \"" << c.reply << "\"";
@@ -104,4 +89,4 @@ TEST(ReadNumberTest, IgnoresACommaLocale) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

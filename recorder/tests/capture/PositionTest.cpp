@@ -7,7 +7,7 @@
 
 #include "CaptureFixture.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 struct PositionCase {
@@ -72,4 +72,4 @@ TEST_F(PositionTest, PlayFromSendsThePositionInPlainDecimal) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

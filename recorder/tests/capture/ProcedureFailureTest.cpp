@@ -8,7 +8,7 @@
 
 #include "CaptureFixture.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 using Commands = std::vector<std::string>;
@@ -30,8 +30,8 @@ const Commands kOpen = {"close all", "open new type waveaudio alias capture"};
 const Commands kConfigure = {
     "seek capture to start",
     "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 bytespersec 22050"};
-const Commands kStartWithMidi = {"open \"/music/song.mid\" type sequencer alias midi",
-                                 "play midi", "record capture"};
+const Commands kStartWithMidi = {"open \"/music/song.mid\" type sequencer alias midi", "play midi",
+                                 "record capture"};
 const Commands kStopWithMidi = {"stop capture", "stop midi"};
 const Commands kPlayFrom = {"set capture time format ms", "play capture from 1500"};
 const Commands kPosition = {"set capture time format ms", "status capture position"};
@@ -57,43 +57,95 @@ const ProcedureCase kCases[] = {
 
     {"ConfigureCapture", Configure, false, kNone, {}, kConfigure},
     {"ConfigureCapture_SeekFails", Configure, false, 0, {"Starting recording failed!"}, kConfigure},
-    {"ConfigureCapture_FormatFails", Configure, false, 1, {"Settings for recording not consistent"},
+    {"ConfigureCapture_FormatFails",
+     Configure,
+     false,
+     1,
+     {"Settings for recording not consistent"},
      kConfigure},
 
     {"StartRecording", Start, true, kNone, {}, kStartWithMidi},
     {"StartRecording_OpenMidiFails", Start, true, 0, {"Opening midi file failed!"}, kStartWithMidi},
     {"StartRecording_PlayMidiFails", Start, true, 1, {"Playing midi file failed!"}, kStartWithMidi},
-    {"StartRecording_RecordFails", Start, true, 2,
-     {"Recording not possible, please restart your computer..."}, kStartWithMidi},
+    {"StartRecording_RecordFails",
+     Start,
+     true,
+     2,
+     {"Recording not possible, please restart your computer..."},
+     kStartWithMidi},
 
     {"StopRecording", Stop, true, kNone, {}, kStopWithMidi},
-    {"StopRecording_StopCaptureFails", Stop, true, 0, {"Stopping recording failed!"},
+    {"StopRecording_StopCaptureFails",
+     Stop,
+     true,
+     0,
+     {"Stopping recording failed!"},
      kStopWithMidi},
-    {"StopRecording_StopMidiFails", Stop, true, 1, {"Stopping playing midi file failed!"},
+    {"StopRecording_StopMidiFails",
+     Stop,
+     true,
+     1,
+     {"Stopping playing midi file failed!"},
      kStopWithMidi},
 
     {"PlayFrom", Play, false, kNone, {}, kPlayFrom},
-    {"PlayFrom_TimeFormatFails", Play, false, 0, {"Setting format in milliseconds failed!"},
+    {"PlayFrom_TimeFormatFails",
+     Play,
+     false,
+     0,
+     {"Setting format in milliseconds failed!"},
      kPlayFrom},
-    {"PlayFrom_PlayFails", Play, false, 1,
-     {"Playing from indicated position failed!", "Play from position doesn't work...."}, kPlayFrom},
+    {"PlayFrom_PlayFails",
+     Play,
+     false,
+     1,
+     {"Playing from indicated position failed!", "Play from position doesn't work...."},
+     kPlayFrom},
 
     {"GetPosition", Position, false, kNone, {}, kPosition},
-    {"GetPosition_TimeFormatFails", Position, false, 0, {"Setting format in milliseconds failed!"},
+    {"GetPosition_TimeFormatFails",
+     Position,
+     false,
+     0,
+     {"Setting format in milliseconds failed!"},
      kPosition},
-    {"GetPosition_StatusFails", Position, false, 1,
-     {"Finding position failed!", "Error in position"}, kPosition},
+    {"GetPosition_StatusFails",
+     Position,
+     false,
+     1,
+     {"Finding position failed!", "Error in position"},
+     kPosition},
 
     {"GetStatistics", Statistics, false, kNone, {}, kStatistics},
-    {"GetStatistics_MsFormatFails", Statistics, false, 0,
-     {"Setting time format in milliseconds failed!"}, kStatistics},
-    {"GetStatistics_MsLengthFails", Statistics, false, 1,
-     {"Finding length recording in milliseconds failed!"}, kStatistics},
-    {"GetStatistics_BytesFormatFails", Statistics, false, 2,
-     {"Setting time format in bytes failed!"}, kStatistics},
-    {"GetStatistics_BytesLengthFails", Statistics, false, 3,
-     {"Finding length recording in bytes failed!"}, kStatistics},
-    {"GetStatistics_ChannelsFails", Statistics, false, 4, {"Finding number of channels failed!"},
+    {"GetStatistics_MsFormatFails",
+     Statistics,
+     false,
+     0,
+     {"Setting time format in milliseconds failed!"},
+     kStatistics},
+    {"GetStatistics_MsLengthFails",
+     Statistics,
+     false,
+     1,
+     {"Finding length recording in milliseconds failed!"},
+     kStatistics},
+    {"GetStatistics_BytesFormatFails",
+     Statistics,
+     false,
+     2,
+     {"Setting time format in bytes failed!"},
+     kStatistics},
+    {"GetStatistics_BytesLengthFails",
+     Statistics,
+     false,
+     3,
+     {"Finding length recording in bytes failed!"},
+     kStatistics},
+    {"GetStatistics_ChannelsFails",
+     Statistics,
+     false,
+     4,
+     {"Finding number of channels failed!"},
      kStatistics},
     {"GetStatistics_BitsFails", Statistics, false, 5, {"Finding resolution failed!"}, kStatistics},
     {"GetStatistics_RateFails", Statistics, false, 6, {"Finding sample rate failed!"}, kStatistics},
@@ -102,7 +154,10 @@ const ProcedureCase kCases[] = {
     {"CloseCapture_Fails", Close, false, 0, {"Closing MCI failed!"}, {"close capture"}},
 
     {"SaveRecording", Save, false, kNone, {}, {"save capture \"/recordings/take.wav\""}},
-    {"SaveRecording_Fails", Save, false, 0,
+    {"SaveRecording_Fails",
+     Save,
+     false,
+     0,
      {"Saving file failed, file name was: /recordings/take.wav"},
      {"save capture \"/recordings/take.wav\""}},
 };
@@ -131,4 +186,4 @@ INSTANTIATE_TEST_SUITE_P(Procedures, ProcedureFailureTest, ::testing::ValuesIn(k
                          });
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -6,7 +6,7 @@
 
 #include "CaptureFixture.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 using Commands = std::vector<std::string>;
@@ -88,4 +88,4 @@ TEST_F(StopRecordingTest, StopsTheMidiFileOnlyWhenOneIsChosen) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

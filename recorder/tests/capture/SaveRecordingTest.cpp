@@ -9,7 +9,7 @@
 
 #include "CaptureFixture.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,8 +67,9 @@ TEST_F(SaveRecordingTest, FailedSaveReportsThePathAndKeepsTheEarlierFile) {
 // A save's reply tells what the service converted for the file's format; a failure's reply
 // (a format this system cannot write) goes into the message after the path.
 TEST_F(SaveRecordingTest, ReturnsWhatWasConvertedAndTellsWhyASaveFailed) {
-  const std::string converted = "MP3 cannot hold 6000 Hz sound: the recording was converted to "
-                                "8000 Hz.";
+  const std::string converted =
+      "MP3 cannot hold 6000 Hz sound: the recording was converted to "
+      "8000 Hz.";
   service.Answer("save capture \"/r/take.mp3\"", 0, converted);
   service.Answer("save capture \"/r/take.opus\"", 23,
                  "The libsndfile of this system cannot write Opus files.");
@@ -85,4 +86,4 @@ TEST_F(SaveRecordingTest, ReturnsWhatWasConvertedAndTellsWhyASaveFailed) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

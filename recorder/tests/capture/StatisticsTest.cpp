@@ -5,7 +5,7 @@
 #include "CaptureFixture.h"
 #include "support/CommaLocale.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 struct StatisticsCase {
@@ -91,10 +91,9 @@ TEST_F(StatisticsEdgeTest, FailedQueriesCountAsZero) {
   EXPECT_EQ(state.StatisticsText,
             "Length recording  12.36 s ( 272538 bytes)\r\n"
             " 0 bits -  11025 samples per second \r\n\r\n");
-  EXPECT_EQ(dialogs.Messages(),
-            (std::vector<std::string>{"Finding number of channels failed!",
-                                      "Finding resolution failed!"}));
+  EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{"Finding number of channels failed!",
+                                                          "Finding resolution failed!"}));
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

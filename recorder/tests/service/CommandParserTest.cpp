@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 MediaResult Parse(const std::string& text, MediaCommand* command) {
@@ -147,8 +147,7 @@ TEST_P(CommandParserInputs, NamesTheSourceOrTheDefaultInput) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, CommandParserInputs,
     testing::Values(
-        InputCase{"set capture input default", ""},
-        InputCase{"SET Capture INPUT Default", ""},
+        InputCase{"set capture input default", ""}, InputCase{"SET Capture INPUT Default", ""},
         InputCase{"set capture input alsa_output.pci-0000_00_1f.3.analog-stereo.monitor",
                   "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor"},
         // Names keep their case; quoted, a name may hold blanks or be the word "default".
@@ -222,4 +221,4 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"set all input mic", MediaResult::kUnrecognizedCommand}));
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

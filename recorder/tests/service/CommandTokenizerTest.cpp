@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 struct TokenCase {
@@ -29,22 +29,25 @@ TEST_P(CommandTokenizerTest, SplitsIntoWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandTokenizerTest,
-    testing::Values(
-        TokenCase{"save capture C:\\Radio.wav", {"save", "capture", "C:\\Radio.wav"},
-                  {false, false, false}},
-        TokenCase{"  play\tcapture   from 20  ", {"play", "capture", "from", "20"},
-                  {false, false, false, false}},
-        TokenCase{"save capture \"/tmp/my take; alias x.wav\"",
-                  {"save", "capture", "/tmp/my take; alias x.wav"}, {false, false, true}},
-        TokenCase{"save capture \"say \"\"hi\"\".wav\"", {"save", "capture", "say \"hi\".wav"},
-                  {false, false, true}},
-        TokenCase{"save capture \"\"", {"save", "capture", ""}, {false, false, true}},
-        TokenCase{"", {}, {}}));
+    testing::Values(TokenCase{"save capture C:\\Radio.wav",
+                              {"save", "capture", "C:\\Radio.wav"},
+                              {false, false, false}},
+                    TokenCase{"  play\tcapture   from 20  ",
+                              {"play", "capture", "from", "20"},
+                              {false, false, false, false}},
+                    TokenCase{"save capture \"/tmp/my take; alias x.wav\"",
+                              {"save", "capture", "/tmp/my take; alias x.wav"},
+                              {false, false, true}},
+                    TokenCase{"save capture \"say \"\"hi\"\".wav\"",
+                              {"save", "capture", "say \"hi\".wav"},
+                              {false, false, true}},
+                    TokenCase{"save capture \"\"", {"save", "capture", ""}, {false, false, true}},
+                    TokenCase{"", {}, {}}));
 
 TEST(CommandTokenizerErrors, RejectsQuotesThatCanBeReadTwoWays) {
   std::vector<CommandToken> tokens;
-  for (const char* command : {"save capture \"open end", "save capture \"a\"b", "save capture a\"b\"",
-                              "save capture \"a\"\"", "save capture \""}) {
+  for (const char* command : {"save capture \"open end", "save capture \"a\"b",
+                              "save capture a\"b\"", "save capture \"a\"\"", "save capture \""}) {
     EXPECT_FALSE(TokenizeCommand(command, &tokens)) << command;
   }
 }
@@ -59,4 +62,4 @@ TEST(CommandTokenizerKeywords, MatchInAnyCaseButNeverWhenQuoted) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

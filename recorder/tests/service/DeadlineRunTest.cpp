@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 using namespace std::chrono_literals;
@@ -50,4 +50,4 @@ TEST(DeadlineRun, WorkThatReturnsInTimeIsDoneAndWorkThatHangsIsLeftBehindAtTheDe
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 struct PeakCase {
@@ -78,4 +78,4 @@ TEST(InputLevel, LosesNoPeakBetweenAProducerAndATaker) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

@@ -16,7 +16,7 @@
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -71,8 +71,10 @@ class LeftoverFilesTest : public testing::Test {
     before_ = Entries(folder_.Path());
   }
   void TearDown() override {
-    if (hadTemporary_) setenv("TMPDIR", savedTemporary_.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (hadTemporary_)
+      setenv("TMPDIR", savedTemporary_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
   }
   // Records about 0.2 s into a newly opened capture device.
   void OpenAndRecord(AudioMediaService& service) {
@@ -144,4 +146,4 @@ TEST_F(LeftoverFilesTest, FailuresLeaveTheFoldersAsTheyWere) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -18,7 +18,7 @@
 #include "capture/service/MediaResult.h"
 #include "capture/service/PortAudioSession.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 // Sends what is written on descriptor 2 to a file while it lives.
@@ -90,4 +90,4 @@ TEST(LibraryMessages, AlsaComplaintsAreCountedAndKept) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

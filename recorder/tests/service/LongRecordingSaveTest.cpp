@@ -16,7 +16,7 @@
 #include "capture/service/SpoolFile.h"
 #include "capture/service/SpoolRecovery.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 // A spool left behind in `folder`, its samples `dataBytes` bytes of zeros that take no disk,
@@ -34,8 +34,7 @@ std::filesystem::path SparseSpool(const ScratchFolder& folder, std::uint64_t dat
   EXPECT_GE(fd, 0);
   const unsigned char mark[4] = {0xE8, 0x03, 0xD0, 0x07};
   EXPECT_EQ(pwrite(fd, header.data(), header.size(), 0), static_cast<ssize_t>(header.size()));
-  EXPECT_EQ(pwrite(fd, mark, sizeof mark, static_cast<off_t>(header.size() + markedFrame * 4)),
-            4);
+  EXPECT_EQ(pwrite(fd, mark, sizeof mark, static_cast<off_t>(header.size() + markedFrame * 4)), 4);
   EXPECT_EQ(ftruncate(fd, static_cast<off_t>(header.size() + dataBytes)), 0);
   close(fd);
   return path;
@@ -93,4 +92,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

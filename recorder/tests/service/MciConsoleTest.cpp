@@ -13,11 +13,11 @@
 #include <streambuf>
 #include <string>
 
-#include "capture/service/MediaResult.h"
 #include "ServiceTestSupport.h"
+#include "capture/service/MediaResult.h"
 #include "support/ScriptedMediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,8 +30,8 @@ TEST(MciConsole, AnswersEachCommandWithItsCodeAndReplyOnOneLine) {
   std::ostringstream out;
   RunMciConsole(in, out, service);
   EXPECT_EQ(out.str(), "0 12360\n1\n0\n");
-  EXPECT_EQ(service.Commands(),
-            (std::vector<std::string>{"status capture length", "bogus", "save capture \"a b.wav\""}));
+  EXPECT_EQ(service.Commands(), (std::vector<std::string>{"status capture length", "bogus",
+                                                          "save capture \"a b.wav\""}));
 }
 
 // Yields `size` bytes of 'x' without holding them, then `rest`.
@@ -86,7 +86,8 @@ TEST(MciConsole, RefusesLinesLongerThanACommandMayBeAndGoesOn) {
     std::istream in(&buffer);
     std::ostringstream out;
     RunMciConsole(in, out, service);
-    const std::string first = c.sent ? "0\n" : std::to_string(ToCode(MediaResult::kCommandTooLong)) + "\n";
+    const std::string first =
+        c.sent ? "0\n" : std::to_string(ToCode(MediaResult::kCommandTooLong)) + "\n";
     EXPECT_EQ(out.str(), first + (last ? "" : "0\n"));
     ASSERT_EQ(service.Commands().size(), (c.sent ? 1u : 0u) + (last ? 0u : 1u));
     if (c.sent) {
@@ -123,15 +124,16 @@ class QuenloProgram : public testing::Test {
 
 TEST_F(QuenloProgram, MciConsoleRunsCommandsFromAHereDocument) {
   std::string output;
-  const int status = RunShell("'" + program_ + "' --mci <<'EOF'\n"
-                              "open new type waveaudio alias capture\n"
-                              "set capture alignment 2 bitspersample 16 samplespersec 8000 "
-                              "channels 1 bytespersec 16000\n"
-                              "status capture bitspersample\n"
-                              "launch capture\n"
-                              "close capture\n"
-                              "status capture bitspersample\n"
-                              "EOF\n",
+  const int status = RunShell("'" + program_ +
+                                  "' --mci <<'EOF'\n"
+                                  "open new type waveaudio alias capture\n"
+                                  "set capture alignment 2 bitspersample 16 samplespersec 8000 "
+                                  "channels 1 bytespersec 16000\n"
+                                  "status capture bitspersample\n"
+                                  "launch capture\n"
+                                  "close capture\n"
+                                  "status capture bitspersample\n"
+                                  "EOF\n",
                               &output);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "0\n0\n0 16\n" + std::to_string(ToCode(MediaResult::kUnrecognizedCommand)) +
@@ -142,19 +144,20 @@ TEST_F(QuenloProgram, MciConsoleRunsCommandsFromAHereDocument) {
 // see it stopped at its "to" position.
 TEST_F(QuenloProgram, MciConsoleWaitsForPlayAndRecord) {
   std::string output;
-  const int status = RunShell("'" + program_ + "' --mci <<'EOF'\n"
-                              "open new type waveaudio alias capture\n"
-                              "set capture time format ms\n"
-                              "record capture to 400 WAIT\n"
-                              "status capture mode\n"
-                              "status capture length\n"
-                              "play capture from 0 to 200 wait notify\n"
-                              "status capture mode\n"
-                              "status capture position\n"
-                              "record capture wait\n"
-                              "status capture ready notify\n"
-                              "close capture wait\n"
-                              "EOF\n",
+  const int status = RunShell("'" + program_ +
+                                  "' --mci <<'EOF'\n"
+                                  "open new type waveaudio alias capture\n"
+                                  "set capture time format ms\n"
+                                  "record capture to 400 WAIT\n"
+                                  "status capture mode\n"
+                                  "status capture length\n"
+                                  "play capture from 0 to 200 wait notify\n"
+                                  "status capture mode\n"
+                                  "status capture position\n"
+                                  "record capture wait\n"
+                                  "status capture ready notify\n"
+                                  "close capture wait\n"
+                                  "EOF\n",
                               &output);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "0\n0\n0\n0 stopped\n0 400\n0\n0 stopped\n0 200\n" +
@@ -188,8 +191,8 @@ TEST_F(QuenloProgram, LibraryMessagesStayOffTheTerminalUnlessDebugging) {
   ScratchFolder folder;
   WriteBytes(folder / "tune.mid", SingleNoteMidi(0, 480, 960));
   // A soundfont by its header, and nothing after it.
-  WriteBytes(folder / "bad.sf2", {'R', 'I', 'F', 'F', 12, 0, 0, 0, 's', 'f', 'b', 'k', 'L', 'I',
-                                  'S', 'T', 0xFF, 0xFF, 0, 0});
+  WriteBytes(folder / "bad.sf2", {'R', 'I', 'F', 'F', 12,  0,   0,    0,    's', 'f',
+                                  'b', 'k', 'L', 'I', 'S', 'T', 0xFF, 0xFF, 0,   0});
   struct Case {
     const char* name;
     std::string environment;
@@ -200,7 +203,8 @@ TEST_F(QuenloProgram, LibraryMessagesStayOffTheTerminalUnlessDebugging) {
       {"no sound server", "PULSE_SERVER=unix:" + (folder / "no-server").string(),
        "open new type waveaudio alias capture\nrecord capture\n", "0\n8"},
       {"broken soundfont", "ORVANE_SOUNDFONT=" + (folder / "bad.sf2").string(),
-       "open \"" + (folder / "tune.mid").string() + "\" type sequencer alias midi\nplay midi wait\n",
+       "open \"" + (folder / "tune.mid").string() +
+           "\" type sequencer alias midi\nplay midi wait\n",
        "0\n13 fluidsynth: "},
   };
   for (const Case& c : cases) {
@@ -208,11 +212,10 @@ TEST_F(QuenloProgram, LibraryMessagesStayOffTheTerminalUnlessDebugging) {
       SCOPED_TRACE(std::string(c.name) + (debugging ? ", debugging" : ""));
       const fs::path errors = folder / "stderr.txt";
       std::string output;
-      const int status = RunShell("env -u ORVANE_DEBUG " + c.environment +
-                                      (debugging ? " ORVANE_DEBUG=1 '" : " '") + program_ +
-                                      "' --mci 2>'" + errors.string() + "' <<'EOF'\n" +
-                                      c.commands + "EOF\n",
-                                  &output);
+      const int status = RunShell(
+          "env -u ORVANE_DEBUG " + c.environment + (debugging ? " ORVANE_DEBUG=1 '" : " '") +
+              program_ + "' --mci 2>'" + errors.string() + "' <<'EOF'\n" + c.commands + "EOF\n",
+          &output);
       EXPECT_EQ(status, 0);
       EXPECT_EQ(output.rfind(c.answers, 0), 0u) << output;
       const std::string printed = ReadText(errors);
@@ -226,4 +229,4 @@ TEST_F(QuenloProgram, LibraryMessagesStayOffTheTerminalUnlessDebugging) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -52,36 +52,36 @@ TEST_P(MidiFileTiming, GivesThePlayingTime) {
 
 // 480 ticks per quarter note; deltas 0x83 0x60 = 480 and 0x87 0x40 = 960.
 const Bytes kEnd960 = {0x87, 0x40, 0xFF, 0x2F, 0x00};
-const Bytes kNote960 = {0x00, 0xC0, 0x13, 0x00, 0x90, 0x3C, 0x64, 0x87, 0x40, 0x3C, 0x00,
-                        0x00, 0xFF, 0x2F, 0x00};  // running status releases the note
+const Bytes kNote960 = {
+    0x00, 0xC0, 0x13, 0x00, 0x90, 0x3C, 0x64, 0x87,
+    0x40, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};  // running status releases the note
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MidiFileTiming,
     testing::Values(
         TimingCase{"NoTempoIs120Bpm", SmfFile(0, 480, {kEnd960}), true, 1000},
         TimingCase{"TempoChangeHalfway",
-                   SmfFile(0, 480,
-                           {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,   // 500000 us
-                             0x83, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,  // 1000000 us
-                             0x83, 0x60, 0xFF, 0x2F, 0x00}}),
+                   SmfFile(0, 480, {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // 500000 us
+                                     0x83, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,  // 1000000 us
+                                     0x83, 0x60, 0xFF, 0x2F, 0x00}}),
                    true, 1500},
-        TimingCase{"TempoOfTheFirstTrackTimesTheLongestTrack",
-                   SmfFile(1, 480,
-                           {{0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x00, 0xFF, 0x2F, 0x00},
-                            kNote960}),
-                   true, 500},
+        TimingCase{
+            "TempoOfTheFirstTrackTimesTheLongestTrack",
+            SmfFile(1, 480,
+                    {{0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x00, 0xFF, 0x2F, 0x00}, kNote960}),
+            true, 500},
         TimingCase{"SystemExclusiveAndTextAreSkipped",
                    SmfFile(0, 480,
-                           {{0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x00, 0xFF, 0x01, 0x02, 'h',
-                             'i', 0x87, 0x40, 0xFF, 0x2F, 0x00}}),
+                           {{0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x00, 0xFF, 0x01, 0x02, 'h', 'i',
+                             0x87, 0x40, 0xFF, 0x2F, 0x00}}),
                    true, 1000},
         TimingCase{"Smpte25FramesOf40Ticks", SmfFile(0, 0xE728, {{0x8F, 0x50, 0xFF, 0x2F, 0x00}}),
                    true, 2000},
-        TimingCase{"CutShortCountsToItsLastWholeEvent",
-                   WithoutLastBytes(SmfFile(0, 480, {{0x87, 0x40, 0x90, 0x3C, 0x64, 0x87, 0x40,
-                                                      0xFF, 0x2F, 0x00}}),
-                                    3),
-                   true, 1000},
+        TimingCase{
+            "CutShortCountsToItsLastWholeEvent",
+            WithoutLastBytes(
+                SmfFile(0, 480, {{0x87, 0x40, 0x90, 0x3C, 0x64, 0x87, 0x40, 0xFF, 0x2F, 0x00}}), 3),
+            true, 1000},
         TimingCase{"DataWithoutStatusEndsTheTrack",
                    SmfFile(0, 480, {{0x83, 0x60, 0x3C, 0x64, 0x87, 0x40, 0xFF, 0x2F, 0x00}}), true,
                    0},
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TimingCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

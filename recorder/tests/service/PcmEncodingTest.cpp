@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 TEST(PcmEncoding, EightBitIsUnsignedAroundOneHundredTwentyEight) {
@@ -37,4 +37,4 @@ TEST(PcmEncoding, MonoIsTheMeanOfBothSidesAndSilenceMatchesTheFormat) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

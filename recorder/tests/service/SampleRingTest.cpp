@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 TEST(SampleRing, KeepsOrderAcrossTheWrapAndRefusesWhatDoesNotFit) {
@@ -55,4 +55,4 @@ TEST(SampleRing, HandsEveryByteFromOneThreadToAnotherInOrder) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

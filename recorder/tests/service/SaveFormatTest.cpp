@@ -26,7 +26,7 @@
 #include "capture/service/SaveFormat.h"
 #include "capture/service/SpoolFile.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,8 +41,9 @@ std::unique_ptr<SpoolFile> ToneTake(const ScratchFolder& folder, const PcmFormat
   const auto frames = static_cast<std::size_t>(seconds * format.samplesPerSecond);
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < frames; ++i) {
-    const double value = kToneAmplitude * std::sin(2 * std::numbers::pi * kToneHertz *
-                                                   static_cast<double>(i) / format.samplesPerSecond);
+    const double value =
+        kToneAmplitude * std::sin(2 * std::numbers::pi * kToneHertz * static_cast<double>(i) /
+                                  format.samplesPerSecond);
     for (int c = 0; c < format.channels; ++c) {
       if (format.bitsPerSample == 8) {
         bytes.push_back(static_cast<std::uint8_t>(std::lround(128 + 127 * value)));
@@ -69,12 +70,12 @@ std::set<std::string> Entries(const fs::path& folder) {
 
 struct FormatCase {
   const char* name;
-  const char* file;      // the name saved under
+  const char* file;  // the name saved under
   PcmFormat take;
-  int major;             // what the file reads back as
+  int major;  // what the file reads back as
   int subtype;
   int fileRate;
-  const char* note;      // the save's note
+  const char* note;  // the save's note
 };
 
 const PcmFormat kCd{2, 16, 44100};
@@ -148,8 +149,8 @@ std::vector<short> ReadShorts(const fs::path& path) {
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) return {};
   std::vector<short> samples(static_cast<std::size_t>(info.frames * info.channels));
-  samples.resize(static_cast<std::size_t>(sf_readf_short(file, samples.data(), info.frames) *
-                                          info.channels));
+  samples.resize(
+      static_cast<std::size_t>(sf_readf_short(file, samples.data(), info.frames) * info.channels));
   sf_close(file);
   return samples;
 }
@@ -186,9 +187,9 @@ TEST(SaveLossy, VorbisAtQualityHalfAndMp3AtVariableRate) {
   const auto spool = ToneTake(folder, kCd, 1.0);
   std::string note;
   for (const char* name : {"take.ogg", "take.mp3"}) {
-    ASSERT_EQ(SaveRecordingFile(spool.get(), Frames(*spool, kCd), kCd, (folder / name).string(),
-                                &note),
-              MediaResult::kOk)
+    ASSERT_EQ(
+        SaveRecordingFile(spool.get(), Frames(*spool, kCd), kCd, (folder / name).string(), &note),
+        MediaResult::kOk)
         << name;
   }
   // The Vorbis identification header: "\x01vorbis", version, channels, rate, then the maximum,
@@ -196,7 +197,8 @@ TEST(SaveLossy, VorbisAtQualityHalfAndMp3AtVariableRate) {
   const std::string ogg = Bytes(folder / "take.ogg");
   const std::size_t header = ogg.find("\x01vorbis");
   ASSERT_NE(header, std::string::npos);
-  const auto* nominal = reinterpret_cast<const unsigned char*>(ogg.data() + header + 7 + 4 + 1 + 4 + 4);
+  const auto* nominal =
+      reinterpret_cast<const unsigned char*>(ogg.data() + header + 7 + 4 + 1 + 4 + 4);
   const std::uint32_t bitRate = nominal[0] | nominal[1] << 8 | nominal[2] << 16 |
                                 static_cast<std::uint32_t>(nominal[3]) << 24;
   EXPECT_EQ(bitRate, 160000u);
@@ -229,18 +231,19 @@ TEST(SaveEmpty, WritesAFileInEveryFormat) {
   }
 }
 
-
 // What a name asks for: the extension of its last part, in any letter case; none, WAV.
 TEST(SaveFormatOf, ReadsTheExtensionOfTheLastPartInAnyCase) {
   const struct {
     const char* path;
     const char* format;
   } cases[] = {
-      {"take.wav", "WAV"},          {"take.flac", "FLAC"},        {"/m/take.FLAC", "FLAC"},
-      {"take.oGg", "Ogg Vorbis"},   {"take.opus", "Opus"},        {"a b/take.Mp3", "MP3"},
-      {"take", "WAV"},              {"take.txt", "WAV"},          {"take.flac/x", "WAV"},
-      {".flac", "WAV"},             {"dir/.mp3", "WAV"},          {"take.flac.wav", "WAV"},
-      {"take.wav.mp3", "MP3"},      {"take.mp3 ", "WAV"},
+      {"take.wav", "WAV"},      {"take.flac", "FLAC"},
+      {"/m/take.FLAC", "FLAC"}, {"take.oGg", "Ogg Vorbis"},
+      {"take.opus", "Opus"},    {"a b/take.Mp3", "MP3"},
+      {"take", "WAV"},          {"take.txt", "WAV"},
+      {"take.flac/x", "WAV"},   {".flac", "WAV"},
+      {"dir/.mp3", "WAV"},      {"take.flac.wav", "WAV"},
+      {"take.wav.mp3", "MP3"},  {"take.mp3 ", "WAV"},
   };
   for (const auto& c : cases) EXPECT_EQ(SaveFormatOf(c.path).name, c.format) << c.path;
 }
@@ -298,18 +301,23 @@ TEST(SaveEncoded, KeepsTheRefusalsAndLeavesNoStrayFile) {
     MediaResult expected;
   };
   const std::vector<Case> cases = {
-      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, MediaResult::kNotReplaceable},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+       MediaResult::kNotReplaceable},
       {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
        MediaResult::kNotReplaceable},
-      {"a read-only file", [](const fs::path& p) {
+      {"a read-only file",
+       [](const fs::path& p) {
          std::ofstream(p) << "earlier";
          fs::permissions(p, fs::perms::owner_read);
-       }, MediaResult::kNotReplaceable},
+       },
+       MediaResult::kNotReplaceable},
       // Root writes into any folder: only others see this refusal.
-      {"a read-only folder", [](const fs::path& p) {
+      {"a read-only folder",
+       [](const fs::path& p) {
          std::ofstream(p) << "earlier";
          fs::permissions(p.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-       }, MediaResult::kSaveFailed},
+       },
+       MediaResult::kSaveFailed},
   };
   for (const char* extension : {".flac", ".ogg", ".opus", ".mp3"}) {
     for (const Case& c : cases) {
@@ -323,9 +331,9 @@ TEST(SaveEncoded, KeepsTheRefusalsAndLeavesNoStrayFile) {
       struct stat before {};
       ASSERT_EQ(lstat(path.c_str(), &before), 0);
       std::string note;
-      EXPECT_EQ(SaveRecordingFile(spool.get(), Frames(*spool, kLowest), kLowest, path.string(),
-                                  &note),
-                c.expected);
+      EXPECT_EQ(
+          SaveRecordingFile(spool.get(), Frames(*spool, kLowest), kLowest, path.string(), &note),
+          c.expected);
       struct stat after {};
       ASSERT_EQ(lstat(path.c_str(), &after), 0);
       EXPECT_EQ(after.st_ino, before.st_ino);
@@ -363,7 +371,6 @@ TEST(SaveEncoded, AFailedWriteKeepsTheEarlierFile) {
   }
 }
 
-
 // Through the service, as the window and the console save: a take of a 1 kHz tone played into
 // the test sound server, saved by "save capture" in every format, reads back as long as the
 // take with its tone; a take an encoder refuses answers what was converted.
@@ -376,8 +383,9 @@ TEST(ServiceSaveInFormat, EveryFormatHoldsTheRecordedTone) {
   const struct {
     const char* format;
     const char* reply;
-  } takes[] = {{kStereo44100, "Opus cannot hold 44100 Hz sound: the recording was converted to "
-                              "48000 Hz."},
+  } takes[] = {{kStereo44100,
+                "Opus cannot hold 44100 Hz sound: the recording was converted to "
+                "48000 Hz."},
                {"set capture alignment 1 bitspersample 8 samplespersec 6000 channels 1 "
                 "bytespersec 6000",
                 "Opus cannot hold 6000 Hz 8-bit sound: the recording was converted to 8000 Hz "
@@ -415,4 +423,4 @@ TEST(ServiceSaveInFormat, EveryFormatHoldsTheRecordedTone) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

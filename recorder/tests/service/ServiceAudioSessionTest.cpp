@@ -15,7 +15,7 @@
 #include "capture/service/MediaResult.h"
 #include "capture/service/PortAudioSession.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -64,15 +64,20 @@ TEST_F(ServiceAudioSession, LaterTakesRecordOnTheSameAudioSystemFromTheirFirstTe
 // which finds the sound server that has come meanwhile. In a process of its own: an audio system
 // that a wedged stream keeps (as earlier tests here leave it) lists the devices it had.
 TEST_F(ServiceAudioSession, StartsAfreshWhereItHadNoDefaultInput) {
-  const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvane-quenlo";
+  const auto program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvane-quenlo";
   const auto socket = folder_ / "later";
   // The console opens a capture while no server answers on the socket, then waits for one.
   const std::string script =
       "{ printf 'open new type waveaudio alias capture\nclose all\n'; "
-      "while [ ! -S '" + socket.string() + "' ]; do sleep 0.05; done; "
-      "printf 'open new type waveaudio alias capture\n" + std::string(kStereo44100) +
+      "while [ ! -S '" +
+      socket.string() +
+      "' ]; do sleep 0.05; done; "
+      "printf 'open new type waveaudio alias capture\n" +
+      std::string(kStereo44100) +
       "\nset capture time format ms\nrecord capture to 300 wait\nstatus capture length\n'; } | "
-      "env PULSE_SERVER=unix:'" + socket.string() + "' '" + program.string() + "' --mci 2>/dev/null";
+      "env PULSE_SERVER=unix:'" +
+      socket.string() + "' '" + program.string() + "' --mci 2>/dev/null";
   FILE* console = popen(script.c_str(), "r");
   ASSERT_NE(console, nullptr);
   char line[256];
@@ -121,4 +126,4 @@ TEST_F(ServiceAudioSession, StartsAfreshOnceAStreamHasFailed) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -8,7 +8,7 @@
 #include "capture/service/AudioMediaService.h"
 #include "capture/service/MediaResult.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 struct FailingCommand {
@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCommand{"open new type waveaudio alias capture", MediaResult::kAliasInUse},
         FailingCommand{"open new type waveaudio alias second", MediaResult::kAliasInUse},
         FailingCommand{"open new type waveaudio alias midi", MediaResult::kAliasInUse},
-        FailingCommand{"open take.wav type waveaudio alias take", MediaResult::kUnsupportedByDevice},
+        FailingCommand{"open take.wav type waveaudio alias take",
+                       MediaResult::kUnsupportedByDevice},
         FailingCommand{"play capture from 5000", MediaResult::kBadNumber},
         FailingCommand{"seek capture to 1", MediaResult::kBadNumber}));
 
@@ -77,7 +78,8 @@ TEST(ServiceClosedDevice, CommandsForAClosedDeviceFail) {
 TEST(ServiceSequencerOpen, FailsForFilesThatAreNoMidiFiles) {
   ScratchFolder folder;
   AudioMediaService service;
-  WriteBytes(folder / "notes.txt", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'});
+  WriteBytes(folder / "notes.txt",
+             {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'});
   EXPECT_EQ(Code(service, "open " + (folder / "missing.mid").string() + " type sequencer alias m"),
             ToCode(MediaResult::kFileUnreadable));
   EXPECT_EQ(Code(service, "open " + (folder / "notes.txt").string() + " type sequencer alias m"),
@@ -93,10 +95,11 @@ TEST(ServiceSequencerOpen, FailsWithoutAUsableSoundFont) {
   WriteBytes(folder / "broken.sf2", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
   setenv("ORVANE_SOUNDFONT", (folder / "broken.sf2").c_str(), 1);
   AudioMediaService service;
-  const int code = Code(service, "open " + (folder / "tune.mid").string() + " type sequencer alias m");
+  const int code =
+      Code(service, "open " + (folder / "tune.mid").string() + " type sequencer alias m");
   unsetenv("ORVANE_SOUNDFONT");
   EXPECT_EQ(code, ToCode(MediaResult::kNoSoundFont));
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

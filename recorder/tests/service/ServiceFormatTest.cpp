@@ -13,7 +13,7 @@
 #include "capture/service/AudioMediaService.h"
 #include "capture/service/MediaResult.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -92,12 +92,17 @@ class ServiceFormatCommandTest : public testing::Test {
 TEST_F(ServiceFormatCommandTest, RefusesFormatsThatAreNotConsistentPcmAndKeepsTheFormerOne) {
   Send(service_, FormatCommand(22050, 2, 8));
   for (const char* command : {
-           "set capture alignment 3 bitspersample 16 samplespersec 22050 channels 1 bytespersec 66150",
-           "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 bytespersec 44101",
-           "set capture alignment 3 bitspersample 24 samplespersec 22050 channels 1 bytespersec 66150",
-           "set capture alignment 3 bitspersample 8 samplespersec 22050 channels 3 bytespersec 66150",
+           "set capture alignment 3 bitspersample 16 samplespersec 22050 channels 1 bytespersec "
+           "66150",
+           "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 bytespersec "
+           "44101",
+           "set capture alignment 3 bitspersample 24 samplespersec 22050 channels 1 bytespersec "
+           "66150",
+           "set capture alignment 3 bitspersample 8 samplespersec 22050 channels 3 bytespersec "
+           "66150",
            "set capture alignment 2 bitspersample 16 samplespersec 0 channels 1 bytespersec 0",
-           "set capture alignment 2 bitspersample 16 samplespersec 999999 channels 1 bytespersec 1999998",
+           "set capture alignment 2 bitspersample 16 samplespersec 999999 channels 1 bytespersec "
+           "1999998",
            "set capture alignment 0 bitspersample 4 samplespersec 8000 channels 1 bytespersec 0",
            "set capture channels 4294967298",
        }) {
@@ -119,4 +124,4 @@ TEST_F(ServiceFormatCommandTest, ANewRecordingIsElevenKilohertzEightBitMono) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

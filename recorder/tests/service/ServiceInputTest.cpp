@@ -9,7 +9,7 @@
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 constexpr const char* kSecondSink = "orvane_input_test";
@@ -31,8 +31,8 @@ std::string Output(const std::string& command) {
 class SecondSink {
  public:
   SecondSink()
-      : module_(Output(std::string("pactl load-module module-null-sink sink_name=") +
-                       kSecondSink)) {}
+      : module_(
+            Output(std::string("pactl load-module module-null-sink sink_name=") + kSecondSink)) {}
   ~SecondSink() {
     if (!module_.empty()) Output("pactl unload-module " + module_);
   }
@@ -129,4 +129,4 @@ TEST_F(ServiceInputTest, InputBelongsToTheDeviceAndIsRefusedWhereItCannotApply) 
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

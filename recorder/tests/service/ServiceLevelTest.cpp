@@ -10,7 +10,7 @@
 #include "ServiceTestSupport.h"
 #include "capture/service/AudioMediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -19,7 +19,9 @@ using Clock = std::chrono::steady_clock;
 // Anything at or below this is silence to the meter (about -60 dBFS).
 constexpr std::int64_t kNearZero = 32;
 
-std::int64_t Level(MediaService& service) { return std::stoll(Send(service, "status capture level")); }
+std::int64_t Level(MediaService& service) {
+  return std::stoll(Send(service, "status capture level"));
+}
 
 // Reads the level until `wanted` holds for a reading; false when none did within kSoundDeadline.
 template <typename Wanted>
@@ -57,7 +59,8 @@ TEST_P(ServiceLevelTest, ReadsTheToneWhileItPlaysAndNearZeroInSilence) {
     TonePlayer tone(folder_ / "tone.wav");
     ASSERT_TRUE(tone.WaitUntilPlaying());
     // The tone's peak is half of full scale; an 8-bit recording rounds it to 1/128.
-    ASSERT_TRUE(WaitForLevel(service_, [](std::int64_t l) { return l > kNearZero; }, &level));
+    ASSERT_TRUE(WaitForLevel(
+        service_, [](std::int64_t l) { return l > kNearZero; }, &level));
     std::int64_t loudest = level;
     for (int i = 0; i < 10; ++i) {
       std::this_thread::sleep_for(50ms);
@@ -68,7 +71,8 @@ TEST_P(ServiceLevelTest, ReadsTheToneWhileItPlaysAndNearZeroInSilence) {
   }
   // Once the player has gone, the sink is silent again; a level that is never taken afresh
   // would keep the tone's peak.
-  EXPECT_TRUE(WaitForLevel(service_, [](std::int64_t l) { return l <= kNearZero; }, &level))
+  EXPECT_TRUE(WaitForLevel(
+      service_, [](std::int64_t l) { return l <= kNearZero; }, &level))
       << "last level " << level;
   Send(service_, "stop capture");
   EXPECT_EQ(Level(service_), 0) << "stopped";
@@ -77,8 +81,9 @@ TEST_P(ServiceLevelTest, ReadsTheToneWhileItPlaysAndNearZeroInSilence) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, ServiceLevelTest,
     testing::Values(LevelFormat{"Stereo16Bit44100", kStereo44100},
-                    LevelFormat{"Mono8Bit22050", "set capture alignment 1 bitspersample 8 "
-                                                 "samplespersec 22050 channels 1 bytespersec 22050"}),
+                    LevelFormat{"Mono8Bit22050",
+                                "set capture alignment 1 bitspersample 8 "
+                                "samplespersec 22050 channels 1 bytespersec 22050"}),
     [](const testing::TestParamInfo<LevelFormat>& info) { return info.param.name; });
 
 // A MIDI file played into the recording replaces the input: the level is the music's, not that
@@ -92,8 +97,9 @@ TEST(ServiceLevel, OfAMidiFileIsThatOfItsSoundNotOfTheInput) {
   constexpr int kChurchOrgan = 19;  // sounds for as long as the key is held
   WriteBytes(folder / "organ.mid", SingleNoteMidi(kChurchOrgan, 960 * 30, 960 * 30));
   Send(service, "open new type waveaudio alias capture");
-  Send(service, "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 "
-                "bytespersec 44100");
+  Send(service,
+       "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 "
+       "bytespersec 44100");
   Send(service, "open \"" + (folder / "organ.mid").string() + "\" type sequencer alias midi");
   WaitUntilReady(service, "midi");
   Send(service, "play midi");
@@ -115,4 +121,4 @@ TEST(ServiceLevel, OfAMidiFileIsThatOfItsSoundNotOfTheInput) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -19,7 +19,7 @@
 #include "capture/service/MediaResult.h"
 #include "capture/service/RecordingSession.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -94,8 +94,7 @@ TEST_P(ServiceRecordingFailure, IsReportedByTheNextStatusAndStopAndKeepsWhatWasS
 
   // The windows' timer asks for the mode every 200 ms. A quiet stream is noticed after the
   // silence limit and may then take the stop limit to stop.
-  const auto patience =
-      RecordingSession::kSilentFailureLimit + RecordingSession::kStopLimit + 3s;
+  const auto patience = RecordingSession::kSilentFailureLimit + RecordingSession::kStopLimit + 3s;
   int code = 0;
   std::string mode;
   const auto start = Clock::now();
@@ -124,26 +123,25 @@ TEST_P(ServiceRecordingFailure, IsReportedByTheNextStatusAndStopAndKeepsWhatWasS
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, ServiceRecordingFailure,
-    testing::Values(
-        FailureCase{"SoundServerDies", MediaResult::kAudioFailure,
-                    [](PrivateSoundServer& server) {
-                      server.Kill();
-                      return std::shared_ptr<void>();
-                    }},
-        // About 0.6 s of 44100 Hz stereo.
-        FailureCase{"SpoolDiskFills", MediaResult::kSpoolFailed,
-                    [](PrivateSoundServer&) {
-                      auto limit = std::make_shared<FileSizeLimit>(100 * 1024);
-                      return std::shared_ptr<void>(limit);
-                    }},
-        // What a server that dies under a wedged audio thread looks like: no more input, and
-        // the libraries complaining.
-        FailureCase{"QuietWhileTheLibrariesReportErrors", MediaResult::kAudioFailure,
-                    [](PrivateSoundServer& server) {
-                      server.Pause();
-                      NoteLibraryMessage("test: the sound server went away", true);
-                      return ResumeLater(server);
-                    }}),
+    testing::Values(FailureCase{"SoundServerDies", MediaResult::kAudioFailure,
+                                [](PrivateSoundServer& server) {
+                                  server.Kill();
+                                  return std::shared_ptr<void>();
+                                }},
+                    // About 0.6 s of 44100 Hz stereo.
+                    FailureCase{"SpoolDiskFills", MediaResult::kSpoolFailed,
+                                [](PrivateSoundServer&) {
+                                  auto limit = std::make_shared<FileSizeLimit>(100 * 1024);
+                                  return std::shared_ptr<void>(limit);
+                                }},
+                    // What a server that dies under a wedged audio thread looks like: no more
+                    // input, and the libraries complaining.
+                    FailureCase{"QuietWhileTheLibrariesReportErrors", MediaResult::kAudioFailure,
+                                [](PrivateSoundServer& server) {
+                                  server.Pause();
+                                  NoteLibraryMessage("test: the sound server went away", true);
+                                  return ResumeLater(server);
+                                }}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // The window's meter reads the level many times a second: the failure that ends the recording is
@@ -195,21 +193,23 @@ TEST_P(ServiceRecordingGoesOn, PastTheSilenceLimit) {
   EXPECT_GT(std::stoll(Send(service, "status capture length")), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disturbances, ServiceRecordingGoesOn,
-    testing::Values(
-        // A hanging server may come back.
-        GoesOnCase{"QuietWithoutErrors",
-                   [](PrivateSoundServer& server) {
-                     server.Pause();
-                     return ResumeLater(server);
-                   }},
-        GoesOnCase{"ErrorsWhileSoundComesIn",
-                   [](PrivateSoundServer&) {
-                     NoteLibraryMessage("test: something unrelated failed", true);
-                     return std::shared_ptr<void>();
-                   }}),
-    [](const testing::TestParamInfo<GoesOnCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Disturbances, ServiceRecordingGoesOn,
+                         testing::Values(
+                             // A hanging server may come back.
+                             GoesOnCase{"QuietWithoutErrors",
+                                        [](PrivateSoundServer& server) {
+                                          server.Pause();
+                                          return ResumeLater(server);
+                                        }},
+                             GoesOnCase{"ErrorsWhileSoundComesIn",
+                                        [](PrivateSoundServer&) {
+                                          NoteLibraryMessage("test: something unrelated failed",
+                                                             true);
+                                          return std::shared_ptr<void>();
+                                        }}),
+                         [](const testing::TestParamInfo<GoesOnCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

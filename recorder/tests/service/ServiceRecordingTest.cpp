@@ -14,12 +14,11 @@
 #include "capture/service/AudioMediaService.h"
 #include "capture/service/SpoolFile.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
 
 class ServiceRecordingTest : public testing::Test {
  protected:
@@ -211,4 +210,4 @@ TEST_F(ServiceRecordingTest, PlaysFromAPositionOnTheDefaultOutput) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -23,7 +23,7 @@
 #include "capture/service/AudioMediaService.h"
 #include "capture/service/MediaResult.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -57,10 +57,11 @@ class ServiceSaveTest : public testing::Test {
 
 TEST_F(ServiceSaveTest, QuotedNamesAreOnlyEverPaths) {
   fs::create_directory(folder_ / "my takes");
-  for (const std::string name : {"my takes/first take.wav", "a;b alias midi.wav", "close all",
-                                 "say \"hi\".wav", "new"}) {
+  for (const std::string name :
+       {"my takes/first take.wav", "a;b alias midi.wav", "close all", "say \"hi\".wav", "new"}) {
     std::string quoted;
-    for (char c : (folder_ / name).string()) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : (folder_ / name).string())
+      quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     Send(service_, "save capture \"" + quoted + "\"");
     WavData wav;
     EXPECT_TRUE(ReadWav(folder_ / name, &wav)) << name;
@@ -81,7 +82,8 @@ TEST_F(ServiceSaveTest, ReplacesAnEarlierFile) {
 
 TEST_F(ServiceSaveTest, FailsIntoAMissingFolderOrBelowAFile) {
   WriteEarlierFile(folder_ / "notes.txt");
-  for (const fs::path& path : {folder_ / "missing" / "take.wav", folder_ / "notes.txt" / "take.wav"}) {
+  for (const fs::path& path :
+       {folder_ / "missing" / "take.wav", folder_ / "notes.txt" / "take.wav"}) {
     EXPECT_EQ(Code(service_, "save capture \"" + path.string() + "\""),
               ToCode(MediaResult::kSaveFailed))
         << path;
@@ -126,17 +128,20 @@ TEST_F(ServiceSaveTest, RefusesToReplaceWhatIsNotTheUsersRegularFile) {
   };
   const std::vector<Case> cases = {
       {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-      {"read-only file", [this](const fs::path& p) {
+      {"read-only file",
+       [this](const fs::path& p) {
          WriteEarlierFile(p);
          fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        }},
-      {"link to a pipe", [this](const fs::path& p) {
+      {"link to a pipe",
+       [this](const fs::path& p) {
          ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
          fs::create_symlink("fifo", p);
        }},
       // A device node of its own (the null device's numbers): only root may make one, and
       // only root could wrongly replace one.
-      {"device", [](const fs::path& p) {
+      {"device",
+       [](const fs::path& p) {
          ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
        }},
   };
@@ -147,7 +152,8 @@ TEST_F(ServiceSaveTest, RefusesToReplaceWhatIsNotTheUsersRegularFile) {
     c.make(path);
     struct stat before {};
     ASSERT_EQ(lstat(path.c_str(), &before), 0);
-    EXPECT_EQ(Code(service_, "save capture " + path.string()), ToCode(MediaResult::kNotReplaceable));
+    EXPECT_EQ(Code(service_, "save capture " + path.string()),
+              ToCode(MediaResult::kNotReplaceable));
     struct stat after {};
     ASSERT_EQ(lstat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
@@ -211,4 +217,4 @@ TEST_F(ServiceSaveTest, RefusesNamesThatCannotBePaths) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -9,7 +9,7 @@
 #include "capture/service/AudioMediaService.h"
 #include "capture/service/MediaResult.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 constexpr int kFlute = 73;  // nearly a pure tone: its fundamental is its strongest frequency
@@ -50,8 +50,8 @@ TEST_P(ServiceSequencerRate, MiddleCSoundsAtItsPitchAndForItsLength) {
   EXPECT_NEAR(strongest, kMiddleC, 3.0);
   // After the release the note is gone: sound at the right speed ends in time.
   const double held = Rms(wav.mono, first, count);
-  const double after = Rms(wav.mono, static_cast<std::size_t>(rate * 13 / 10),
-                           static_cast<std::size_t>(rate / 5));
+  const double after =
+      Rms(wav.mono, static_cast<std::size_t>(rate * 13 / 10), static_cast<std::size_t>(rate / 5));
   EXPECT_GT(held, 0.01);
   EXPECT_LT(after, held / 10);
 }
@@ -63,4 +63,4 @@ INSTANTIATE_TEST_SUITE_P(OfferedRates, ServiceSequencerRate,
                          });
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

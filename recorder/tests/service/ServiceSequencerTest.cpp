@@ -13,7 +13,7 @@
 #include "capture/service/MediaResult.h"
 #include "capture/service/MidiRenderer.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -36,8 +36,9 @@ class ServiceSequencerTest : public testing::Test {
     Send(service_, "close all");
     Send(service_, "open new type waveaudio alias capture");
     Send(service_, "seek capture to start");
-    Send(service_, "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 "
-                   "bytespersec 44100");
+    Send(service_,
+         "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 "
+         "bytespersec 44100");
   }
   // The order in which the recorder starts a recording with a MIDI file.
   void StartRecordingWith(const std::string& quotedMidi) {
@@ -138,8 +139,9 @@ TEST_F(ServiceSequencerTest, WithoutACapturePlaysOnTheDefaultOutputUntilTheFiles
   const std::string midi = WriteMidi("held.mid", -1, kTicksPerSecond);
   AudioMediaService listener;
   Send(listener, "open new type waveaudio alias capture");
-  Send(listener, "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 "
-                 "bytespersec 44100");
+  Send(listener,
+       "set capture alignment 2 bitspersample 16 samplespersec 22050 channels 1 "
+       "bytespersec 44100");
   ASSERT_TRUE(RecordUntilHearing(listener)) << "the listener hears nothing";
 
   Send(service_, "open " + midi + " type sequencer alias midi");
@@ -152,7 +154,8 @@ TEST_F(ServiceSequencerTest, WithoutACapturePlaysOnTheDefaultOutputUntilTheFiles
   }
   const double played = std::chrono::duration<double>(Clock::now() - start).count();
   // Whatever the playback took, the listener has heard it once it has stored that much more.
-  EXPECT_TRUE(WaitForLength(listener, heardBefore + static_cast<std::int64_t>(played * 1000) + 500));
+  EXPECT_TRUE(
+      WaitForLength(listener, heardBefore + static_cast<std::int64_t>(played * 1000) + 500));
   Send(listener, "stop capture");
 
   EXPECT_GT(played, 1.0);
@@ -164,4 +167,4 @@ TEST_F(ServiceSequencerTest, WithoutACapturePlaysOnTheDefaultOutputUntilTheFiles
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -15,7 +15,7 @@
 #include "capture/service/DeadlineRun.h"
 #include "capture/service/MediaResult.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -62,27 +62,27 @@ TEST_P(ServiceStopOnAHangingServer, ReturnsAtTheStopLimitWithAnAudioFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, ServiceStopOnAHangingServer,
-    testing::Values(
-        HangingCase{"Playback",
-                    [](MediaService& service, const ScratchFolder&) {
-                      Send(service, "open new type waveaudio alias capture");
-                      Send(service, kStereo44100);
-                      Send(service, "set capture time format ms");
-                      Send(service, "record capture to 2000 wait");
-                      Send(service, "play capture from 0");
-                      return std::string("stop capture");
-                    }},
-        HangingCase{"SequencerOutput",
-                    [](MediaService& service, const ScratchFolder& folder) {
-                      constexpr int kChurchOrgan = 19;
-                      WriteBytes(folder / "song.mid", SingleNoteMidi(kChurchOrgan, -1, 9600));
-                      Send(service, "open \"" + (folder / "song.mid").string() +
-                                        "\" type sequencer alias midi");
-                      WaitUntilReady(service, "midi");
-                      Send(service, "play midi");
-                      return std::string("stop midi");
-                    }}),
+    testing::Values(HangingCase{"Playback",
+                                [](MediaService& service, const ScratchFolder&) {
+                                  Send(service, "open new type waveaudio alias capture");
+                                  Send(service, kStereo44100);
+                                  Send(service, "set capture time format ms");
+                                  Send(service, "record capture to 2000 wait");
+                                  Send(service, "play capture from 0");
+                                  return std::string("stop capture");
+                                }},
+                    HangingCase{"SequencerOutput",
+                                [](MediaService& service, const ScratchFolder& folder) {
+                                  constexpr int kChurchOrgan = 19;
+                                  WriteBytes(folder / "song.mid",
+                                             SingleNoteMidi(kChurchOrgan, -1, 9600));
+                                  Send(service, "open \"" + (folder / "song.mid").string() +
+                                                    "\" type sequencer alias midi");
+                                  WaitUntilReady(service, "midi");
+                                  Send(service, "play midi");
+                                  return std::string("stop midi");
+                                }}),
     [](const testing::TestParamInfo<HangingCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

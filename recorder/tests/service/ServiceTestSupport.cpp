@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 void WriteToneFile(const std::filesystem::path& path, const std::vector<ToneSegment>& segments,
                    double amplitude) {
@@ -102,8 +102,8 @@ bool ReadWav(const std::filesystem::path& path, WavData* data) {
   return true;
 }
 
-double TonePower(const std::vector<float>& samples, int sampleRate, double hertz,
-                 std::size_t first, std::size_t count) {
+double TonePower(const std::vector<float>& samples, int sampleRate, double hertz, std::size_t first,
+                 std::size_t count) {
   const std::size_t end = std::min(samples.size(), count == SIZE_MAX ? SIZE_MAX : first + count);
   const double k = 2.0 * std::cos(2.0 * std::numbers::pi * hertz / sampleRate);
   double s1 = 0.0;
@@ -193,7 +193,8 @@ std::vector<std::uint8_t> SingleNoteMidi(int program, int releaseTick, int endTi
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << path;
 }
 
@@ -293,9 +294,9 @@ int Code(MediaService& service, const std::string& command) {
   return service.SendString(command, &reply);
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 void WaitUntilReady(MediaService& service, const std::string& alias) {
   const auto start = std::chrono::steady_clock::now();
@@ -325,4 +326,4 @@ bool RecordUntilHearing(MediaService& service, const std::string& alias) {
   return WaitForLength(service, 1, alias);
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -12,7 +12,7 @@
 
 #include "capture/MediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 // The format command of a 44100 Hz stereo 16-bit recording.
 inline constexpr const char* kStereo44100 =
@@ -46,7 +46,7 @@ class TonePlayer {
 struct WavData {
   int sampleRate = 0;
   int channels = 0;
-  int format = 0;          // libsndfile format word
+  int format = 0;  // libsndfile format word
   std::int64_t frames = 0;
   std::vector<float> mono;  // -1..1, channels averaged
 };
@@ -140,4 +140,4 @@ bool WaitForLength(MediaService& service, std::int64_t milliseconds,
 // now on is heard; false when nothing arrived within kSoundDeadline.
 bool RecordUntilHearing(MediaService& service, const std::string& alias = "capture");
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -13,7 +13,7 @@
 #include "capture/service/MediaResult.h"
 #include "capture/service/MidiRenderer.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -216,7 +216,8 @@ TEST_F(ServiceWaitTest, PlayMidiWaitReturnsAtTheFilesEndOfTheRecording) {
   const std::int64_t elapsed = MillisecondsSince(start);
   Send(service_, "stop capture");
 
-  const auto fileAndRelease = static_cast<std::int64_t>(1000 + MidiRenderer::kReleaseSeconds * 1000);
+  const auto fileAndRelease =
+      static_cast<std::int64_t>(1000 + MidiRenderer::kReleaseSeconds * 1000);
   EXPECT_GE(elapsed, fileAndRelease - 200);
   EXPECT_LE(elapsed, fileAndRelease + kLateMs);
   EXPECT_EQ(Send(service_, "status midi mode"), "stopped");
@@ -301,8 +302,8 @@ TEST_P(ServiceWaitOnADyingServer, EndsWithAnAudioFailure) {
   PrivateSoundServer server;
   ASSERT_TRUE(server.Ready());
   const auto start = Clock::now();
-  auto waiting = std::async(std::launch::async,
-                            [this] { return Code(service_, GetParam().command); });
+  auto waiting =
+      std::async(std::launch::async, [this] { return Code(service_, GetParam().command); });
   const bool endedEarly = waiting.wait_for(300ms) == std::future_status::ready;
   server.Kill();
   EXPECT_FALSE(endedEarly);
@@ -314,10 +315,10 @@ TEST_P(ServiceWaitOnADyingServer, EndsWithAnAudioFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, ServiceWaitOnADyingServer,
-    testing::Values(
-        DyingServerCase{"Recording", "", "record capture to 60000 wait", "capture"},
-        DyingServerCase{"Playback", "record capture to 1500 wait", "play capture wait", "capture"},
-        DyingServerCase{"MidiOnTheOutput", "", "play midi wait", "midi"}),
+    testing::Values(DyingServerCase{"Recording", "", "record capture to 60000 wait", "capture"},
+                    DyingServerCase{"Playback", "record capture to 1500 wait", "play capture wait",
+                                    "capture"},
+                    DyingServerCase{"MidiOnTheOutput", "", "play midi wait", "midi"}),
     [](const testing::TestParamInfo<DyingServerCase>& info) { return info.param.name; });
 
 // A sound server that hangs stops the stream without failing it: the wait ends after the stall
@@ -363,4 +364,4 @@ TEST_F(ServiceWaitTest, StatusReadyAnswersForAnOpenCapture) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

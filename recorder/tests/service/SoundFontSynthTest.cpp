@@ -24,7 +24,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "capture/service/SoundFontLocator.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 // Bytes the program has allocated and not freed. Resident memory would not tell: the allocator
@@ -39,7 +39,8 @@ double AllocatedBytes() {
 }
 
 void PutBigEndian(std::vector<std::uint8_t>* bytes, std::uint32_t value, int count) {
-  for (int i = count - 1; i >= 0; --i) bytes->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  for (int i = count - 1; i >= 0; --i)
+    bytes->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 // A format 0 file of one track holding events (each after a delta time of 0) and its end.
@@ -61,10 +62,10 @@ std::vector<std::uint8_t> MidiFileOf(const std::vector<std::uint8_t>& events) {
 // and a text event, in running status, and half of them from a bank the soundfont lacks (which
 // FluidSynth replaces by bank 0).
 std::vector<std::uint8_t> EveryProgram() {
-  std::vector<std::uint8_t> events = {0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,
-                                      0x00, 0xFF, 0x01, 0x03, 'a',  'b',  'c',
-                                      0x00, 0xC0, 0x00};
-  for (int program = 1; program < 64; ++program) events.insert(events.end(), {0x00, static_cast<std::uint8_t>(program)});
+  std::vector<std::uint8_t> events = {0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00,
+                                      0xFF, 0x01, 0x03, 'a',  'b',  'c',  0x00, 0xC0, 0x00};
+  for (int program = 1; program < 64; ++program)
+    events.insert(events.end(), {0x00, static_cast<std::uint8_t>(program)});
   events.insert(events.end(), {0x00, 0xB1, 0x00, 0x05});
   for (int program = 64; program < 128; ++program)
     events.insert(events.end(), {0x00, 0xC1, static_cast<std::uint8_t>(program)});
@@ -94,4 +95,4 @@ TEST(SoundFontSynth, KeepsLoadedWhatTheOpenedFileChoosesAndLetsGoOfTheRest) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -17,7 +17,7 @@
 #include "ServiceTestSupport.h"
 #include "capture/service/SpoolFile.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -81,9 +81,11 @@ TEST(SpoolRecovery, ARecordingOfAKilledRecorderIsFoundSavedAndDiscarded) {
   const fs::path spools = folder / "spools";
   fs::create_directory(spools);
   // Neither a stranger's file with a spool's name nor a pipe (which must not block) is a spool.
-  { std::FILE* junk = std::fopen((spools / "orvane-recording-junk").c_str(), "w");
+  {
+    std::FILE* junk = std::fopen((spools / "orvane-recording-junk").c_str(), "w");
     std::fputs("not a recording at all, but longer than a header", junk);
-    std::fclose(junk); }
+    std::fclose(junk);
+  }
   ASSERT_EQ(mkfifo((spools / "orvane-recording-pipe").c_str(), 0600), 0);
 
   RecordingConsole console(spools);
@@ -133,4 +135,4 @@ TEST(SpoolRecovery, ARecordingOfAKilledRecorderIsFoundSavedAndDiscarded) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -13,7 +13,7 @@
 
 #include "capture/service/PortAudioSession.h"
 
-namespace orvane {
+namespace orvane::recorder {
 namespace {
 
 using namespace std::chrono_literals;
@@ -35,8 +35,8 @@ class Player {
     output.channelCount = 1;
     output.sampleFormat = paInt16;
     output.suggestedLatency = info->defaultLowOutputLatency;
-    if (player->stream_.Open(nullptr, &output, 44100, paNoFlag, &Player::OnOutput,
-                             player.get()) != paNoError ||
+    if (player->stream_.Open(nullptr, &output, 44100, paNoFlag, &Player::OnOutput, player.get()) !=
+            paNoError ||
         player->stream_.Start() != paNoError) {
       return nullptr;
     }
@@ -129,4 +129,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::recorder

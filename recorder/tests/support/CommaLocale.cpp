@@ -4,7 +4,7 @@
 #include <locale>
 #include <stdexcept>
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 namespace {
 
@@ -42,4 +42,4 @@ char CommaLocale::StreamDecimalPoint() const {
 
 char CommaLocale::PrintfDecimalPoint() const { return *std::localeconv()->decimal_point; }
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -4,7 +4,7 @@
 // when one is installed; otherwise a copy of the classic locale with a "," numpunct facet.
 #include <string>
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 class CommaLocale {
  public:
@@ -23,4 +23,4 @@ class CommaLocale {
   std::string name_;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

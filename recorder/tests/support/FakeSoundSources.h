@@ -5,7 +5,7 @@
 
 #include "capture/SoundSources.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 class FakeSoundSources : public SoundSources {
  public:
@@ -19,4 +19,4 @@ class FakeSoundSources : public SoundSources {
   int asked = 0;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -9,7 +9,7 @@
 #include "capture/Dialogs.h"
 #include "support/ScriptedMediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 class RecordingDialogs : public Dialogs {
  public:
@@ -29,4 +29,4 @@ class RecordingDialogs : public Dialogs {
   std::vector<std::size_t> commandsBefore_;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

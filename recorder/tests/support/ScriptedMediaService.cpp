@@ -1,6 +1,6 @@
 #include "support/ScriptedMediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 int ScriptedMediaService::SendString(const std::string& command, std::string* reply) {
   const std::size_t index = commands_.size();
@@ -23,4 +23,4 @@ void ScriptedMediaService::AnswerCall(std::size_t index, int code, const std::st
   byIndex_[index] = ScriptedAnswer{code, reply};
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

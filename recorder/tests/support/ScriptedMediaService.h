@@ -10,7 +10,7 @@
 
 #include "capture/MediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 struct ScriptedAnswer {
   int code = 0;
@@ -34,4 +34,4 @@ class ScriptedMediaService : public MediaService {
   std::vector<std::string> commands_;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

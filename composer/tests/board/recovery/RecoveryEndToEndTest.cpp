@@ -71,7 +71,8 @@ TEST_F(Composers, AnEditOfAComposerKilledFifteenSecondsLaterIsRestoredAtTheNextS
   auto restoring = Start({"start", "0"});
   const qint64 restoringId = restoring->processId();
   const QString output = Finish(*restoring);
-  EXPECT_TRUE(output.contains("question Orvane Tarnello ended before a new song was saved")) << output.toStdString();
+  EXPECT_TRUE(output.contains("question Orvane Tarnello ended before a new song was saved"))
+      << output.toStdString();
   // The window's first layout puts row 55 at the top of the board.
   EXPECT_TRUE(output.contains("note track 0 column 3 row 59 length 4\n")) << output.toStdString();
   EXPECT_TRUE(output.contains("modified 1\n")) << output.toStdString();
@@ -92,10 +93,10 @@ TEST_F(Composers, TwoComposersKeepSeparateRecoveryFilesAndNeitherIsOfferedWhileI
     const QString name = files[0].startsWith(prefix) ? files[0] : files[1];
     ASSERT_TRUE(name.startsWith(prefix)) << name.toStdString();
     const std::string path = QDir(DataFolder()).filePath(name).toStdString();
-    auto song = std::make_unique<orvane::Song>();
-    ASSERT_TRUE(orvane::ReadSongFile(path, *song).Ok);
+    auto song = std::make_unique<orvane::composer::Song>();
+    ASSERT_TRUE(orvane::composer::ReadSongFile(path, *song).Ok);
     EXPECT_EQ(song->NoteGrid[0][3], row);
-    EXPECT_EQ(orvane::ReadRecoveryOwner(path).ProcessId, process->processId());
+    EXPECT_EQ(orvane::composer::ReadRecoveryOwner(path).ProcessId, process->processId());
   }
 
   // While both run, a third start asks nothing.

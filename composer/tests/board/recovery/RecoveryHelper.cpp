@@ -11,7 +11,7 @@
 #include "board/MainWindow.h"
 #include "tests/board/ScriptedDialogs.h"
 
-using namespace orvane;
+using namespace orvane::composer;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -31,8 +31,9 @@ int main(int argc, char* argv[]) {
     auto* board = reinterpret_cast<QWidget*>(window.MusicBox);
     const int row = args[2].toInt();
     QTest::mousePress(board, Qt::LeftButton, {}, QPoint(16 * 3 + 8, 16 * row + 8));
-    QMouseEvent move(QEvent::MouseMove, QPointF(16 * 6 + 8, 16 * row + 8), board->mapToGlobal(QPointF(16 * 6 + 8, 16 * row + 8)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(16 * 6 + 8, 16 * row + 8),
+                     board->mapToGlobal(QPointF(16 * 6 + 8, 16 * row + 8)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(board, &move);
     QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(16 * 6 + 8, 16 * row + 8));
     std::printf("edited %lld\n", static_cast<long long>(QCoreApplication::applicationPid()));
@@ -47,7 +48,8 @@ int main(int argc, char* argv[]) {
       if (IsFirstCell(core.NoteGrid[t][c])) {
         int length = 1;
         while (c + length <= kLastColumn && IsHeldCell(core.NoteGrid[t][c + length])) ++length;
-        std::printf("note track %d column %d row %d length %d\n", t, c, RowOfCell(core.NoteGrid[t][c]), length);
+        std::printf("note track %d column %d row %d length %d\n", t, c,
+                    RowOfCell(core.NoteGrid[t][c]), length);
       }
   std::printf("file %s\n", core.SongFileName.c_str());
   std::printf("modified %d\n", core.History.IsModified() ? 1 : 0);

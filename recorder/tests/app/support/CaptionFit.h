@@ -14,15 +14,13 @@
 #include <QStyleOption>
 #include <QTextDocumentFragment>
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 // Widths in pixels: the caption and what the style adds to it; 0 when the widget has no caption.
 inline int CaptionWidth(const QWidget* widget) {
   const QFontMetrics metrics(widget->font());
   const QStyle* style = widget->style();
-  const auto textWidth = [&](QString text) {
-    return metrics.horizontalAdvance(text.remove('&'));
-  };
+  const auto textWidth = [&](QString text) { return metrics.horizontalAdvance(text.remove('&')); };
   if (const auto* radio = qobject_cast<const QRadioButton*>(widget)) {
     return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) +
            style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget) +
@@ -77,4 +75,4 @@ inline QStringList ClippedCaptions(const QWidget* window) {
   return clipped;
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -6,7 +6,7 @@
 
 #include "app/Clock.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 class FakeClock : public Clock {
  public:
@@ -32,4 +32,4 @@ class FakeClock : public Clock {
   std::int64_t partMs_ = 0;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

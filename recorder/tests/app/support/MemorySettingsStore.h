@@ -6,7 +6,7 @@
 
 #include "app/SettingsStore.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 class MemorySettingsStore : public SettingsStore {
  public:
@@ -46,4 +46,4 @@ class MemorySettingsStore : public SettingsStore {
   }
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

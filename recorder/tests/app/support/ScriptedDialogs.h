@@ -4,13 +4,13 @@
 // modalCount counts every box that would wait for the user (all but the notice).
 #include <deque>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppDialogs.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 struct AskedInput {
   std::string prompt;
@@ -102,4 +102,4 @@ class ScriptedDialogs : public AppDialogs {
   }
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

@@ -20,7 +20,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMediaService.h"
 
-namespace orvane::test {
+namespace orvane::recorder::test {
 
 inline std::chrono::sys_seconds LocalTime(int year, int month, int day, int hour, int minute,
                                           int second) {
@@ -76,4 +76,4 @@ class WindowRig {
   std::unique_ptr<OrvaneQuenlo> window;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::recorder::test

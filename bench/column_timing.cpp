@@ -20,11 +20,11 @@
 
 #include "backends/ThreadPriority.h"
 #include "board/BoardPainter.h"
+#include "core/Composer.h"
 #include "midi/MidiOutput.h"
 #include "midi/PlaybackObserver.h"
 #include "midi/PlaybackThread.h"
 #include "midi/SteadyClock.h"
-#include "model/Composer.h"
 
 namespace {
 

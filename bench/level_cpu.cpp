@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "capture/service/InputLevel.h"
+#include "service/InputLevel.h"
 
 extern char** environ;
 

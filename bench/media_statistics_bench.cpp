@@ -10,7 +10,7 @@
 #include "capture/Capture.h"
 #include "capture/Dialogs.h"
 #include "capture/RecordingState.h"
-#include "capture/service/AudioMediaService.h"
+#include "service/AudioMediaService.h"
 
 namespace {
 

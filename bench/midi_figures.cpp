@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/SoundFontLocator.h"
+#include "service/AudioMediaService.h"
+#include "service/SoundFontLocator.h"
 
 extern char** environ;
 

@@ -13,7 +13,7 @@
 
 #include "app/OrvaneQuenlo.h"
 #include "app/SystemClock.h"
-#include "capture/service/AudioMediaService.h"
+#include "service/AudioMediaService.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "app/OrvaneQuenlo.h"
 #include "app/SystemClock.h"
-#include "capture/service/AudioMediaService.h"
+#include "service/AudioMediaService.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "capture/service/EncodedExporter.h"
-#include "capture/service/SaveFormat.h"
-#include "capture/service/SpoolFile.h"
+#include "service/EncodedExporter.h"
+#include "service/SaveFormat.h"
+#include "service/SpoolFile.h"
 
 extern char** environ;
 

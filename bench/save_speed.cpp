@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "capture/service/SpoolFile.h"
-#include "capture/service/WavExporter.h"
+#include "service/SpoolFile.h"
+#include "service/WavExporter.h"
 
 extern char** environ;
 

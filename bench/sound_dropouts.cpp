@@ -38,10 +38,10 @@
 #include "backends/SoundFontLocator.h"
 #include "backends/SystemMidiOutput.h"
 #include "backends/ThreadPriority.h"
+#include "core/Composer.h"
 #include "midi/PlaybackObserver.h"
 #include "midi/PlaybackThread.h"
 #include "midi/SteadyClock.h"
-#include "model/Composer.h"
 
 extern char** environ;
 

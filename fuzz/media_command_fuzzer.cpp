@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "capture/service/CommandParser.h"
-#include "capture/service/CommandTokenizer.h"
+#include "service/CommandParser.h"
+#include "service/CommandTokenizer.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <variant>
 #include <vector>
 
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/CommandParser.h"
-#include "capture/service/CommandTokenizer.h"
+#include "service/AudioMediaService.h"
+#include "service/CommandParser.h"
+#include "service/CommandTokenizer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "capture/service/MidiFileTiming.h"
+#include "service/MidiFileTiming.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> file(data, data + size);

@@ -7,7 +7,7 @@
 #include <QRect>
 #include <vector>
 
-#include "model/Composer.h"
+#include "core/Composer.h"
 #include "model/Tables.h"
 
 namespace orvane::composer {

@@ -17,8 +17,8 @@
 #include "board/BoardPainter.h"
 #include "board/Dialogs.h"
 #include "board/PlaybackControls.h"
+#include "core/Composer.h"
 #include "files/SettingsFile.h"
-#include "model/Composer.h"
 
 namespace orvane::composer {
 

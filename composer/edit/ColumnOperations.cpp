@@ -3,7 +3,7 @@
 // a held cell right after the columns it rewrote, that cell becomes the first cell of a note.
 #include <algorithm>
 
-#include "model/Composer.h"
+#include "core/Composer.h"
 
 namespace orvane::composer {
 

@@ -1,7 +1,7 @@
 // Mouse editing on the board: drawing, erasing, the start position, selecting, the hover name.
 #include <algorithm>
 
-#include "model/Composer.h"
+#include "core/Composer.h"
 #include "model/NoteWriter.h"
 #include "model/Tables.h"
 

@@ -1,5 +1,5 @@
 // The track panel: which track is edited and which tracks are hidden.
-#include "model/Composer.h"
+#include "core/Composer.h"
 
 namespace orvane::composer {
 

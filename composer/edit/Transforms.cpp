@@ -5,7 +5,7 @@
 #include <array>
 #include <mutex>
 
-#include "model/Composer.h"
+#include "core/Composer.h"
 
 namespace orvane::composer {
 

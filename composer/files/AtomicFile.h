@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/FileResult.h"
+#include "model/FileResult.h"
 
 namespace orvane::composer {
 

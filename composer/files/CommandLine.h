@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/FileResult.h"
+#include "model/FileResult.h"
 #include "model/SongModel.h"
 
 namespace orvane::composer {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/FileResult.h"
+#include "model/FileResult.h"
 
 namespace orvane::composer {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <set>
 
-#include "files/FileResult.h"
 #include "files/MidiFileInput.h"
 #include "files/MidiFileParser.h"
 #include "midi/ShortMessages.h"
+#include "model/FileResult.h"
 
 namespace orvane::composer {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/FileResult.h"
+#include "model/FileResult.h"
 #include "model/SongModel.h"
 
 namespace orvane::composer {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/FileResult.h"
 #include "model/EditorState.h"
+#include "model/FileResult.h"
 
 namespace orvane::composer {
 

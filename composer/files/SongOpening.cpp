@@ -5,10 +5,10 @@
 #include <memory>
 #include <system_error>
 
+#include "core/Composer.h"
 #include "files/MidiImport.h"
 #include "files/SongFile.h"
 #include "midi/MidiOutput.h"
-#include "model/Composer.h"
 
 namespace orvane::composer {
 

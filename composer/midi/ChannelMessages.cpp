@@ -2,9 +2,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/Composer.h"
 #include "midi/MidiOutput.h"
 #include "midi/ShortMessages.h"
-#include "model/Composer.h"
 
 namespace orvane::composer {
 

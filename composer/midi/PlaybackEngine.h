@@ -17,8 +17,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/Composer.h"
 #include "midi/PlaybackRequests.h"
-#include "model/Composer.h"
 
 namespace orvane::composer {
 

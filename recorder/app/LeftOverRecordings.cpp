@@ -4,7 +4,7 @@
 #include "app/ProgrammedNotices.h"
 #include "app/SavePathDialog.h"
 #include "capture/NumberText.h"
-#include "capture/service/SpoolRecovery.h"
+#include "service/SpoolRecovery.h"
 
 namespace orvane::recorder {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "capture/service/InputLevel.h"
+#include "service/InputLevel.h"
 
 namespace orvane::recorder {
 

@@ -15,8 +15,8 @@
 #include "app/FrmSettings.h"
 #include "app/SettingsStore.h"
 #include "capture/Capture.h"
-#include "capture/MediaService.h"
 #include "capture/RecordingState.h"
+#include "service/MediaService.h"
 
 class QGroupBox;
 class QLabel;

@@ -6,7 +6,7 @@
 
 #include "app/DateTimeText.h"
 #include "capture/CommandText.h"
-#include "capture/service/SaveFormat.h"
+#include "service/SaveFormat.h"
 
 namespace orvane::recorder {
 

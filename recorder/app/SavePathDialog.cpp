@@ -4,7 +4,7 @@
 
 #include "app/RecordingNames.h"
 #include "capture/FileHelpers.h"
-#include "capture/service/SaveFormat.h"
+#include "service/SaveFormat.h"
 
 namespace orvane::recorder {
 

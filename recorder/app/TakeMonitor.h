@@ -15,8 +15,8 @@
 #include "app/Clock.h"
 #include "app/LevelHold.h"
 #include "app/SilenceWatch.h"
-#include "capture/MediaService.h"
 #include "capture/RecordingState.h"
+#include "service/MediaService.h"
 
 class QGroupBox;
 class QLabel;

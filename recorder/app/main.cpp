@@ -13,8 +13,8 @@
 #include "app/QSettingsStore.h"
 #include "app/QtDialogs.h"
 #include "app/SystemClock.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/MciConsole.h"
+#include "service/AudioMediaService.h"
+#include "service/MciConsole.h"
 
 namespace {
 

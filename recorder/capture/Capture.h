@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "capture/Dialogs.h"
-#include "capture/MediaService.h"
 #include "capture/RecordingState.h"
 #include "capture/SoundSources.h"
+#include "service/MediaService.h"
 
 namespace orvane::recorder {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "capture/service/MidiFileCheck.h"
+#include "service/MidiFileCheck.h"
 
 namespace orvane::recorder {
 

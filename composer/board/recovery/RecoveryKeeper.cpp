@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/Composer.h"
 #include "files/RecoveryFile.h"
-#include "model/Composer.h"
 
 namespace orvane::composer {
 

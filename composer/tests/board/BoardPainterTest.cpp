@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "board/BoardPainter.h"
-#include "model/Composer.h"
+#include "core/Composer.h"
 #include "model/NoteWriter.h"
 
 using namespace orvane::composer;

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "model/Composer.h"
+#include "core/Composer.h"
 #include "model/NoteWriter.h"
 
 namespace orvane::composer::testing {

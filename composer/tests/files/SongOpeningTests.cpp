@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Composer.h"
 #include "files/SongFile.h"
 #include "files/SongOpening.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 #include "midi/MessageText.h"
-#include "model/Composer.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace orvane::composer {

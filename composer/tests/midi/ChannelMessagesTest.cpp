@@ -1,8 +1,8 @@
 // NoteOn, NoteOff and SelectInstrument on CurrentChannel, with the percussion state per channel.
 #include <gtest/gtest.h>
 
+#include "core/Composer.h"
 #include "midi/MessageText.h"
-#include "model/Composer.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace orvane::composer {

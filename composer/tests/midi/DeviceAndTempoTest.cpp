@@ -1,7 +1,7 @@
 // The device menu and the tempo bar's column interval.
 #include <gtest/gtest.h>
 
-#include "model/Composer.h"
+#include "core/Composer.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace orvane::composer {

@@ -2,8 +2,8 @@
 // the preview tone.
 #include <gtest/gtest.h>
 
+#include "core/Composer.h"
 #include "midi/MessageText.h"
-#include "model/Composer.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace orvane::composer {

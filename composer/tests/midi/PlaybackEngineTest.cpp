@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/Composer.h"
 #include "midi/MessageText.h"
 #include "midi/PlaybackObserver.h"
-#include "model/Composer.h"
 #include "support/FakeClock.h"
 #include "support/RecordingMidiOutput.h"
 

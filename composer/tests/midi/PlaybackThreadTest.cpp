@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/Composer.h"
 #include "midi/MessageText.h"
 #include "midi/MidiOutput.h"
 #include "midi/PlaybackObserver.h"
 #include "midi/SteadyClock.h"
-#include "model/Composer.h"
 
 namespace orvane::composer {
 namespace {

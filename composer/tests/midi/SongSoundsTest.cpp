@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "core/Composer.h"
 #include "midi/PlaybackEngine.h"
-#include "model/Composer.h"
 #include "support/FakeClock.h"
 #include "support/RecordingMidiOutput.h"
 

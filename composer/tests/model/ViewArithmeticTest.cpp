@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/Composer.h"
+#include "core/Composer.h"
 
 namespace orvane::composer {
 namespace {

@@ -10,12 +10,12 @@
 #include "backends/SystemMidiOutput.h"
 #include "backends/ThreadPriority.h"
 #include "backends/WaveReader.h"
+#include "core/Composer.h"
 #include "files/TempFolder.h"
 #include "midi/PlaybackObserver.h"
 #include "midi/PlaybackThread.h"
 #include "midi/ShortMessages.h"
 #include "midi/SteadyClock.h"
-#include "model/Composer.h"
 #include "sound/MonitorRecording.h"
 
 namespace orvane::composer {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "board/MainWindow.h"
-#include "board/SoundPlayback.h"
-#include "board/WaveExportMenu.h"
 #include "midi/MidiOutput.h"
+#include "sound_ui/SoundPlayback.h"
+#include "sound_ui/WaveExportMenu.h"
 #include "tests/board/ScriptedDialogs.h"
 
 namespace orvane::composer::test {

@@ -24,7 +24,7 @@
 #include "app/ProgrammedNotices.h"
 #include "app/PulseSoundSources.h"
 #include "app/SystemClock.h"
-#include "capture/service/AudioMediaService.h"
+#include "service/AudioMediaService.h"
 #include "support/WindowRig.h"
 
 using namespace orvane::recorder;

@@ -1,4 +1,4 @@
-#include "capture/service/CommandParser.h"
+#include "service/CommandParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "capture/service/CommandTokenizer.h"
+#include "service/CommandTokenizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Work run with a deadline: the caller gets its answer by the deadline whether or not the work
 // ever returns, and work that does return in time is not counted as left behind.
-#include "capture/service/DeadlineRun.h"
+#include "service/DeadlineRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "capture/service/InputLevel.h"
+#include "service/InputLevel.h"
 
 #include <gtest/gtest.h>
 

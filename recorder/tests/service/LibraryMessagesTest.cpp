@@ -2,7 +2,7 @@
 // writes on standard error (a Qt warning, say) reaches the terminal as written and is not taken
 // for a library error, while ALSA's complaint about a sound server it cannot reach is counted
 // and kept for the failed command's reply.
-#include "capture/service/LibraryMessages.h"
+#include "service/LibraryMessages.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include <string>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/MediaResult.h"
-#include "capture/service/PortAudioSession.h"
+#include "service/AudioMediaService.h"
+#include "service/MediaResult.h"
+#include "service/PortAudioSession.h"
 
 namespace orvane::recorder::test {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/SpoolFile.h"
-#include "capture/service/SpoolRecovery.h"
+#include "service/SpoolFile.h"
+#include "service/SpoolRecovery.h"
 
 namespace orvane::recorder::test {
 namespace {

@@ -1,6 +1,6 @@
 // The media console: the loop against a scripted service, and the orvane-quenlo program itself
 // fed with a here-document.
-#include "capture/service/MciConsole.h"
+#include "service/MciConsole.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/MediaResult.h"
+#include "service/MediaResult.h"
 #include "support/ScriptedMediaService.h"
 
 namespace orvane::recorder::test {

@@ -1,4 +1,4 @@
-#include "capture/service/MidiFileTiming.h"
+#include "service/MidiFileTiming.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "capture/service/PcmEncoding.h"
+#include "service/PcmEncoding.h"
 
 #include <gtest/gtest.h>
 

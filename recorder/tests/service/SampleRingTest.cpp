@@ -1,4 +1,4 @@
-#include "capture/service/SampleRing.h"
+#include "service/SampleRing.h"
 
 #include <gtest/gtest.h>
 

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/EncodedExporter.h"
-#include "capture/service/LibraryMessages.h"
-#include "capture/service/SaveFormat.h"
-#include "capture/service/SpoolFile.h"
+#include "service/AudioMediaService.h"
+#include "service/EncodedExporter.h"
+#include "service/LibraryMessages.h"
+#include "service/SaveFormat.h"
+#include "service/SpoolFile.h"
 
 namespace orvane::recorder::test {
 namespace {

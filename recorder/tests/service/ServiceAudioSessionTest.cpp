@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/MediaResult.h"
-#include "capture/service/PortAudioSession.h"
+#include "service/AudioMediaService.h"
+#include "service/MediaResult.h"
+#include "service/PortAudioSession.h"
 
 namespace orvane::recorder::test {
 namespace {

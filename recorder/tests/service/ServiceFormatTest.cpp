@@ -10,8 +10,8 @@
 #include <tuple>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/MediaResult.h"
+#include "service/AudioMediaService.h"
+#include "service/MediaResult.h"
 
 namespace orvane::recorder::test {
 namespace {

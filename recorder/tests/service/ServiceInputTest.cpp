@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
+#include "service/AudioMediaService.h"
 
 namespace orvane::recorder::test {
 namespace {

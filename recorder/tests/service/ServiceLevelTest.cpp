@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
+#include "service/AudioMediaService.h"
 
 namespace orvane::recorder::test {
 namespace {

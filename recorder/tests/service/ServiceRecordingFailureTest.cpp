@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/LibraryMessages.h"
-#include "capture/service/MediaResult.h"
-#include "capture/service/RecordingSession.h"
+#include "service/AudioMediaService.h"
+#include "service/LibraryMessages.h"
+#include "service/MediaResult.h"
+#include "service/RecordingSession.h"
 
 namespace orvane::recorder::test {
 namespace {

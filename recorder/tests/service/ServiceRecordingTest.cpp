@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/SpoolFile.h"
+#include "service/AudioMediaService.h"
+#include "service/SpoolFile.h"
 
 namespace orvane::recorder::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/MediaResult.h"
+#include "service/AudioMediaService.h"
+#include "service/MediaResult.h"
 
 namespace orvane::recorder::test {
 namespace {

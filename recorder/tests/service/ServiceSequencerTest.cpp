@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/MediaResult.h"
-#include "capture/service/MidiRenderer.h"
+#include "service/AudioMediaService.h"
+#include "service/MediaResult.h"
+#include "service/MidiRenderer.h"
 
 namespace orvane::recorder::test {
 namespace {

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/AudioMediaService.h"
-#include "capture/service/AudioStream.h"
-#include "capture/service/DeadlineRun.h"
-#include "capture/service/MediaResult.h"
+#include "service/AudioMediaService.h"
+#include "service/AudioStream.h"
+#include "service/DeadlineRun.h"
+#include "service/MediaResult.h"
 
 namespace orvane::recorder::test {
 namespace {

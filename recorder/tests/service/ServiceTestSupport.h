@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/MediaService.h"
+#include "service/MediaService.h"
 
 namespace orvane::recorder::test {
 

@@ -1,6 +1,6 @@
 // The sequencer's synthesizer keeps in memory what the opened MIDI file chooses, before it plays,
 // rather than the whole soundfont.
-#include "capture/service/SoundFontSynth.h"
+#include "service/SoundFontSynth.h"
 
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -22,7 +22,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <string>
 #include <vector>
 
-#include "capture/service/SoundFontLocator.h"
+#include "service/SoundFontLocator.h"
 
 namespace orvane::recorder::test {
 namespace {

@@ -1,6 +1,6 @@
 // Recordings left behind by a recorder that died: found, saved and discarded, while the spool of
 // a recorder that still runs is left alone.
-#include "capture/service/SpoolRecovery.h"
+#include "service/SpoolRecovery.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
-#include "capture/service/SpoolFile.h"
+#include "service/SpoolFile.h"
 
 namespace orvane::recorder::test {
 namespace {

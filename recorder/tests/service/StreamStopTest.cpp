@@ -3,7 +3,7 @@
 // and what its callback reaches is then kept, never freed, for the thread may still call it.
 // The wedge is a callback that spins until the test lets it go, on the test sound server's
 // default output.
-#include "capture/service/AudioStream.h"
+#include "service/AudioStream.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "capture/service/PortAudioSession.h"
+#include "service/PortAudioSession.h"
 
 namespace orvane::recorder {
 namespace {

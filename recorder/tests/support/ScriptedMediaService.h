@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/MediaService.h"
+#include "service/MediaService.h"
 
 namespace orvane::recorder::test {
 

@@ -1,0 +1,32 @@
+#include "service/PortAudioSession.h"
+
+#include <portaudio.h>
+
+#include <atomic>
+
+#include "service/DeadlineRun.h"
+#include "service/LibraryMessages.h"
+
+namespace orvane::recorder {
+
+namespace {
+
+std::atomic<std::uint64_t> starts{0};
+
+}  // namespace
+
+PortAudioSession::PortAudioSession() {
+  RouteLibraryMessages();
+  starts.fetch_add(1, std::memory_order_relaxed);
+  ok_ = Pa_Initialize() == paNoError;
+}
+
+PortAudioSession::~PortAudioSession() {
+  // Terminating closes every open stream, and a stream left stopping on a wedged thread would
+  // hang it; such a process keeps the audio system until it ends.
+  if (ok_ && !WorkLeftBehind()) Pa_Terminate();
+}
+
+std::uint64_t PortAudioSession::Starts() { return starts.load(std::memory_order_relaxed); }
+
+}  // namespace orvane::recorder

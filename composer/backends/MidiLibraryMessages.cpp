@@ -21,8 +21,8 @@ bool Debugging() { return std::getenv("ORVANE_DEBUG") != nullptr; }
 
 #ifdef ORVANE_HAVE_ALSA
 // The ALSA library's own layout: "ALSA lib file:line:(function) message".
-extern "C" void OnAlsaMessage(const char* file, int line, const char* function, int error,
-                              const char* format, ...) {
+extern "C" void OnAlsaMidiMessage(const char* file, int line, const char* function, int error,
+                                  const char* format, ...) {
   if (!Debugging()) return;
   char text[512];
   va_list arguments;
@@ -49,7 +49,7 @@ void RouteMidiLibraryMessages() {
   static std::once_flag once;
   std::call_once(once, [] {
 #ifdef ORVANE_HAVE_ALSA
-    snd_lib_error_set_handler(OnAlsaMessage);
+    snd_lib_error_set_handler(OnAlsaMidiMessage);
 #endif
 #ifdef ORVANE_HAVE_JACK
     jack_set_error_function(OnJackMessage);

@@ -61,8 +61,8 @@ extern "C" void OnFluidMessage(int level, const char* message, void*) {
 }
 
 #ifdef ORVANE_HAVE_ALSA
-extern "C" void OnAlsaMessage(const char* file, int line, const char* function, int,
-                              const char* format, ...) {
+extern "C" void OnAlsaAudioMessage(const char* file, int line, const char* function, int,
+                                   const char* format, ...) {
   char text[512];
   va_list arguments;
   va_start(arguments, format);
@@ -90,7 +90,7 @@ void RouteLibraryMessages() {
   static std::once_flag once;
   std::call_once(once, [] {
 #ifdef ORVANE_HAVE_ALSA
-    snd_lib_error_set_handler(&OnAlsaMessage);
+    snd_lib_error_set_handler(&OnAlsaAudioMessage);
 #endif
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
       fluid_set_log_function(level, &OnFluidMessage, nullptr);

@@ -27,7 +27,8 @@ constexpr const char* kNotRegular = "it is not a regular file";
 constexpr const char* kReadOnly = "the file is read-only";
 
 std::string RandomSuffix() {
-  static std::mt19937 generator{std::random_device{}()};
+  // One generator a thread: the recovery writer and the GUI thread save at the same time.
+  thread_local std::mt19937 generator{std::random_device{}()};
   static const char kDigits[] = "0123456789abcdef";
   std::string suffix = ".tmp-";
   for (int i = 0; i < 8; ++i) suffix += kDigits[generator() % 16];

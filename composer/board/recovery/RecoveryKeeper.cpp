@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -17,7 +18,22 @@ namespace {
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// Qt's thread pool hands a task to its thread under a lock that ThreadSanitizer cannot see when
+// Qt is not built with it. This release and acquire show it the hand-over, so that it checks what
+// a task reads against what the GUI thread wrote before; otherwise they cost an atomic operation
+// a write.
+std::atomic<uint64_t> handedOver{0};
+
 }  // namespace
+
+void RecoveryKeeper::RunOnWriter(std::function<void()> task) {
+  std::function<void()> run = [task = std::move(task)] {
+    handedOver.load(std::memory_order_acquire);
+    task();
+  };
+  handedOver.fetch_add(1, std::memory_order_release);
+  Writer.start(std::move(run));
+}
 
 RecoveryKeeper::RecoveryKeeper(Composer& core, const QString& folder, QObject* parent)
     : QObject(parent), Core(core), FolderPath(folder) {
@@ -80,7 +96,7 @@ void RecoveryKeeper::Write(const QString& thenRemove) {
   const std::string folder = Native(FolderPath);
   const std::string path = Native(OwnPath);
   const std::string leftOver = Native(thenRemove);
-  Writer.start([this, song, owner, revision, folder, path, leftOver] {
+  RunOnWriter([this, song, owner, revision, folder, path, leftOver] {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     FileResult result = WriteRecoveryFile(path, *song, owner);
@@ -95,7 +111,7 @@ void RecoveryKeeper::Write(const QString& thenRemove) {
 
 void RecoveryKeeper::Remove() {
   const std::string path = Native(OwnPath);
-  Writer.start([this, path] {
+  RunOnWriter([this, path] {
     const FileResult result = RemoveRecoveryFile(path);
     const bool ok = result.Ok;
     const QString message = QString::fromStdString(result.Message);
@@ -147,7 +163,7 @@ void RecoveryKeeper::SetAside(const OutgoingSong& replaced) {
   const std::string path = Native(NewRecoveryPath());
   const std::string own = Native(OwnPath);
   std::shared_ptr<const Song> song = replaced.Unsaved;
-  Writer.start([this, song, owner, folder, path, own] {
+  RunOnWriter([this, song, owner, folder, path, own] {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     // This composer's file may hold an older copy of the song: it goes only once the song is

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,7 @@ class RecoveryKeeper : public QObject {
   void failed(const QString& message);
 
  private:
+  void RunOnWriter(std::function<void()> task);  // on Writer, in the order given
   bool HasUnwrittenChanges() const;
   void Arm();
   void WriteDue();

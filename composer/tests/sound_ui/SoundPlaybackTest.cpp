@@ -12,6 +12,14 @@
 
 namespace orvane::composer::test {
 
+// How long closing may take: well under the 1000 ms wait it must not sit out. The sanitizer
+// builds run the close several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kCloseLimitMs = 900;
+#else
+constexpr int kCloseLimitMs = 500;
+#endif
+
 using Texts = std::vector<std::string>;
 
 class SoundPlaybackTest : public QObject {
@@ -113,7 +121,7 @@ class SoundPlaybackTest : public QObject {
     QElapsedTimer timer;
     timer.start();
     sound.Close();
-    QVERIFY2(timer.elapsed() < 500, "closing waited for the playback's wait");
+    QVERIFY2(timer.elapsed() < kCloseLimitMs, "closing waited for the playback's wait");
     const Texts atClose = output.Log();
     QTest::qWait(1200);
     QCOMPARE(output.Log(), atClose);

@@ -239,6 +239,7 @@ void FrmSettings::StartTimeClick() {
     dialogs_.ShowMessage(message);
   }
   if (entry == TimeEntry::kInvalid) return;
+  // The clock is read again: the message may have stood open for a while.
   SetTimes(state_, WithStartTime(TimesOf(state_), entry, *entered, clock_.Now()));
   emit ProgrammedArmed();
 }

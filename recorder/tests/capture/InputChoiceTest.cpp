@@ -113,7 +113,7 @@ TEST_F(InputChoiceSequence, DefaultInputThatOpensRecordsWithOnlyTheFallbackMessa
             (Commands{std::string("set capture input \"") + kMonitor + "\"", "record capture",
                       "set capture input default", "record capture"}));
   EXPECT_EQ(dialogs_.Messages(), Messages{std::string("Recording from the input \"") + kMonitor +
-                                         "\" failed: recording from the default input."});
+                                          "\" failed: recording from the default input."});
 }
 
 // The input is chosen before the MIDI file plays, so that the notice of a missing input and the
@@ -123,8 +123,8 @@ TEST_F(InputChoiceSequence, InputComesBeforeTheMidiFile) {
   state_.MidiFileName = "/music/song.mid";
   capture_.StartRecording();
   EXPECT_EQ(service_.Commands(), (Commands{std::string("set capture input \"") + kMonitor + "\"",
-                                          "open \"/music/song.mid\" type sequencer alias midi",
-                                          "play midi", "record capture"}));
+                                           "open \"/music/song.mid\" type sequencer alias midi",
+                                           "play midi", "record capture"}));
 }
 
 }  // namespace

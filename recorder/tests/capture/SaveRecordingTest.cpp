@@ -72,7 +72,7 @@ TEST_F(SaveRecordingTest, ReturnsWhatWasConvertedAndTellsWhyASaveFailed) {
       "8000 Hz.";
   service_.Answer("save capture \"/r/take.mp3\"", 0, converted);
   service_.Answer("save capture \"/r/take.opus\"", 23,
-                 "The libsndfile of this system cannot write Opus files.");
+                  "The libsndfile of this system cannot write Opus files.");
   service_.Answer("save capture \"/r/other.opus\"", 15);
   EXPECT_EQ(capture_.SaveRecording("/r/take.mp3"), converted);
   EXPECT_EQ(capture_.SaveRecording("/r/take.wav"), "");

@@ -92,7 +92,7 @@ TEST_F(StatisticsEdgeTest, FailedQueriesCountAsZero) {
             "Length recording  12.36 s ( 272538 bytes)\r\n"
             " 0 bits -  11025 samples per second \r\n\r\n");
   EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{"Finding number of channels failed!",
-                                                          "Finding resolution failed!"}));
+                                                           "Finding resolution failed!"}));
 }
 
 }  // namespace

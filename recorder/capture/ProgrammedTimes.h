@@ -36,7 +36,7 @@ void SetTimes(RecordingState& state, ProgrammedTimes times);
 // The times a fresh window offers: kProgrammedLead from now, kProgrammedLength long.
 ProgrammedTimes FreshTimes(std::chrono::sys_seconds now);
 // Programmed recording chosen: times whose start has passed make way for FreshTimes; others
-// stay, even a stop before the start (the Stop time box mends that when it is opened).
+// stay, even a stop before the start (the Stop time box then offers one after the start).
 ProgrammedTimes TimesWhenProgrammed(ProgrammedTimes times, std::chrono::sys_seconds now);
 
 // What the settings window makes of a typed start or stop time.

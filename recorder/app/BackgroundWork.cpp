@@ -9,6 +9,8 @@
 #include <atomic>
 #include <thread>
 
+#include "app/ProgramTitle.h"
+
 namespace orvane::recorder {
 
 void RunInBackground(const QString& label, const std::function<void()>& work) {
@@ -18,7 +20,7 @@ void RunInBackground(const QString& label, const std::function<void()>& work) {
     done.store(true, std::memory_order_release);
   });
   QProgressDialog progress(label, QString(), 0, 0, QApplication::activeWindow());
-  progress.setWindowTitle("Orvane Quenlo");
+  progress.setWindowTitle(kProgramTitle);
   progress.setWindowModality(Qt::ApplicationModal);
   progress.setCancelButton(nullptr);
   progress.setMinimumDuration(kProgressDelayMs);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "capture/CommandText.h"
+#include "capture/ProgrammedTimes.h"
 
 namespace orvane::recorder {
 
@@ -49,7 +50,7 @@ std::string FreeSpaceWarning(const std::vector<std::string>& folders, std::int64
 std::string ProgrammedFreeSpaceWarning(const RecordingState& state, const std::string& spoolFolder,
                                        const std::string& workingFolder) {
   if (state.ManualRecording) return {};
-  const auto seconds = (state.StopTime - state.StartTime).count();
+  const auto seconds = ProgrammedSpan(TimesOf(state)).count();
   const std::int64_t bytesPerSecond =
       static_cast<std::int64_t>(BlockAlignment(state.SampleBits, state.ChannelCount)) *
       state.SampleRate;

@@ -6,22 +6,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <chrono>
-
 #include "app/DateTimeText.h"
 #include "app/InputList.h"
 #include "app/RecordingNames.h"
 #include "app/SettingsControls.h"
 #include "capture/FileHelpers.h"
 #include "capture/MidiFileChoice.h"
+#include "capture/ProgrammedTimes.h"
 
 namespace orvane::recorder {
-
-namespace {
-
-using std::chrono::minutes;
-
-}  // namespace
 
 FrmSettings::FrmSettings(QWidget* owner, RecordingState& state, Clock& clock, AppDialogs& dialogs,
                          SoundSources* sources)
@@ -85,15 +78,15 @@ void FrmSettings::BuildControls() {
   opt16bits_ = option("opt16bits");
   optRecordImmediate_ = option("optRecordImmediate");
   optRecordProgrammed_ = option("optRecordProgrammed");
-  Option10_ = option("Option10");
-  Option11_ = option("Option11");
+  option10_ = option("Option10");
+  option11_ = option("Option11");
   frmTimes_ = findChild<QGroupBox*>("frmTimes");
   frmManualAuto_ = findChild<QGroupBox*>("frmManualAuto");
   lblTimes_ = findChild<QLabel*>("lblTimes");
 
   // At load, before any action is connected.
   optRecordImmediate_->setChecked(true);
-  Option11_->setChecked(true);
+  option11_->setChecked(true);
   ShowProgrammedControls(false);
 
   for (QRadioButton* rate :
@@ -116,10 +109,10 @@ void FrmSettings::BuildControls() {
   });
   OnSelected(optRecordImmediate_, &FrmSettings::ManualRecordingChosen);
   OnSelected(optRecordProgrammed_, &FrmSettings::ProgrammedRecordingChosen);
-  connect(Option10_, &QRadioButton::toggled, this, [this](bool on) {
+  connect(option10_, &QRadioButton::toggled, this, [this](bool on) {
     if (on) state_.AutomaticSave = false;
   });
-  connect(Option11_, &QRadioButton::toggled, this, [this](bool on) {
+  connect(option11_, &QRadioButton::toggled, this, [this](bool on) {
     if (on) state_.AutomaticSave = true;
   });
 
@@ -167,7 +160,7 @@ void FrmSettings::Load() {
   Select(state_.ChannelCount == 1 ? optMono_ : state_.ChannelCount == 2 ? optStereo_ : nullptr);
   Select(state_.SampleBits == 8 ? opt8bits_ : state_.SampleBits == 16 ? opt16bits_ : nullptr);
   Select(state_.ManualRecording ? optRecordImmediate_ : optRecordProgrammed_);
-  Select(state_.AutomaticSave ? Option11_ : Option10_);
+  Select(state_.AutomaticSave ? option11_ : option10_);
   if (cboInput_ != nullptr) cboInput_->Select(state_.InputSource);
   loading_ = false;
 }
@@ -213,11 +206,7 @@ void FrmSettings::ProgrammedRecordingChosen() {
   state_.ManualRecording = false;
   ShowProgrammedControls(true);
   emit RecordEnabled(false);
-  const auto now = clock_.Now();
-  if (state_.StartTime < now) {
-    state_.StartTime = now + minutes(15);
-    state_.StopTime = state_.StartTime + minutes(15);
-  }
+  SetTimes(state_, TimesWhenProgrammed(TimesOf(state_), clock_.Now()));
   // The hidden reload repeats the choice; only the user's choice arms a recording.
   if (!loading_) emit ProgrammedArmed();
 }
@@ -245,37 +234,27 @@ void FrmSettings::StartTimeClick() {
       dialogs_.InputBox("Enter start time recording", "Start time", DateTimeText(state_.StartTime));
   if (!answer || answer->empty()) return;
   const auto entered = ParseDateTime(*answer);
-  if (!entered) {
-    dialogs_.ShowMessage("The date/time you entered was not valid!");
-    return;
+  const TimeEntry entry = JudgeStartTime(entered, clock_.Now());
+  if (const std::string message = StartTimeMessage(entry); !message.empty()) {
+    dialogs_.ShowMessage(message);
   }
-  if (*entered < clock_.Now()) {
-    dialogs_.ShowMessage("Recording events in the past is not possible...");
-    state_.StartTime = clock_.Now() + minutes(15);
-  } else {
-    state_.StartTime = *entered;
-  }
-  if (state_.StopTime < state_.StartTime) state_.StopTime = state_.StartTime + minutes(15);
+  if (entry == TimeEntry::kInvalid) return;
+  // The clock is read again: the message may have stood open for a while.
+  SetTimes(state_, WithStartTime(TimesOf(state_), entry, *entered, clock_.Now()));
   emit ProgrammedArmed();
 }
 
 void FrmSettings::StopTimeClick() {
-  const auto shown =
-      state_.StopTime < state_.StartTime ? state_.StartTime + minutes(15) : state_.StopTime;
-  const auto answer =
-      dialogs_.InputBox("Enter stop time recording", "Stop time", DateTimeText(shown));
+  const auto answer = dialogs_.InputBox("Enter stop time recording", "Stop time",
+                                        DateTimeText(OfferedStopTime(TimesOf(state_))));
   if (!answer || answer->empty()) return;
   const auto entered = ParseDateTime(*answer);
-  if (!entered) {
-    dialogs_.ShowMessage("The time you entered was not valid!");
-    return;
+  const TimeEntry entry = JudgeStopTime(entered, state_.StartTime);
+  if (const std::string message = StopTimeMessage(entry); !message.empty()) {
+    dialogs_.ShowMessage(message);
   }
-  if (*entered < state_.StartTime) {
-    dialogs_.ShowMessage("The stop time has to be later then the start time!");
-    state_.StopTime = state_.StartTime + minutes(5);
-  } else {
-    state_.StopTime = *entered;
-  }
+  if (entry == TimeEntry::kInvalid) return;
+  SetTimes(state_, WithStopTime(TimesOf(state_), entry, *entered));
   emit ProgrammedArmed();
 }
 

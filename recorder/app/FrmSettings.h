@@ -89,8 +89,8 @@ class FrmSettings : public QWidget {
   QRadioButton* optRecordProgrammed_ = nullptr;
   QGroupBox* frmTimes_ = nullptr;
   QGroupBox* frmManualAuto_ = nullptr;
-  QRadioButton* Option10_ = nullptr;
-  QRadioButton* Option11_ = nullptr;
+  QRadioButton* option10_ = nullptr;
+  QRadioButton* option11_ = nullptr;
   QLabel* lblTimes_ = nullptr;
   SoundSources* sources_ = nullptr;
   InputList* cboInput_ = nullptr;

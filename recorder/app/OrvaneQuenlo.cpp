@@ -14,20 +14,16 @@
 #include "app/MainWindowControls.h"
 #include "app/PendingRename.h"
 #include "app/PlaySlider.h"
+#include "app/ProgramTitle.h"
 #include "app/ProgrammedNotices.h"
 #include "app/QuitLabel.h"
 #include "app/RecordingNames.h"
 #include "app/SavePathDialog.h"
 #include "app/StoredSettings.h"
 #include "app/TakeMonitor.h"
+#include "capture/ProgrammedTimes.h"
 
 namespace orvane::recorder {
-
-namespace {
-
-using std::chrono::minutes;
-
-}  // namespace
 
 OrvaneQuenlo::OrvaneQuenlo(MediaService& service, AppDialogs& dialogs, SettingsStore& store,
                            Clock& clock, QWidget* parent)
@@ -42,17 +38,17 @@ OrvaneQuenlo::OrvaneQuenlo(MediaService& service, AppDialogs& dialogs, SettingsS
   setObjectName("OrvaneQuenlo");
   BuildControls();
   Load();
-  Timer2_ = new QTimer(this);
-  Timer2_->setObjectName("Timer2");
-  Timer2_->setInterval(kTimerIntervalMs);
-  connect(Timer2_, &QTimer::timeout, this, &OrvaneQuenlo::Timer2Tick);
-  Timer2_->start();
+  timer2_ = new QTimer(this);
+  timer2_->setObjectName("Timer2");
+  timer2_->setInterval(kTimerIntervalMs);
+  connect(timer2_, &QTimer::timeout, this, &OrvaneQuenlo::Timer2Tick);
+  timer2_->start();
 }
 
 OrvaneQuenlo::~OrvaneQuenlo() = default;
 
 void OrvaneQuenlo::BuildControls() {
-  setWindowTitle("Orvane Quenlo");
+  setWindowTitle(kProgramTitle);
   setFixedSize(kMainClientWidth, kMainClientHeight);
   QPalette grey = palette();
   grey.setColor(QPalette::Window, kLightGrey);
@@ -77,36 +73,36 @@ void OrvaneQuenlo::BuildControls() {
   cmdSave_ = findChild<QPushButton*>("cmdSave");
   cmdSettings_ = findChild<QPushButton*>("cmdSettings");
 
-  Frame5_ = new QGroupBox(kFrame5Caption, this);
-  Frame5_->setObjectName("Frame5");
-  Frame5_->setGeometry(kFrame5Place);
-  Slider1_ = new PlaySlider(this);
-  Slider1_->setObjectName("Slider1");
-  Slider1_->setGeometry(kSlider1Place);
-  Slider1_->setToolTip(kSlider1Tooltip);
-  Slider1_->setRange(0, kSliderEmptyMaximum);
-  Slider1_->setValue(0);
-  Slider1_->raise();
+  frame5_ = new QGroupBox(kFrame5Caption, this);
+  frame5_->setObjectName("Frame5");
+  frame5_->setGeometry(kFrame5Place);
+  slider1_ = new PlaySlider(this);
+  slider1_->setObjectName("Slider1");
+  slider1_->setGeometry(kSlider1Place);
+  slider1_->setToolTip(kSlider1Tooltip);
+  slider1_->setRange(0, kSliderEmptyMaximum);
+  slider1_->setValue(0);
+  slider1_->raise();
 
-  Frame4_ = new QGroupBox(kFrame4Caption, this);
-  Frame4_->setObjectName("Frame4");
-  Frame4_->setGeometry(kFrame4Place);
-  StatisticsLabel_ = new QLabel(" ", Frame4_);
-  StatisticsLabel_->setObjectName("StatisticsLabel");
-  StatisticsLabel_->setGeometry(kStatisticsLabelPlace);
-  StatisticsLabel_->setToolTip(kStatisticsLabelTooltip);
-  StatisticsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  StatisticsLabel_->setTextFormat(Qt::PlainText);
-  QPalette white = StatisticsLabel_->palette();
+  frame4_ = new QGroupBox(kFrame4Caption, this);
+  frame4_->setObjectName("Frame4");
+  frame4_->setGeometry(kFrame4Place);
+  statisticsLabel_ = new QLabel(" ", frame4_);
+  statisticsLabel_->setObjectName("StatisticsLabel");
+  statisticsLabel_->setGeometry(kStatisticsLabelPlace);
+  statisticsLabel_->setToolTip(kStatisticsLabelTooltip);
+  statisticsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  statisticsLabel_->setTextFormat(Qt::PlainText);
+  QPalette white = statisticsLabel_->palette();
   white.setColor(QPalette::Window, Qt::white);
   white.setColor(QPalette::WindowText, Qt::black);
-  StatisticsLabel_->setPalette(white);
-  StatisticsLabel_->setAutoFillBackground(true);
+  statisticsLabel_->setPalette(white);
+  statisticsLabel_->setAutoFillBackground(true);
 
-  Label1_ = new QuitLabel(kLabel1Caption, this);
-  Label1_->setObjectName("Label1");
-  Label1_->setGeometry(kLabel1Place);
-  Label1_->setAttribute(Qt::WA_TranslucentBackground);
+  label1_ = new QuitLabel(kLabel1Caption, this);
+  label1_->setObjectName("Label1");
+  label1_->setGeometry(kLabel1Place);
+  label1_->setAttribute(Qt::WA_TranslucentBackground);
   monitor_ = new TakeMonitor(this, service_, state_, clock_);
 
   connect(cmdReset_, &QPushButton::clicked, this, &OrvaneQuenlo::ResetClick);
@@ -115,14 +111,13 @@ void OrvaneQuenlo::BuildControls() {
   connect(cmdPlay_, &QPushButton::clicked, this, &OrvaneQuenlo::PlayClick);
   connect(cmdSave_, &QPushButton::clicked, this, &OrvaneQuenlo::SaveClick);
   connect(cmdSettings_, &QPushButton::clicked, this, &OrvaneQuenlo::SettingsClick);
-  connect(Label1_, &QuitLabel::Clicked, this, &OrvaneQuenlo::QuitClick);
+  connect(label1_, &QuitLabel::Clicked, this, &OrvaneQuenlo::QuitClick);
 }
 
 void OrvaneQuenlo::Load() {
   ReadSettingsAndReopen();
   capture_.ConfigureCapture();
-  state_.StartTime = clock_.Now() + minutes(15);
-  state_.StopTime = state_.StartTime + minutes(15);
+  SetTimes(state_, FreshTimes(clock_.Now()));
   state_.MidiFileName.clear();
   state_.RenamePending = false;
 }
@@ -144,9 +139,9 @@ void OrvaneQuenlo::SetButtons(bool record, bool stop, bool play, bool save) {
 }
 
 void OrvaneQuenlo::ResetSlider() {
-  Slider1_->setMaximum(kSliderEmptyMaximum);
-  Slider1_->setValue(0);
-  Slider1_->update();
+  slider1_->setMaximum(kSliderEmptyMaximum);
+  slider1_->setValue(0);
+  slider1_->update();
 }
 
 void OrvaneQuenlo::OpenFreshCapture(Capture& capture) {
@@ -180,9 +175,9 @@ void OrvaneQuenlo::StopClick() {
   cmdPlay_->setEnabled(true);
   cmdStop_->setEnabled(false);
   if (capture_.GetPosition() <= 0) {
-    Slider1_->setMaximum(kSliderEmptyMaximum);
+    slider1_->setMaximum(kSliderEmptyMaximum);
   } else if (state_.ManualRecording ? !state_.PlaybackActive : state_.ProgrammedActive) {
-    Slider1_->setMaximum(capture_.GetPosition());
+    slider1_->setMaximum(capture_.GetPosition());
   }
   if (state_.ProgrammedActive) state_.ProgrammedDone = true;
   state_.StopTime = clock_.Now();
@@ -192,7 +187,7 @@ void OrvaneQuenlo::StopClick() {
 }
 
 void OrvaneQuenlo::PlayClick() {
-  playFrom_ = Slider1_->value();
+  playFrom_ = slider1_->value();
   capture_.PlayFrom(playFrom_);
   state_.PlaybackActive = true;
   cmdStop_->setEnabled(true);
@@ -256,7 +251,7 @@ void OrvaneQuenlo::QuitClick() {
 void OrvaneQuenlo::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
-    Timer2_->stop();
+    timer2_->stop();
     monitor_->MeterTimer()->stop();
     capture_.CloseCapture();
     WriteStoredSettings(store_, state_);

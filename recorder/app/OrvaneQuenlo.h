@@ -53,7 +53,7 @@ class OrvaneQuenlo : public QWidget {
   }
 
   RecordingState& State() { return state_; }
-  QTimer* Timer2() const { return Timer2_; }
+  QTimer* Timer2() const { return timer2_; }
   // The level meter and the take's times.
   TakeMonitor* Monitor() const { return monitor_; }
   // The settings window when it is loaded, else null.
@@ -146,12 +146,12 @@ class OrvaneQuenlo : public QWidget {
   QPushButton* cmdPlay_ = nullptr;
   QPushButton* cmdSave_ = nullptr;
   QPushButton* cmdSettings_ = nullptr;
-  QGroupBox* Frame5_ = nullptr;
-  PlaySlider* Slider1_ = nullptr;
-  QGroupBox* Frame4_ = nullptr;
-  QLabel* StatisticsLabel_ = nullptr;
-  QuitLabel* Label1_ = nullptr;
-  QTimer* Timer2_ = nullptr;
+  QGroupBox* frame5_ = nullptr;
+  PlaySlider* slider1_ = nullptr;
+  QGroupBox* frame4_ = nullptr;
+  QLabel* statisticsLabel_ = nullptr;
+  QuitLabel* label1_ = nullptr;
+  QTimer* timer2_ = nullptr;
   TakeMonitor* monitor_ = nullptr;
   QPointer<FrmSettings> settings_;
 };

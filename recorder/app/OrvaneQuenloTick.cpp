@@ -12,6 +12,7 @@
 #include "app/ProgrammedNotices.h"
 #include "app/RecordingNames.h"
 #include "app/TakeMonitor.h"
+#include "capture/ProgrammedTimes.h"
 
 namespace orvane::recorder {
 
@@ -32,11 +33,9 @@ void OrvaneQuenlo::Timer2Tick() {
   Capture status(service_, statusFailures, state_);
   status.GetStatistics();
   if (!state_.ManualRecording) {
-    state_.StatisticsText += "Programmed recording";
-    state_.StatisticsText += state_.AutomaticSave ? " (automatic save)" : " (manual save)";
-    state_.StatisticsText += "\r\n\r\n" + times;
+    state_.StatisticsText += ProgrammedStatistics(state_.AutomaticSave, times);
   }
-  StatisticsLabel_->setText(QString::fromStdString(state_.StatisticsText));
+  statisticsLabel_->setText(QString::fromStdString(state_.StatisticsText));
   const QString timesText = QString::fromStdString(times);
   FrmSettings& settings = LoadedSettings();
   if (settings.TimesLabelText() != timesText) settings.SetTimesLabelText(timesText);
@@ -44,13 +43,8 @@ void OrvaneQuenlo::Timer2Tick() {
   ReportStatusFailures(statusFailures);
 
   const auto now = clock_.Now();
-  if (now > state_.StartTime && !state_.ProgrammedDone && !state_.ManualRecording &&
-      !state_.ProgrammedActive) {
-    ProgrammedStart();
-  }
-  if (now > state_.StopTime && !state_.ProgrammedDone && !state_.ManualRecording) {
-    ProgrammedStop();
-  }
+  if (ProgrammedStartDue(state_, now)) ProgrammedStart();
+  if (ProgrammedStopDue(state_, now)) ProgrammedStop();
   monitor_->ShowTimes();
 }
 
@@ -63,10 +57,10 @@ void OrvaneQuenlo::ReportStatusFailures(DeferredMessages& failures) {
 void OrvaneQuenlo::FollowPlayback(Capture& playback) {
   const std::int32_t position = playback.GetPosition();
   if (playback.IsPlaying()) {
-    if (!Slider1_->isSliderDown()) Slider1_->setValue(position);
+    if (!slider1_->isSliderDown()) slider1_->setValue(position);
   } else {
     state_.PlaybackActive = false;
-    Slider1_->setValue(playFrom_);
+    slider1_->setValue(playFrom_);
     cmdStop_->setEnabled(false);
     cmdPlay_->setEnabled(true);
     cmdSave_->setEnabled(true);
@@ -98,7 +92,7 @@ void OrvaneQuenlo::ProgrammedStop() {
   cmdPlay_->setEnabled(true);
   cmdStop_->setEnabled(false);
   const std::int32_t length = unattended.GetPosition() >= 1 ? unattended.GetPosition() : 0;
-  Slider1_->setMaximum(length >= 1 ? length : 10);
+  slider1_->setMaximum(length >= 1 ? length : 10);
   state_.ProgrammedActive = false;
   state_.ProgrammedDone = true;
   std::string notice;
@@ -114,7 +108,7 @@ void OrvaneQuenlo::ProgrammedStop() {
   } else {
     notice = ReadyNotice();
   }
-  notice += LengthNote(length, state_.StopTime - state_.StartTime);
+  notice += LengthNote(length, ProgrammedSpan(TimesOf(state_)));
   if (!failures.Empty()) notice += "\r\n\r\n" + failures.Take();
   dialogs_.ShowNotice(notice);
   LoadedSettings().SelectManualRecording();

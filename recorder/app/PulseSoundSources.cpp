@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "app/ProgramTitle.h"
+
 namespace orvane::recorder {
 
 namespace {
@@ -56,7 +58,7 @@ std::optional<std::vector<SoundSource>> PulseSoundSources::List() {
                                                                        &pa_mainloop_free);
   if (!loop) return std::nullopt;
   const std::unique_ptr<pa_context, decltype(&pa_context_unref)> context(
-      pa_context_new(pa_mainloop_get_api(loop.get()), "Orvane Quenlo"), &pa_context_unref);
+      pa_context_new(pa_mainloop_get_api(loop.get()), kProgramTitle), &pa_context_unref);
   if (!context) return std::nullopt;
   Query query;
   pa_context_set_state_callback(context.get(), OnState, &query);

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/ProgramTitle.h"
+
 namespace orvane::recorder {
 
 namespace {
-
-constexpr char kTitle[] = "Orvane Quenlo";
 
 // Qt reads the patterns from the last parentheses of a filter, so a description that ends in
 // parentheses ("WAV file (*.wav*)") is shown as it stands and picks the files by those.
@@ -32,7 +32,7 @@ std::unique_ptr<AppDialogs> QtDialogs::Over(QWidget* window) {
 }
 
 void QtDialogs::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, kTitle, QString::fromStdString(text), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text), QMessageBox::Ok,
                   Owner());
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -71,8 +71,8 @@ std::optional<std::string> QtDialogs::SaveFile(const std::string& defaultName,
 }
 
 AppDialogs::Recovery QtDialogs::AskRecovery(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, kTitle, QString::fromStdString(text), QMessageBox::NoButton,
-                  Owner());
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
+                  QMessageBox::NoButton, Owner());
   QPushButton* save = box.addButton("Save...", QMessageBox::AcceptRole);
   QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
   box.addButton(QMessageBox::Cancel);
@@ -84,7 +84,7 @@ AppDialogs::Recovery QtDialogs::AskRecovery(const std::string& text) {
 }
 
 void QtDialogs::ShowNotice(const std::string& text) {
-  auto* box = new QMessageBox(QMessageBox::NoIcon, kTitle, QString::fromStdString(text),
+  auto* box = new QMessageBox(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
                               QMessageBox::Ok, Owner());
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);

@@ -12,15 +12,6 @@ namespace orvane::recorder {
 
 namespace {
 
-std::string RadioName(const RecordingState& state, char colonBecomes) {
-  std::string name =
-      "Radio_from_" + DateTimeText(state.StartTime) + "_to_" + DateTimeText(state.StopTime);
-  std::replace(name.begin(), name.end(), ':', colonBecomes);
-  std::replace(name.begin(), name.end(), ' ', '_');
-  std::replace(name.begin(), name.end(), '/', '-');
-  return QuotableFileName(std::move(name));
-}
-
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
   return std::equal(ending.begin(), ending.end(), text.end() - ending.size(), [](char a, char b) {
@@ -35,8 +26,7 @@ constexpr std::string_view kMidiExtensions[] = {".mid", ".midi"};
 }  // namespace
 
 std::string TimesText(const RecordingState& state) {
-  return "Start time:  " + DateTimeText(state.StartTime) +
-         "\r\nStop time:  " + DateTimeText(state.StopTime);
+  return TimesText(TimesOf(state), &DateTimeText);
 }
 
 std::string RecordingFileName(std::string name, std::string_view extension) {
@@ -54,14 +44,6 @@ std::string RecordingFileName(std::string name, std::string_view extension) {
   return name + std::string(extension);
 }
 
-std::string QuotableFileName(std::string name) {
-  for (char& c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || byte < 32 || byte == 127) c = '_';
-  }
-  return name;
-}
-
 std::string UnusableNameMessage(const std::string& name) {
   if (IsQuotable(name)) return {};
   return "The file name " + name +
@@ -70,12 +52,11 @@ std::string UnusableNameMessage(const std::string& name) {
 
 std::string SaveDefaultName(const RecordingState& state) {
   if (!state.MidiFileName.empty()) return RecordingFileName(state.MidiFileName);
-  return RecordingFileName(RadioName(state, '-'));
+  return RecordingFileName(RadioName(TimesOf(state), &DateTimeText, '-'));
 }
 
 std::string AutomaticFileName(const RecordingState& state) {
-  const FileFormat* chosen = FileFormatOfName(state.AutoSaveName);
-  return RadioName(state, '.') + std::string(chosen != nullptr ? chosen->extension : ".wav");
+  return AutomaticFileName(state, &DateTimeText);
 }
 
 }  // namespace orvane::recorder

@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "capture/CommandText.h"
+#include "capture/ProgrammedTimes.h"
 #include "capture/RecordingState.h"
 
 namespace orvane::recorder {
 
-// "Start time:  <StartTime>\r\nStop time:  <StopTime>".
+// TimesText of the state's times.
 std::string TimesText(const RecordingState& state);
 
 // The name a recording is written under. The extension is read from the last part of the path
@@ -17,23 +19,15 @@ std::string TimesText(const RecordingState& state);
 // `extension` added ("take" and "take.1" alike). Empty stays empty.
 std::string RecordingFileName(std::string name, std::string_view extension = ".wav");
 
-// The name with every double quote and control character made "_": a name built from texts of
-// the locale must still go whole into a media command.
-std::string QuotableFileName(std::string name);
-
 // Empty when name can go between the double quotes of a media command; else the message that
 // refuses it, naming it.
 std::string UnusableNameMessage(const std::string& name);
 
 // The name the Save button offers, through RecordingFileName: MidiFileName when a MIDI file is
-// chosen; else "Radio_from_<StartTime>_to_<StopTime>" with ":" -> "-", blank -> "_" and
-// "/" -> "-".
+// chosen; else RadioName with ":" -> "-".
 std::string SaveDefaultName(const RecordingState& state);
 
-// The name of an automatic save: "Radio_from_<StartTime>_to_<StopTime>" with ":" -> ".",
-// blank -> "_" and "/" -> "-" (and QuotableFileName), then the extension of AutoSaveName when
-// that is a save format's (so "Radio.flac" gives FLAC saves), else ".wav". No folder: it is
-// written in the working folder.
+// AutomaticFileName of the state, its date-times as DateTimeText.
 std::string AutomaticFileName(const RecordingState& state);
 
 }  // namespace orvane::recorder

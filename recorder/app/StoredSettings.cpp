@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/ProgramTitle.h"
 #include "capture/CommandText.h"
 
 namespace orvane::recorder {
@@ -70,7 +71,7 @@ std::string DefaultWaveFileName() {
 
 void ReadStoredSettings(SettingsStore& store, RecordingState& state) {
   const auto get = [&](const char* key) {
-    return store.GetSetting(kApplicationName, kStartUpSection, key);
+    return store.GetSetting(kProgramTitle, kStartUpSection, key);
   };
   state.SampleRate = static_cast<std::int32_t>(NumberIn(get("Rate"), 1, kHighestRate, 11025));
   state.ChannelCount = static_cast<std::int16_t>(NumberIn(get("Channels"), 1, 2, 1));
@@ -87,7 +88,7 @@ void ReadStoredSettings(SettingsStore& store, RecordingState& state) {
 
 void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {
   const auto put = [&](const char* key, const std::string& value) {
-    store.SaveSetting(kApplicationName, kStartUpSection, key, value);
+    store.SaveSetting(kProgramTitle, kStartUpSection, key, value);
   };
   put("Rate", std::to_string(state.SampleRate));
   put("Channels", std::to_string(state.ChannelCount));

@@ -20,7 +20,6 @@
 
 namespace orvane::recorder {
 
-inline constexpr char kApplicationName[] = "Orvane Quenlo";
 inline constexpr char kStartUpSection[] = "StartUp";
 
 // "C:\Radio.wav" on Windows; elsewhere Radio.wav in the user's music folder, or in the home

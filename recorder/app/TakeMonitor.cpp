@@ -9,8 +9,8 @@
 #include "app/DeferredMessages.h"
 #include "app/LevelBar.h"
 #include "app/MainWindowControls.h"
-#include "app/TakeTimes.h"
 #include "capture/Capture.h"
+#include "capture/ProgrammedTimes.h"
 
 namespace orvane::recorder {
 

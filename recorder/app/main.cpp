@@ -9,6 +9,7 @@
 
 #include "app/LeftOverRecordings.h"
 #include "app/OrvaneQuenlo.h"
+#include "app/ProgramTitle.h"
 #include "app/PulseSoundSources.h"
 #include "app/QSettingsStore.h"
 #include "app/QtDialogs.h"
@@ -29,7 +30,7 @@ void PrintUsage(std::ostream& out) {
 int RunWindow(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName("Orvane");
-  QApplication::setApplicationName("Orvane Quenlo");
+  QApplication::setApplicationName(orvane::recorder::kProgramTitle);
   // Recordings are spooled where a crashed run's recording can be found at the next start.
   const std::string spoolFolder =
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();

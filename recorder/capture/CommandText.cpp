@@ -4,6 +4,16 @@
 
 namespace orvane::recorder {
 
+namespace {
+
+// A double quote would end the name early; a control character would end the command.
+bool BreaksQuotes(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == '"' || byte < 32 || byte == 127;
+}
+
+}  // namespace
+
 std::int32_t BlockAlignment(std::int16_t sampleBits, std::int16_t channelCount) {
   const std::int32_t product = std::int32_t{sampleBits} * channelCount;
   // Floor division, so that negative products round the same way as positive ones.
@@ -29,10 +39,12 @@ std::string FormatCommand(std::int32_t sampleRate, std::int16_t channelCount,
 }
 
 bool IsQuotable(std::string_view fileName) {
-  return std::none_of(fileName.begin(), fileName.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return c == '"' || byte < 32 || byte == 127;
-  });
+  return std::none_of(fileName.begin(), fileName.end(), BreaksQuotes);
+}
+
+std::string QuotableFileName(std::string name) {
+  std::replace_if(name.begin(), name.end(), BreaksQuotes, '_');
+  return name;
 }
 
 std::string Quoted(std::string_view fileName) {

@@ -20,6 +20,10 @@ std::string FormatCommand(std::int32_t sampleRate, std::int16_t channelCount,
 // file: it holds no double quote and no control character (bytes 0-31 and 127).
 bool IsQuotable(std::string_view fileName);
 
+// The name with every double quote and control character made "_": a name built from texts of
+// the locale must still go whole into a media command.
+std::string QuotableFileName(std::string name);
+
 // The file name between double quotes; only for names that pass IsQuotable.
 std::string Quoted(std::string_view fileName);
 

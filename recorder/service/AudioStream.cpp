@@ -26,6 +26,19 @@ bool AudioStream::Stop() { return Halt(&Pa_StopStream); }
 
 bool AudioStream::Abort() { return Halt(&Pa_AbortStream); }
 
+bool AudioStream::DefaultOutput(int channels, PaSampleFormat sampleFormat,
+                                PaStreamParameters* output) {
+  const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+  const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+  if (info == nullptr || info->maxOutputChannels < channels) return false;
+  *output = PaStreamParameters{};
+  output->device = device;
+  output->channelCount = channels;
+  output->sampleFormat = sampleFormat;
+  output->suggestedLatency = info->defaultHighOutputLatency;
+  return true;
+}
+
 bool AudioStream::Halt(PaError (*how)(PaStream*)) {
   if (stream_ == nullptr) return !leftBehind_;
   PaStream* stream = stream_;

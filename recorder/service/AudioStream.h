@@ -50,12 +50,15 @@ class AudioStream {
   bool Stop();
   bool Abort();
 
-  // Open and not yet stopped.
-  bool IsOpen() const { return stream_ != nullptr; }
   // The callback still runs: false once it completed or the audio system stopped the stream.
   bool Active() const { return stream_ != nullptr && Pa_IsStreamActive(stream_) == 1; }
   // A stop did not return within kStopLimit.
   bool LeftBehind() const { return leftBehind_; }
+
+  // Fills *output for the default output device with `channels` channels of `sampleFormat` and
+  // its high latency (playback needs none lower); false when there is no default output or it
+  // has fewer channels.
+  static bool DefaultOutput(int channels, PaSampleFormat sampleFormat, PaStreamParameters* output);
 
   // Keeps `object` reachable, never freed, for as long as the process lives. Any thread.
   static void KeepForever(const void* object);

@@ -29,25 +29,20 @@ PlaybackSession::PlaybackSession(const PcmFormat& format, const SpoolFile& spool
 MediaResult PlaybackSession::Start(const PcmFormat& format, const SpoolFile& spool,
                                    std::uint64_t firstFrame, std::uint64_t endFrame,
                                    Handle* session) {
-  const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
-  const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
-  if (info == nullptr || info->maxOutputChannels < format.channels) {
+  PaStreamParameters output;
+  if (!AudioStream::DefaultOutput(format.channels, format.bitsPerSample == 8 ? paUInt8 : paInt16,
+                                  &output)) {
     return MediaResult::kNoAudioOutput;
   }
   Handle created(new PlaybackSession(format, spool, firstFrame, endFrame));
   // The first second is in the ring before the stream starts, so playback opens without a gap.
   created->readerDone_ = created->Fill();
-  PaStreamParameters output{};
-  output.device = device;
-  output.channelCount = format.channels;
-  output.sampleFormat = format.bitsPerSample == 8 ? paUInt8 : paInt16;
-  output.suggestedLatency = info->defaultHighOutputLatency;
   if (created->stream_.Open(nullptr, &output, format.samplesPerSecond, paClipOff | paDitherOff,
                             &PlaybackSession::OnOutput, created.get()) != paNoError) {
     return MediaResult::kNoAudioOutput;
   }
   if (!created->readerDone_) {
-    created->reader_ = std::thread([s = created.get()] { s->ReaderLoop(); });
+    created->reader_.Start([s = created.get()] { s->ReaderLoop(); });
   }
   if (created->stream_.Start() != paNoError) {
     created->Stop();
@@ -63,14 +58,7 @@ MediaResult PlaybackSession::Stop() {
   if (stopped_) return stopResult_;
   stopped_ = true;
   if (!stream_.Abort()) stopResult_ = MediaResult::kAudioFailure;
-  if (reader_.joinable()) {
-    {
-      std::lock_guard lock(wakeMutex_);
-      stopping_ = true;
-    }
-    wake_.notify_one();
-    reader_.join();
-  }
+  reader_.Finish();
   return stopResult_;
 }
 
@@ -95,8 +83,7 @@ bool PlaybackSession::Fill() {
 void PlaybackSession::ReaderLoop() {
   try {
     while (!Fill()) {
-      std::unique_lock lock(wakeMutex_);
-      if (wake_.wait_for(lock, kFillPeriod, [this] { return stopping_; })) return;
+      if (reader_.Wait(kFillPeriod)) return;
     }
   } catch (...) {
   }

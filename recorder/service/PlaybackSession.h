@@ -6,11 +6,8 @@
 #include <portaudio.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "service/AudioStream.h"
@@ -18,6 +15,7 @@
 #include "service/PcmFormat.h"
 #include "service/SampleRing.h"
 #include "service/SpoolFile.h"
+#include "service/StreamWorker.h"
 
 namespace orvane::recorder {
 
@@ -70,10 +68,7 @@ class PlaybackSession {
   SampleRing ring_;
   std::vector<std::uint8_t> chunk_;
   AudioStream stream_;
-  std::thread reader_;
-  std::mutex wakeMutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
+  StreamWorker reader_;
   bool stopped_ = false;
   MediaResult stopResult_ = MediaResult::kOk;
   std::atomic<bool> readerDone_{false};

@@ -50,7 +50,7 @@ MediaResult RecordingSession::Start(const PcmFormat& format, SpoolFile* spool, S
     return MediaResult::kNoAudioInput;
   }
   slot->BeginRecording();
-  created->writer_ = std::thread([s = created.get()] { s->WriterLoop(); });
+  created->writer_.Start([s = created.get()] { s->WriterLoop(); });
   if (created->stream_.Start() != paNoError) {
     created->Stop();
     return MediaResult::kAudioFailure;
@@ -68,14 +68,7 @@ MediaResult RecordingSession::Stop() {
   if (stopped_) return stopResult_;
   stopped_ = true;
   stream_.Stop();
-  if (writer_.joinable()) {
-    {
-      std::lock_guard lock(wakeMutex_);
-      stopping_ = true;
-    }
-    wake_.notify_one();
-    writer_.join();
-  }
+  writer_.Finish();
   if (Complete() && !spoolFailed_) CutToEnd();
   stopResult_ = spoolFailed_           ? MediaResult::kSpoolFailed
                 : stream_.LeftBehind() ? MediaResult::kAudioFailure
@@ -159,14 +152,9 @@ int RecordingSession::OnInput(const void* input, void*, unsigned long frames,
 void RecordingSession::WriterLoop() {
   try {
     while (true) {
-      bool stop = false;
-      {
-        std::unique_lock lock(wakeMutex_);
-        wake_.wait_for(lock, kDrainPeriod, [this] { return stopping_; });
-        stop = stopping_;
-      }
+      const bool finishing = writer_.Wait(kDrainPeriod);
       Drain();
-      if (stop) break;
+      if (finishing) break;
     }
   } catch (...) {
     spoolFailed_ = true;

@@ -22,13 +22,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "service/AudioStream.h"
@@ -38,6 +35,7 @@
 #include "service/SampleRing.h"
 #include "service/SourceSlot.h"
 #include "service/SpoolFile.h"
+#include "service/StreamWorker.h"
 
 namespace orvane::recorder {
 
@@ -112,10 +110,7 @@ class RecordingSession {
   std::vector<std::uint8_t> silence_;  // a block of silence for the callback, never resized
   std::vector<std::uint8_t> chunk_;    // the writer's buffer
   AudioStream stream_;
-  std::thread writer_;
-  std::mutex wakeMutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
+  StreamWorker writer_;
   bool stopped_ = false;
   MediaResult stopResult_ = MediaResult::kOk;
   std::atomic<std::uint64_t> captured_{0};

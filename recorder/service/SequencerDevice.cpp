@@ -75,27 +75,24 @@ MediaResult SequencerDevice::Open(const std::string& path, SoundFontSynth* synth
   if (const MediaResult r = SoundFontFailure(*synth); r != MediaResult::kOk) return r;
   synth->KeepPresetsOf(created->midiFile_);
   created->synth_ = synth;
-  if (const MediaResult r = MidiRenderer::Create(created->midiFile_, synth, &created->renderer_);
+  std::unique_ptr<MidiRenderer> renderer;
+  if (const MediaResult r = MidiRenderer::Create(created->midiFile_, synth, &renderer);
       r != MediaResult::kOk) {
     return r;
   }
+  created->renderer_ = std::move(renderer);
   *device = std::move(created);
   return MediaResult::kOk;
 }
 
-SequencerDevice::~SequencerDevice() {
-  Stop();
-  // An output stream left behind may still render the file on its wedged thread.
-  if (outputLeftBehind_) AudioStream::KeepForever(renderer_.release());
-}
+SequencerDevice::~SequencerDevice() { Stop(); }
 
 bool SequencerDevice::Unplug() {
   if (capture_ != nullptr) {
     capture_->DetachSource();
     capture_ = nullptr;
   }
-  if (output_ && !output_->Stop()) outputLeftBehind_ = true;
-  const bool stopped = !output_ || !output_->Stream().LeftBehind();
+  const bool stopped = !output_ || output_->Stop();
   output_.reset();
   return stopped;
 }
@@ -116,7 +113,7 @@ MediaResult SequencerDevice::Play(CaptureDevice* capture) {
     capture_ = capture;
     return MediaResult::kOk;
   }
-  const MediaResult started = SynthOutputStream::Start(renderer_.get(), rate, &output_);
+  const MediaResult started = SynthOutputStream::Start(renderer_, rate, &output_);
   if (started != MediaResult::kOk) renderer_->Pause();
   return started;
 }

@@ -61,9 +61,9 @@ class SequencerDevice {
   std::vector<std::uint8_t> midiFile_;
   std::int64_t lengthMilliseconds_ = 0;
   SoundFontSynth* synth_ = nullptr;
-  std::unique_ptr<MidiRenderer> renderer_;
+  // Shared with the output stream, which keeps it should the stream be left behind.
+  std::shared_ptr<MidiRenderer> renderer_;
   SynthOutputStream::Handle output_;
-  bool outputLeftBehind_ = false;  // the renderer must then outlive the device
   CaptureDevice* capture_ = nullptr;
   std::uint64_t loadingPolls_ = 0;  // Poll's progress while the soundfont loads
 };

@@ -2,16 +2,13 @@
 
 namespace orvane::recorder {
 
-MediaResult SynthOutputStream::Start(FrameSource* source, int sampleRate, Handle* stream) {
-  const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
-  const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
-  if (info == nullptr || info->maxOutputChannels < 2) return MediaResult::kNoAudioOutput;
-  Handle created(new SynthOutputStream(source));
-  PaStreamParameters output{};
-  output.device = device;
-  output.channelCount = 2;
-  output.sampleFormat = paFloat32 | paNonInterleaved;
-  output.suggestedLatency = info->defaultHighOutputLatency;
+MediaResult SynthOutputStream::Start(std::shared_ptr<FrameSource> source, int sampleRate,
+                                     Handle* stream) {
+  PaStreamParameters output;
+  if (!AudioStream::DefaultOutput(2, paFloat32 | paNonInterleaved, &output)) {
+    return MediaResult::kNoAudioOutput;
+  }
+  Handle created(new SynthOutputStream(std::move(source)));
   if (created->stream_.Open(nullptr, &output, sampleRate, paNoFlag, &SynthOutputStream::OnOutput,
                             created.get()) != paNoError) {
     return MediaResult::kNoAudioOutput;

@@ -1,10 +1,12 @@
 #pragma once
 // Plays a FrameSource on the default audio output: a PortAudio stream whose callback renders the
 // source, ending by itself when the source has finished. Streams live only in a Handle, which
-// keeps one that was left behind (see AudioStream).
+// keeps one that was left behind (see AudioStream), and with it the source its wedged thread
+// may still render.
 #include <portaudio.h>
 
 #include <memory>
+#include <utility>
 
 #include "service/AudioStream.h"
 #include "service/FrameSource.h"
@@ -16,8 +18,8 @@ class SynthOutputStream {
  public:
   using Handle = AudioStream::Owned<SynthOutputStream>;
 
-  // `source` must outlive the stream. kNoAudioOutput or kAudioFailure when it cannot play.
-  static MediaResult Start(FrameSource* source, int sampleRate, Handle* stream);
+  // kNoAudioOutput or kAudioFailure when it cannot play.
+  static MediaResult Start(std::shared_ptr<FrameSource> source, int sampleRate, Handle* stream);
 
   SynthOutputStream(const SynthOutputStream&) = delete;
   SynthOutputStream& operator=(const SynthOutputStream&) = delete;
@@ -27,20 +29,20 @@ class SynthOutputStream {
 
   // Stops at once; the source is no longer rendered once this returns, unless the audio system
   // did not stop the stream within AudioStream::kStopLimit (false): its wedged thread may then
-  // still render it, so the source must live as long as the process.
+  // still render it, and the stream keeps it for as long as the process lives.
   bool Stop() { return stream_.Abort(); }
   const AudioStream& Stream() const { return stream_; }
 
  private:
   friend struct AudioStream::Disposer<SynthOutputStream>;
-  explicit SynthOutputStream(FrameSource* source) : source_(source) {}
+  explicit SynthOutputStream(std::shared_ptr<FrameSource> source) : source_(std::move(source)) {}
   ~SynthOutputStream() = default;
 
   static int OnOutput(const void* input, void* output, unsigned long frames,
                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
                       void* self);
 
-  FrameSource* source_;
+  std::shared_ptr<FrameSource> source_;
   AudioStream stream_;
 };
 

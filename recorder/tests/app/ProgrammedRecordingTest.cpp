@@ -10,6 +10,7 @@
 
 #include "app/ProgrammedNotices.h"
 #include "app/RecordingNames.h"
+#include "capture/ProgrammedTimes.h"
 #include "support/WindowRig.h"
 
 using namespace orvane::recorder;

@@ -5,7 +5,7 @@
 #include "app/LevelBar.h"
 #include "app/LevelHold.h"
 #include "app/SilenceWatch.h"
-#include "app/TakeTimes.h"
+#include "capture/ProgrammedTimes.h"
 
 using namespace orvane::recorder;
 using std::chrono::seconds;

@@ -13,16 +13,16 @@ namespace orvane::recorder::test {
 class CaptureFixture {
  protected:
   CaptureFixture() {
-    state.SampleRate = 11025;
-    state.ChannelCount = 1;
-    state.SampleBits = 16;
-    state.ManualRecording = false;
+    state_.SampleRate = 11025;
+    state_.ChannelCount = 1;
+    state_.SampleBits = 16;
+    state_.ManualRecording = false;
   }
 
-  ScriptedMediaService service;
-  RecordingDialogs dialogs{&service};
-  RecordingState state;
-  Capture capture{service, dialogs, state};
+  ScriptedMediaService service_;
+  RecordingDialogs dialogs_{&service_};
+  RecordingState state_;
+  Capture capture_{service_, dialogs_, state_};
 };
 
 }  // namespace orvane::recorder::test

@@ -85,16 +85,16 @@ class InputChoiceTest : public test::CaptureFixture, public ::testing::TestWithP
 
 TEST_P(InputChoiceTest, RecordsFromTheChosenOrTheDefaultInput) {
   const InputCase& c = GetParam();
-  capture.SetSoundSources(&sources);
+  capture_.SetSoundSources(&sources);
   sources.answer = c.listed;
-  state.InputSource = c.input;
-  for (const auto& [command, code] : c.failing) service.Answer(command, code);
+  state_.InputSource = c.input;
+  for (const auto& [command, code] : c.failing) service_.Answer(command, code);
 
-  capture.StartRecording();
+  capture_.StartRecording();
 
-  EXPECT_EQ(service.Commands(), c.commands);
-  EXPECT_EQ(dialogs.Messages(), c.messages);
-  EXPECT_EQ(state.InputSource, c.input) << "the choice is kept for when the source returns";
+  EXPECT_EQ(service_.Commands(), c.commands);
+  EXPECT_EQ(dialogs_.Messages(), c.messages);
+  EXPECT_EQ(state_.InputSource, c.input) << "the choice is kept for when the source returns";
   EXPECT_EQ(sources.asked, c.input.empty() ? 0 : 1);
 }
 
@@ -106,25 +106,25 @@ INSTANTIATE_TEST_SUITE_P(Inputs, InputChoiceTest, ::testing::ValuesIn(kInputCase
 class InputChoiceSequence : public test::CaptureFixture, public ::testing::Test {};
 
 TEST_F(InputChoiceSequence, DefaultInputThatOpensRecordsWithOnlyTheFallbackMessage) {
-  state.InputSource = kMonitor;
-  service.AnswerCall(1, 8);  // the first "record capture"
-  capture.StartRecording();
-  EXPECT_EQ(service.Commands(),
+  state_.InputSource = kMonitor;
+  service_.AnswerCall(1, 8);  // the first "record capture"
+  capture_.StartRecording();
+  EXPECT_EQ(service_.Commands(),
             (Commands{std::string("set capture input \"") + kMonitor + "\"", "record capture",
                       "set capture input default", "record capture"}));
-  EXPECT_EQ(dialogs.Messages(), Messages{std::string("Recording from the input \"") + kMonitor +
-                                         "\" failed: recording from the default input."});
+  EXPECT_EQ(dialogs_.Messages(), Messages{std::string("Recording from the input \"") + kMonitor +
+                                          "\" failed: recording from the default input."});
 }
 
 // The input is chosen before the MIDI file plays, so that the notice of a missing input and the
 // MIDI notice come in the order the recording meets them, and the recording starts last.
 TEST_F(InputChoiceSequence, InputComesBeforeTheMidiFile) {
-  state.InputSource = kMonitor;
-  state.MidiFileName = "/music/song.mid";
-  capture.StartRecording();
-  EXPECT_EQ(service.Commands(), (Commands{std::string("set capture input \"") + kMonitor + "\"",
-                                          "open \"/music/song.mid\" type sequencer alias midi",
-                                          "play midi", "record capture"}));
+  state_.InputSource = kMonitor;
+  state_.MidiFileName = "/music/song.mid";
+  capture_.StartRecording();
+  EXPECT_EQ(service_.Commands(), (Commands{std::string("set capture input \"") + kMonitor + "\"",
+                                           "open \"/music/song.mid\" type sequencer alias midi",
+                                           "play midi", "record capture"}));
 }
 
 }  // namespace

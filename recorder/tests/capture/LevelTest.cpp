@@ -28,10 +28,10 @@ class LevelTest : public test::CaptureFixture, public testing::TestWithParam<Lev
 
 TEST_P(LevelTest, AsksTheDeviceAndShowsNoMessage) {
   const LevelCase& c = GetParam();
-  service.Answer("status capture level", c.code, c.reply);
-  EXPECT_EQ(capture.GetLevel(), c.level);
-  EXPECT_EQ(service.Commands(), std::vector<std::string>{"status capture level"});
-  EXPECT_TRUE(dialogs.Messages().empty());
+  service_.Answer("status capture level", c.code, c.reply);
+  EXPECT_EQ(capture_.GetLevel(), c.level);
+  EXPECT_EQ(service_.Commands(), std::vector<std::string>{"status capture level"});
+  EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LevelTest, testing::ValuesIn(kLevelCases),

@@ -33,16 +33,16 @@ TEST_F(PositionTest, ReadsTheReplyAsWholeMilliseconds) {
       {"playing", 0},
   };
   for (const PositionCase& c : cases) {
-    service.Answer("status capture position", 0, c.reply);
-    EXPECT_EQ(capture.GetPosition(), c.position) << "reply \"" << c.reply << "\"";
+    service_.Answer("status capture position", 0, c.reply);
+    EXPECT_EQ(capture_.GetPosition(), c.position) << "reply \"" << c.reply << "\"";
   }
-  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 TEST_F(PositionTest, FailedStatusGivesZeroWhateverTheReplyHolds) {
-  service.Answer("status capture position", 263, "777");
-  EXPECT_EQ(capture.GetPosition(), 0);
-  EXPECT_EQ(dialogs.Messages(),
+  service_.Answer("status capture position", 263, "777");
+  EXPECT_EQ(capture_.GetPosition(), 0);
+  EXPECT_EQ(dialogs_.Messages(),
             (std::vector<std::string>{"Finding position failed!", "Error in position"}));
 }
 
@@ -50,22 +50,22 @@ TEST_F(PositionTest, IsPlayingOnlyWhileTheDeviceSaysSo) {
   const std::pair<const char*, bool> cases[] = {
       {"playing", true}, {"stopped", false}, {"recording", false}, {"", false}};
   for (const auto& [reply, playing] : cases) {
-    service.Answer("status capture mode", 0, reply);
-    EXPECT_EQ(capture.IsPlaying(), playing) << "reply \"" << reply << "\"";
+    service_.Answer("status capture mode", 0, reply);
+    EXPECT_EQ(capture_.IsPlaying(), playing) << "reply \"" << reply << "\"";
   }
-  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_TRUE(dialogs_.Messages().empty());
   // A device that cannot say is taken as standing still, whatever the reply holds.
-  service.Answer("status capture mode", 263, "playing");
-  EXPECT_FALSE(capture.IsPlaying());
-  EXPECT_EQ(dialogs.Messages(),
+  service_.Answer("status capture mode", 263, "playing");
+  EXPECT_FALSE(capture_.IsPlaying());
+  EXPECT_EQ(dialogs_.Messages(),
             (std::vector<std::string>{"Finding the state of playback failed!"}));
 }
 
 TEST_F(PositionTest, PlayFromSendsThePositionInPlainDecimal) {
-  capture.PlayFrom(0);
-  capture.PlayFrom(123456);
-  capture.PlayFrom(-5);
-  EXPECT_EQ(service.Commands(),
+  capture_.PlayFrom(0);
+  capture_.PlayFrom(123456);
+  capture_.PlayFrom(-5);
+  EXPECT_EQ(service_.Commands(),
             (std::vector<std::string>{"set capture time format ms", "play capture from 0",
                                       "set capture time format ms", "play capture from 123456",
                                       "set capture time format ms", "play capture from -5"}));

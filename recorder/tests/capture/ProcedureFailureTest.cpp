@@ -167,14 +167,14 @@ class ProcedureFailureTest : public test::CaptureFixture,
 
 TEST_P(ProcedureFailureTest, SendsEveryCommandAndReportsTheFailedOne) {
   const ProcedureCase& c = GetParam();
-  if (c.withMidi) state.MidiFileName = kMidi;
-  if (c.failingCall != kNone) service.AnswerCall(static_cast<std::size_t>(c.failingCall), 263);
+  if (c.withMidi) state_.MidiFileName = kMidi;
+  if (c.failingCall != kNone) service_.AnswerCall(static_cast<std::size_t>(c.failingCall), 263);
 
-  c.run(capture);
+  c.run(capture_);
 
-  EXPECT_EQ(service.Commands(), c.commands);
-  EXPECT_EQ(dialogs.Messages(), c.messages);
-  for (std::size_t commandsBefore : dialogs.CommandsBefore()) {
+  EXPECT_EQ(service_.Commands(), c.commands);
+  EXPECT_EQ(dialogs_.Messages(), c.messages);
+  for (std::size_t commandsBefore : dialogs_.CommandsBefore()) {
     EXPECT_EQ(commandsBefore, static_cast<std::size_t>(c.failingCall + 1))
         << "a message was not shown right after the failed command";
   }

@@ -57,16 +57,16 @@ class StartRecordingTest : public test::CaptureFixture,
 
 TEST_P(StartRecordingTest, PlaysTheMidiFileBeforeRecording) {
   const StartCase& c = GetParam();
-  state.MidiFileName = c.midiFileName;
-  state.ManualRecording = c.manual;
+  state_.MidiFileName = c.midiFileName;
+  state_.ManualRecording = c.manual;
 
-  capture.StartRecording();
+  capture_.StartRecording();
 
-  EXPECT_EQ(service.Commands(), c.commands);
-  EXPECT_EQ(dialogs.Messages(), c.messages);
+  EXPECT_EQ(service_.Commands(), c.commands);
+  EXPECT_EQ(dialogs_.Messages(), c.messages);
   if (c.manual && !c.midiFileName.empty()) {
-    ASSERT_EQ(dialogs.CommandsBefore().size(), 1u);
-    EXPECT_EQ(dialogs.CommandsBefore()[0], 0u) << "the notice must come before any command";
+    ASSERT_EQ(dialogs_.CommandsBefore().size(), 1u);
+    EXPECT_EQ(dialogs_.CommandsBefore()[0], 0u) << "the notice must come before any command";
   }
 }
 
@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(MidiAndModes, StartRecordingTest, ::testing::ValuesIn(k
 class StopRecordingTest : public test::CaptureFixture, public ::testing::Test {};
 
 TEST_F(StopRecordingTest, StopsTheMidiFileOnlyWhenOneIsChosen) {
-  capture.StopRecording();
-  EXPECT_EQ(service.Commands(), Commands{"stop capture"});
+  capture_.StopRecording();
+  EXPECT_EQ(service_.Commands(), Commands{"stop capture"});
 
-  state.MidiFileName = "/music/song.mid";
-  capture.StopRecording();
-  EXPECT_EQ(service.Commands(), (Commands{"stop capture", "stop capture", "stop midi"}));
-  EXPECT_TRUE(dialogs.Messages().empty());
+  state_.MidiFileName = "/music/song.mid";
+  capture_.StopRecording();
+  EXPECT_EQ(service_.Commands(), (Commands{"stop capture", "stop capture", "stop midi"}));
+  EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ class SaveRecordingTest : public test::CaptureFixture, public ::testing::Test {}
 TEST_F(SaveRecordingTest, SendsThePathQuotedAndLeavesNoRename) {
   for (const std::string path : {"/recordings/take.wav", "/recordings/my take 2.wav",
                                  "relative name.wav", "/r/caf\xc3\xa9 'live'.wav"}) {
-    capture.SaveRecording(path);
-    EXPECT_EQ(service.Commands().back(), "save capture \"" + path + "\"");
-    EXPECT_FALSE(state.RenamePending) << path;
-    EXPECT_EQ(state.PendingShortName, "") << path;
-    EXPECT_EQ(state.PendingLongName, "") << path;
+    capture_.SaveRecording(path);
+    EXPECT_EQ(service_.Commands().back(), "save capture \"" + path + "\"");
+    EXPECT_FALSE(state_.RenamePending) << path;
+    EXPECT_EQ(state_.PendingShortName, "") << path;
+    EXPECT_EQ(state_.PendingLongName, "") << path;
   }
-  EXPECT_EQ(service.Commands().size(), 4u);
-  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(service_.Commands().size(), 4u);
+  EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 TEST_F(SaveRecordingTest, RefusesPathsThatWouldChangeTheCommand) {
@@ -36,13 +36,13 @@ TEST_F(SaveRecordingTest, RefusesPathsThatWouldChangeTheCommand) {
        {std::string("/recordings/a\".wav"), std::string("/r/x.wav\" alias capture"),
         std::string("/r/line\nbreak.wav"), std::string("/r/tab\there.wav"),
         std::string("/r/del\x7f.wav"), std::string("/r/nul\0.wav", 11)}) {
-    capture.SaveRecording(path);
-    ASSERT_FALSE(dialogs.Messages().empty());
-    EXPECT_EQ(dialogs.Messages().back(), "Saving file failed, file name was: " + path);
+    capture_.SaveRecording(path);
+    ASSERT_FALSE(dialogs_.Messages().empty());
+    EXPECT_EQ(dialogs_.Messages().back(), "Saving file failed, file name was: " + path);
   }
-  EXPECT_EQ(dialogs.Messages().size(), 6u);
-  EXPECT_TRUE(service.Commands().empty());
-  EXPECT_FALSE(state.RenamePending);
+  EXPECT_EQ(dialogs_.Messages().size(), 6u);
+  EXPECT_TRUE(service_.Commands().empty());
+  EXPECT_FALSE(state_.RenamePending);
 }
 
 TEST_F(SaveRecordingTest, FailedSaveReportsThePathAndKeepsTheEarlierFile) {
@@ -51,15 +51,15 @@ TEST_F(SaveRecordingTest, FailedSaveReportsThePathAndKeepsTheEarlierFile) {
   fs::create_directories(folder);
   const std::string path = (folder / "old take.wav").string();
   std::ofstream(path, std::ios::binary) << "earlier recording";
-  service.Answer("save capture \"" + path + "\"", 275);
+  service_.Answer("save capture \"" + path + "\"", 275);
 
-  capture.SaveRecording(path);
+  capture_.SaveRecording(path);
 
-  EXPECT_EQ(service.Commands(), Commands{"save capture \"" + path + "\""});
-  EXPECT_EQ(dialogs.Messages(), Messages{"Saving file failed, file name was: " + path});
+  EXPECT_EQ(service_.Commands(), Commands{"save capture \"" + path + "\""});
+  EXPECT_EQ(dialogs_.Messages(), Messages{"Saving file failed, file name was: " + path});
   std::ifstream file(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "earlier recording");
-  EXPECT_FALSE(state.RenamePending);
+  EXPECT_FALSE(state_.RenamePending);
   file.close();
   fs::remove_all(folder);
 }
@@ -70,16 +70,16 @@ TEST_F(SaveRecordingTest, ReturnsWhatWasConvertedAndTellsWhyASaveFailed) {
   const std::string converted =
       "MP3 cannot hold 6000 Hz sound: the recording was converted to "
       "8000 Hz.";
-  service.Answer("save capture \"/r/take.mp3\"", 0, converted);
-  service.Answer("save capture \"/r/take.opus\"", 23,
-                 "The libsndfile of this system cannot write Opus files.");
-  service.Answer("save capture \"/r/other.opus\"", 15);
-  EXPECT_EQ(capture.SaveRecording("/r/take.mp3"), converted);
-  EXPECT_EQ(capture.SaveRecording("/r/take.wav"), "");
-  EXPECT_TRUE(dialogs.Messages().empty());
-  EXPECT_EQ(capture.SaveRecording("/r/take.opus"), "");
-  EXPECT_EQ(capture.SaveRecording("/r/other.opus"), "");
-  EXPECT_EQ(dialogs.Messages(),
+  service_.Answer("save capture \"/r/take.mp3\"", 0, converted);
+  service_.Answer("save capture \"/r/take.opus\"", 23,
+                  "The libsndfile of this system cannot write Opus files.");
+  service_.Answer("save capture \"/r/other.opus\"", 15);
+  EXPECT_EQ(capture_.SaveRecording("/r/take.mp3"), converted);
+  EXPECT_EQ(capture_.SaveRecording("/r/take.wav"), "");
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(capture_.SaveRecording("/r/take.opus"), "");
+  EXPECT_EQ(capture_.SaveRecording("/r/other.opus"), "");
+  EXPECT_EQ(dialogs_.Messages(),
             (Messages{"Saving file failed, file name was: /r/take.opus\r\nThe libsndfile of this "
                       "system cannot write Opus files.",
                       "Saving file failed, file name was: /r/other.opus"}));

@@ -46,11 +46,11 @@ class StatisticsFixture : public test::CaptureFixture {
  protected:
   // The two length queries share one text; they are told apart by when they come.
   void Script(const StatisticsCase& c) {
-    service.AnswerCall(1, 0, c.milliseconds);
-    service.AnswerCall(3, 0, c.bytes);
-    service.Answer("status capture channels", 0, c.channels);
-    service.Answer("status capture bitspersample", 0, c.bits);
-    service.Answer("status capture samplespersec", 0, c.rate);
+    service_.AnswerCall(1, 0, c.milliseconds);
+    service_.AnswerCall(3, 0, c.bytes);
+    service_.Answer("status capture channels", 0, c.channels);
+    service_.Answer("status capture bitspersample", 0, c.bits);
+    service_.Answer("status capture samplespersec", 0, c.rate);
   }
 };
 
@@ -60,12 +60,12 @@ class StatisticsEdgeTest : public StatisticsFixture, public ::testing::Test {};
 TEST_P(StatisticsTest, ShowsWhatTheDeviceReports) {
   const StatisticsCase& c = GetParam();
   Script(c);
-  state.StatisticsText = "stale text";
+  state_.StatisticsText = "stale text";
 
-  capture.GetStatistics();
+  capture_.GetStatistics();
 
-  EXPECT_EQ(state.StatisticsText, c.text);
-  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(state_.StatisticsText, c.text);
+  EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, StatisticsTest, ::testing::ValuesIn(kCases),
@@ -76,23 +76,23 @@ INSTANTIATE_TEST_SUITE_P(Recordings, StatisticsTest, ::testing::ValuesIn(kCases)
 TEST_F(StatisticsEdgeTest, KeepsThePointUnderACommaLocale) {
   const test::CommaLocale comma;
   Script(kCases[0]);
-  capture.GetStatistics();
-  EXPECT_EQ(state.StatisticsText, kCases[0].text) << comma.Name();
+  capture_.GetStatistics();
+  EXPECT_EQ(state_.StatisticsText, kCases[0].text) << comma.Name();
 }
 
 // Whatever a failed status command leaves in its reply is not read as the device's answer.
 TEST_F(StatisticsEdgeTest, FailedQueriesCountAsZero) {
   Script(kCases[0]);
-  service.Answer("status capture channels", 263, "2");
-  service.Answer("status capture bitspersample", 263, "16");
+  service_.Answer("status capture channels", 263, "2");
+  service_.Answer("status capture bitspersample", 263, "16");
 
-  capture.GetStatistics();
+  capture_.GetStatistics();
 
-  EXPECT_EQ(state.StatisticsText,
+  EXPECT_EQ(state_.StatisticsText,
             "Length recording  12.36 s ( 272538 bytes)\r\n"
             " 0 bits -  11025 samples per second \r\n\r\n");
-  EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{"Finding number of channels failed!",
-                                                          "Finding resolution failed!"}));
+  EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{"Finding number of channels failed!",
+                                                           "Finding resolution failed!"}));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "core/Composer.h"
 #include "files/MidiImport.h"
 #include "files/SongFile.h"
-#include "midi/MidiOutput.h"
 
 namespace orvane::composer {
 
@@ -40,15 +39,7 @@ void Composer::TakeSong(const Song& arrived) {
 
   // The instrument box shows the edit track's instrument and its channel gets it, but the
   // song just read keeps its cells: a selection left from before does not take the instrument.
-  const bool wasLoading = IsLoading;
-  IsLoading = true;
-  int instrument = TrackInstrument[EditTrack];
-  if (instrument < 0 || instrument >= kInstrumentCount) instrument = 0;
-  CurrentChannel = EditTrack;
-  if (Output) Output->KeepSoundsReady(SoundsOf(*this));
-  SelectInstrument(instrument);
-  InstrumentBoxIndex = static_cast<int16_t>(instrument);
-  IsLoading = wasLoading;
+  TakeEditTrackInstrument();
 
   Rewind();
 }

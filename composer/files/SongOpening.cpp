@@ -8,14 +8,9 @@
 #include "core/Composer.h"
 #include "files/MidiImport.h"
 #include "files/SongFile.h"
+#include "model/ProgramName.h"
 
 namespace orvane::composer {
-
-namespace {
-
-constexpr char kProgramTitle[] = "Orvane Tarnello";
-
-}  // namespace
 
 bool SongFileExists(const std::string& path) {
   std::error_code error;
@@ -89,8 +84,8 @@ FileResult Composer::SaveSong(const std::string& path) {
 }
 
 std::string Composer::WindowCaption() const {
-  if (SongFileName.empty()) return kProgramTitle;
-  std::string caption = kProgramTitle;
+  if (SongFileName.empty()) return kProgramName;
+  std::string caption = kProgramName;
   caption += " - ";
   caption += SongFileName;
   return caption;

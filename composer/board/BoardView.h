@@ -27,7 +27,6 @@ class BoardView : public QObject {
   BoardView(Composer& core, BoardPainter& painter, const MainWindowUi& ui);
   ~BoardView() override;
 
-  BoardPainter& Painter() { return painter_; }
   const QImage& Image() const { return painter_.Image(); }
 
   void RedrawBoard();

@@ -88,25 +88,26 @@ void CrossHatch(const Raster& raster, int x1, int y1, int x2, int y2, const QCol
 BoardPainter::BoardPainter() { Resize(39, 24); }
 
 void BoardPainter::Resize(int lastViewColumn, int lastViewRow, qreal devicePixelRatio) {
-  BoardW = BoardWidth(lastViewColumn);
-  BoardH = BoardHeight(lastViewRow);
-  const QSize device(qRound(BoardW * devicePixelRatio), qRound(BoardH * devicePixelRatio));
-  Board = QImage(device, QImage::Format_RGB32);
-  Board.setDevicePixelRatio(devicePixelRatio);
-  Board.fill(kWhite);
-  SwapScreen = QImage(device, QImage::Format_RGB32);
-  SwapScreen.setDevicePixelRatio(devicePixelRatio);
-  SwapScreen.fill(kWhite);
+  boardWidth_ = BoardWidth(lastViewColumn);
+  boardHeight_ = BoardHeight(lastViewRow);
+  const QSize device(qRound(boardWidth_ * devicePixelRatio),
+                     qRound(boardHeight_ * devicePixelRatio));
+  board_ = QImage(device, QImage::Format_RGB32);
+  board_.setDevicePixelRatio(devicePixelRatio);
+  board_.fill(kWhite);
+  swapScreen_ = QImage(device, QImage::Format_RGB32);
+  swapScreen_.setDevicePixelRatio(devicePixelRatio);
+  swapScreen_.fill(kWhite);
 }
 
 void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sharpRow) {
-  const int lastViewColumn = (BoardW - 17) / kCellSize;
-  const int lastViewRow = (BoardH - 17) / kCellSize;
+  const int lastViewColumn = (boardWidth_ - 17) / kCellSize;
+  const int lastViewRow = (boardHeight_ - 17) / kCellSize;
   const int scroll = song.ScrollColumn;
   const int viewEnd = std::min<int>(song.ViewEndColumn, kLastViewableColumn);
 
   // White, with the sharp rows shaded: each scanline is written once, straight into the image.
-  const Raster raster(Board);
+  const Raster raster(board_);
   const QRgb white = kWhite.rgb(), shade = kSharpRowShade.rgb();
   for (int y = 0; y < raster.Height; ++y) {
     const int row = static_cast<int>(y / raster.Ratio) / kCellSize;
@@ -116,7 +117,7 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
   }
   for (int b = 0; b <= lastViewColumn + 1; ++b)
     if ((b + scroll) % 4 == 0)
-      SolidFill(raster, kCellSize * b, 0, kCellSize * b, BoardH - 1, kBeatLine);
+      SolidFill(raster, kCellSize * b, 0, kCellSize * b, boardHeight_ - 1, kBeatLine);
 
   // The edit track goes last so that its notes lie on top.
   std::vector<int> order;
@@ -138,19 +139,20 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
     }
   }
 
-  QPainter painter(&Board);
+  QPainter painter(&board_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   const bool blend = song.UseAlphaBlending;
   if (song.SelStart >= 0 && song.SelStart <= viewEnd && song.SelEnd >= scroll) {
     const int left = song.SelStart < scroll ? 0 : kCellSize * (song.SelStart - scroll);
-    const int right = song.SelEnd > viewEnd ? BoardW - 1 : kCellSize * (song.SelEnd - scroll) + 16;
+    const int right =
+        song.SelEnd > viewEnd ? boardWidth_ - 1 : kCellSize * (song.SelEnd - scroll) + 16;
     if (blend) {
       QColor tint = kSelectionTint;
       tint.setAlpha(kTintAlpha);
-      FillCorners(painter, left, 0, right, BoardH - 1, tint);
+      FillCorners(painter, left, 0, right, boardHeight_ - 1, tint);
     } else {
-      CrossHatch(raster, left, 0, right, BoardH - 1, kSelectionTint);
-      OutlineCorners(painter, left, 0, right, BoardH - 1, kSelectionTint);
+      CrossHatch(raster, left, 0, right, boardHeight_ - 1, kSelectionTint);
+      OutlineCorners(painter, left, 0, right, boardHeight_ - 1, kSelectionTint);
     }
   }
   if (song.StartColumn >= scroll && song.StartColumn <= scroll + lastViewColumn) {
@@ -158,31 +160,31 @@ void BoardPainter::RedrawBoard(const Composer& song, const std::vector<bool>& sh
     if (blend) {
       QColor tint = kStartTint;
       tint.setAlpha(kTintAlpha);
-      FillCorners(painter, x, 0, x + 15, BoardH - 1, tint);
+      FillCorners(painter, x, 0, x + 15, boardHeight_ - 1, tint);
     } else {
-      CrossHatch(raster, x, 0, x + 16, BoardH - 1, kStartTint);
-      OutlineCorners(painter, x, 0, x + 16, BoardH - 1, kStartTint);
+      CrossHatch(raster, x, 0, x + 16, boardHeight_ - 1, kStartTint);
+      OutlineCorners(painter, x, 0, x + 16, boardHeight_ - 1, kStartTint);
     }
   }
 }
 
 QRect BoardPainter::DrawPlayCursor(int boardColumn, bool blend) {
-  QPainter painter(&Board);
+  QPainter painter(&board_);
   const int x = kCellSize * boardColumn;
   if (blend) {
     QColor tint = kPlayCursorColour;
     tint.setAlpha(kTintAlpha);
-    FillCorners(painter, x, 0, x + 15, BoardH - 1, tint);
+    FillCorners(painter, x, 0, x + 15, boardHeight_ - 1, tint);
   } else {
     painter.setBrush(QBrush(kPlayCursorColour, Qt::DiagCrossPattern));
-    OutlineCorners(painter, x, 0, x + 16, BoardH - 1, kPlayCursorColour);
+    OutlineCorners(painter, x, 0, x + 16, boardHeight_ - 1, kPlayCursorColour);
   }
   return ColumnRect(boardColumn);
 }
 
 void BoardPainter::CopyRect(const QImage& from, QRect source, QImage& to, QPoint target) {
-  const qreal ratio = Board.devicePixelRatio();
-  source = source.intersected(QRect(0, 0, BoardW, BoardH));
+  const qreal ratio = board_.devicePixelRatio();
+  source = source.intersected(QRect(0, 0, boardWidth_, boardHeight_));
   if (source.isEmpty()) return;
   const int sx = qRound(source.x() * ratio), sy = qRound(source.y() * ratio);
   const int tx = qRound(target.x() * ratio), ty = qRound(target.y() * ratio);
@@ -199,27 +201,33 @@ void BoardPainter::CopyRect(const QImage& from, QRect source, QImage& to, QPoint
 }
 
 QRect BoardPainter::RowRect(int boardRow) const {
-  return QRect(0, kCellSize * boardRow, BoardW, 15);
+  return QRect(0, kCellSize * boardRow, boardWidth_, 15);
 }
 QRect BoardPainter::ColumnRect(int boardColumn) const {
-  return QRect(kCellSize * boardColumn, 0, 17, BoardH);
+  return QRect(kCellSize * boardColumn, 0, 17, boardHeight_);
 }
 
-void BoardPainter::GetRow(int boardRow) { CopyRect(Board, RowRect(boardRow), SwapScreen, {0, 0}); }
+void BoardPainter::GetRow(int boardRow) {
+  CopyRect(board_, RowRect(boardRow), swapScreen_, {0, 0});
+}
 void BoardPainter::PutRow(int boardRow) {
-  CopyRect(SwapScreen, QRect(0, 0, BoardW, 15), Board, {0, kCellSize * boardRow});
+  CopyRect(swapScreen_, QRect(0, 0, boardWidth_, 15), board_, {0, kCellSize * boardRow});
 }
 void BoardPainter::GetColumn(int boardColumn) {
-  CopyRect(Board, ColumnRect(boardColumn), SwapScreen, {0, 0});
+  CopyRect(board_, ColumnRect(boardColumn), swapScreen_, {0, 0});
 }
 void BoardPainter::PutColumn(int boardColumn) {
-  CopyRect(SwapScreen, QRect(0, 0, 17, BoardH), Board, {kCellSize * boardColumn, 0});
+  CopyRect(swapScreen_, QRect(0, 0, 17, boardHeight_), board_, {kCellSize * boardColumn, 0});
 }
-void BoardPainter::GetBox() { CopyRect(Board, QRect(0, 0, BoardW, BoardH), SwapScreen, {0, 0}); }
-void BoardPainter::PutBox() { CopyRect(SwapScreen, QRect(0, 0, BoardW, BoardH), Board, {0, 0}); }
+void BoardPainter::GetBox() {
+  CopyRect(board_, QRect(0, 0, boardWidth_, boardHeight_), swapScreen_, {0, 0});
+}
+void BoardPainter::PutBox() {
+  CopyRect(swapScreen_, QRect(0, 0, boardWidth_, boardHeight_), board_, {0, 0});
+}
 
 QRect BoardPainter::DrawPressedCell(int boardColumn, int boardRow, Rgb editTrackColor) {
-  QPainter painter(&Board);
+  QPainter painter(&board_);
   const int x = kCellSize * boardColumn, y = kCellSize * boardRow;
   FillCorners(painter, x + 1, y + 1, x + 15, y + 15, kWhite);
   OutlineCorners(painter, x + 2, y + 2, x + 14, y + 14, ToColor(editTrackColor));
@@ -228,7 +236,7 @@ QRect BoardPainter::DrawPressedCell(int boardColumn, int boardRow, Rgb editTrack
 
 QRect BoardPainter::DrawNoteFrame(int anchorColumn, int dragColumn, int boardRow,
                                   Rgb editTrackColor) {
-  QPainter painter(&Board);
+  QPainter painter(&board_);
   const int x1 = kCellSize * anchorColumn, x2 = kCellSize * dragColumn, y = kCellSize * boardRow;
   FillCorners(painter, x1 + 1, y + 1, x2 + 14, y + 14, kWhite);
   OutlineCorners(painter, x1 + 2, y + 2, x2 + 14, y + 14, ToColor(editTrackColor));
@@ -236,10 +244,11 @@ QRect BoardPainter::DrawNoteFrame(int anchorColumn, int dragColumn, int boardRow
 }
 
 QRect BoardPainter::DrawSelectionBand(int anchorColumn, int dragColumn) {
-  QPainter painter(&Board);
-  OutlineCorners(painter, kCellSize * anchorColumn, 0, kCellSize * dragColumn + 16, BoardH - 1,
-                 kSelectionTint);
-  return QRect(kCellSize * anchorColumn, 0, kCellSize * (dragColumn - anchorColumn) + 17, BoardH);
+  QPainter painter(&board_);
+  OutlineCorners(painter, kCellSize * anchorColumn, 0, kCellSize * dragColumn + 16,
+                 boardHeight_ - 1, kSelectionTint);
+  return QRect(kCellSize * anchorColumn, 0, kCellSize * (dragColumn - anchorColumn) + 17,
+               boardHeight_);
 }
 
 }  // namespace orvane::composer

@@ -1,5 +1,5 @@
 #pragma once
-// Renders the board into one persistent image and keeps the one saved strip (SwapScreen) with
+// Renders the board into one persistent image and keeps the one saved strip (swapScreen_) with
 // which temporary marks are drawn over a restored copy instead of a full redraw. QtGui only, so
 // it can be drawn and inspected without a widget. All coordinates are logical board pixels; the
 // image carries the screen's device pixel ratio.
@@ -19,14 +19,14 @@ class BoardPainter {
   // Sizes the board for LastViewColumn 0.. and LastViewRow 0..; the saved strip is lost.
   void Resize(int lastViewColumn, int lastViewRow, qreal devicePixelRatio = 1.0);
 
-  int Width() const { return BoardW; }   // W, logical pixels
-  int Height() const { return BoardH; }  // H, logical pixels
-  const QImage& Image() const { return Board; }
+  int Width() const { return boardWidth_; }    // W, logical pixels
+  int Height() const { return boardHeight_; }  // H, logical pixels
+  const QImage& Image() const { return board_; }
 
   // Whole board from the model; sharpRow[r] is true when board row r shows a sharp row.
   void RedrawBoard(const Composer& composer, const std::vector<bool>& sharpRow);
 
-  // Plain copies between the board and SwapScreen's top-left corner.
+  // Plain copies between the board and swapScreen_'s top-left corner.
   void GetRow(int boardRow);
   void PutRow(int boardRow);
   void GetColumn(int boardColumn);
@@ -51,10 +51,10 @@ class BoardPainter {
  private:
   void CopyRect(const QImage& from, QRect source, QImage& to, QPoint target);
 
-  int BoardW = 0;
-  int BoardH = 0;
-  QImage Board;
-  QImage SwapScreen;
+  int boardWidth_ = 0;
+  int boardHeight_ = 0;
+  QImage board_;
+  QImage swapScreen_;
 };
 
 }  // namespace orvane::composer

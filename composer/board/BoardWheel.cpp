@@ -19,8 +19,8 @@ void BoardWheel::Turn(QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
     if (columns == 0) columns = rows;
     rows = 0;
   }
-  Scroll(Rows, RowRest, rows);
-  Scroll(Columns, ColumnRest, columns);
+  Scroll(rows_, rowRest_, rows);
+  Scroll(columns_, columnRest_, columns);
 }
 
 void BoardWheel::Scroll(QScrollBar* bar, int& rest, int delta) {

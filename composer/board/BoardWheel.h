@@ -12,7 +12,7 @@ namespace orvane::composer {
 class BoardWheel {
  public:
   // rows: the vertical bar (VScroll1), columns: the horizontal one (HScroll1); not owned.
-  BoardWheel(QScrollBar* rows, QScrollBar* columns) : Rows(rows), Columns(columns) {}
+  BoardWheel(QScrollBar* rows, QScrollBar* columns) : rows_(rows), columns_(columns) {}
 
   // angleDelta in eighths of a degree, as QWheelEvent gives it (120 for one notch).
   void Turn(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
@@ -20,11 +20,11 @@ class BoardWheel {
  private:
   static void Scroll(QScrollBar* bar, int& rest, int delta);
 
-  QScrollBar* Rows;
-  QScrollBar* Columns;
+  QScrollBar* rows_;
+  QScrollBar* columns_;
   // What fine-grained wheels (touchpads) turned short of a notch, kept for the next turn.
-  int RowRest = 0;
-  int ColumnRest = 0;
+  int rowRest_ = 0;
+  int columnRest_ = 0;
 };
 
 }  // namespace orvane::composer

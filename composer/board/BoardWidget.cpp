@@ -8,7 +8,7 @@
 namespace orvane::composer {
 
 BoardWidget::BoardWidget(BoardPainter& painter, QWidget* parent)
-    : QWidget(parent), Painter(painter) {
+    : QWidget(parent), painter_(painter) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -17,10 +17,10 @@ BoardWidget::BoardWidget(BoardPainter& painter, QWidget* parent)
 void BoardWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
-  const qreal ratio = Painter.Image().devicePixelRatio();
+  const qreal ratio = painter_.Image().devicePixelRatio();
   const QRect source(qRound(area.x() * ratio), qRound(area.y() * ratio),
                      qRound(area.width() * ratio), qRound(area.height() * ratio));
-  painter.drawImage(area, Painter.Image(), source);
+  painter.drawImage(area, painter_.Image(), source);
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {

@@ -31,7 +31,7 @@ class BoardWidget : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  BoardPainter& Painter;
+  BoardPainter& painter_;
 };
 
 }  // namespace orvane::composer

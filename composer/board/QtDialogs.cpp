@@ -9,19 +9,19 @@
 namespace orvane::composer {
 
 void QtDialogs::ShowMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, Parent);
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, parent_);
   box.exec();
 }
 
 bool QtDialogs::AskOkCancel(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
-                  Parent);
+                  parent_);
   return box.exec() == QMessageBox::Ok;
 }
 
 int QtDialogs::AskChoice(const QString& text, const QStringList& buttons, int defaultButton,
                          int escapeButton) {
-  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::NoButton, Parent);
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::NoButton, parent_);
   QList<QPushButton*> added;
   for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::ActionRole);
   if (defaultButton >= 0 && defaultButton < added.size())
@@ -35,7 +35,7 @@ int QtDialogs::AskChoice(const QString& text, const QStringList& buttons, int de
 
 QString QtDialogs::OpenFileName(const QString& title, const QString& fileName,
                                 const QString& filter) {
-  QFileDialog dialog(Parent, title, QString(), filter);
+  QFileDialog dialog(parent_, title, QString(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (!fileName.contains('*')) dialog.selectFile(fileName);
@@ -46,7 +46,7 @@ QString QtDialogs::OpenFileName(const QString& title, const QString& fileName,
 
 QString QtDialogs::SaveFileName(const QString& title, const QString& fileName,
                                 const QString& filter) {
-  QFileDialog dialog(Parent, title, QString(), filter);
+  QFileDialog dialog(parent_, title, QString(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The program asks no overwrite question of its own, and the files it replaces are written

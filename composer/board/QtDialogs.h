@@ -9,7 +9,7 @@ namespace orvane::composer {
 
 class QtDialogs : public Dialogs {
  public:
-  explicit QtDialogs(QWidget* parent) : Parent(parent) {}
+  explicit QtDialogs(QWidget* parent) : parent_(parent) {}
 
   void ShowMessage(const QString& text) override;
   bool AskOkCancel(const QString& text) override;
@@ -21,7 +21,7 @@ class QtDialogs : public Dialogs {
                 int escapeButton) override;
 
  private:
-  QPointer<QWidget> Parent;
+  QPointer<QWidget> parent_;
 };
 
 }  // namespace orvane::composer

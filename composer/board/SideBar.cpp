@@ -9,8 +9,8 @@ namespace orvane::composer {
 SideBar::SideBar(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void SideBar::SetNames(const QStringList& names) {
-  if (names == Lines) return;
-  Lines = names;
+  if (names == lines_) return;
+  lines_ = names;
   update();
 }
 
@@ -19,9 +19,9 @@ void SideBar::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::black);
   painter.setPen(Qt::white);
   painter.setFont(font());
-  for (int r = 0; r < Lines.size(); ++r)
+  for (int r = 0; r < lines_.size(); ++r)
     painter.drawText(QRect(2, kCellSize * r, width() - 2, kCellSize),
-                     Qt::AlignLeft | Qt::AlignVCenter, Lines[r]);
+                     Qt::AlignLeft | Qt::AlignVCenter, lines_[r]);
 }
 
 }  // namespace orvane::composer

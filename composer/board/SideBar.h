@@ -11,13 +11,13 @@ class SideBar : public QWidget {
  public:
   explicit SideBar(QWidget* parent);
   void SetNames(const QStringList& names);
-  const QStringList& Names() const { return Lines; }
+  const QStringList& Names() const { return lines_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QStringList Lines;
+  QStringList lines_;
 };
 
 }  // namespace orvane::composer

@@ -1,6 +1,7 @@
 #pragma once
 // The playback side until a sound backend plugs in its own: nothing plays, so Play ends at once.
 #include <functional>
+#include <utility>
 
 #include "board/PlaybackControls.h"
 
@@ -8,15 +9,15 @@ namespace orvane::composer {
 
 class SilentPlayback : public PlaybackControls {
  public:
-  explicit SilentPlayback(std::function<void()> finished) : Finished(std::move(finished)) {}
+  explicit SilentPlayback(std::function<void()> finished) : finished_(std::move(finished)) {}
   void Play() override {
-    if (Finished) Finished();
+    if (finished_) finished_();
   }
   void Stop() override {}
   void PreviewInstrument() override {}
 
  private:
-  std::function<void()> Finished;
+  std::function<void()> finished_;
 };
 
 }  // namespace orvane::composer

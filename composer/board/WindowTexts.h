@@ -2,10 +2,11 @@
 // Texts of the composer's window that more than one class shows.
 #include <QString>
 
+#include "model/ProgramName.h"
+
 namespace orvane::composer {
 
-inline const QString kProgramTitle = QStringLiteral("Orvane Tarnello");
-inline const QString kCaptionWithFile = QStringLiteral("Orvane Tarnello - ");
+inline const QString kProgramTitle = QString::fromLatin1(kProgramName);
 inline const QString kNewSongQuestion =
     QStringLiteral("Are you sure you want to clear the board and start a new song?");
 inline const QString kOpenTitle = QStringLiteral("Open Music File");

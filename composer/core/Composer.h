@@ -74,6 +74,10 @@ class Composer : public Song,
   // Instrument box choice: updates the selected cells of the edit track, TrackInstrument and
   // the channel. Returns true when the caller should now play the 250 ms preview.
   bool ChooseInstrument(int index);
+  // After a song arrived (New, Open, import, restore): the edit track's channel and the
+  // instrument box take the edit track's instrument (0 when out of range), without a preview
+  // and without touching any cell.
+  void TakeEditTrackInstrument();
   SoundingNote StartPreview();  // note-on of row 67 on the edit track's channel
   void EndPreview(const SoundingNote& note);
   int ChooseDevice(int entry);  // device menu entry 0..10; returns the open result
@@ -144,6 +148,15 @@ class Composer : public Song,
   FileResult RestoreSong(const std::string& recoveryPath, const std::string& songFileName);
   FileResult SaveSong(const std::string& path);  // writes; then path (absolute) is the song file
   std::string WindowCaption() const;             // "Orvane Tarnello" or "Orvane Tarnello - " + file
+
+  // Playback on the Composer (core/Playing.cpp). StartPlayback: false, changing nothing, when
+  // playback already runs. EndPlayback: false when nothing was playing.
+  bool StartPlayback();
+  bool EndPlayback();
+
+  // Per board row 0..LastViewRow, whether the note name beside it is sharp (the board shades
+  // those rows); rows past the keys are not sharp (core/ViewArithmetic.cpp).
+  std::vector<bool> SharpRowsInView() const;
 
   // Undo and redo (history/HistoryCommands.cpp). Every handler that may have changed the song
   // calls RecordEdit after its core call; a gesture or a tempo drag calls it once, at its end.

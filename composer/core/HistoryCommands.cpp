@@ -18,12 +18,8 @@ bool Restore(Composer& composer, bool redo) {
   composer.FindSongEnd();
   // The instrument box and the edit track's channel follow the restored track instrument, as
   // after opening a song; the box's own handler would rewrite the selected cells.
-  const int16_t instrument = composer.TrackInstrument[composer.EditTrack];
-  if (instrument != composer.InstrumentBoxIndex) {
-    composer.CurrentChannel = composer.EditTrack;
-    composer.SelectInstrument(instrument);
-    composer.InstrumentBoxIndex = instrument;
-  }
+  if (composer.TrackInstrument[composer.EditTrack] != composer.InstrumentBoxIndex)
+    composer.TakeEditTrackInstrument();
   return true;
 }
 

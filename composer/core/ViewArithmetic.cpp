@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/Composer.h"
+#include "model/Tables.h"
 
 namespace orvane::composer {
 
@@ -74,6 +75,16 @@ PageTurn Composer::TurnPageFor(int playPosition) {
   // Column 1000 is never on the board, and the user may have scrolled ahead of the cursor.
   turn.CursorColumn = column >= 0 && column <= LastViewColumn ? column : -1;
   return turn;
+}
+
+std::vector<bool> Composer::SharpRowsInView() const {
+  std::vector<bool> sharp(LastViewRow + 1, false);
+  for (int r = 0; r <= LastViewRow; ++r) {
+    const int row = TopRow + r;
+    if (row < 0 || row >= kRowCount) break;
+    sharp[r] = IsSharpRow(row);
+  }
+  return sharp;
 }
 
 }  // namespace orvane::composer

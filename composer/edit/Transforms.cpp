@@ -102,8 +102,7 @@ void Composer::NewSong() {
   TrackInstrument.fill(0);
   EditTrack = 0;
   SetTempo(120);
-  CurrentChannel = 0;
-  ChooseInstrument(0);  // no preview while IsLoading is set
+  TakeEditTrackInstrument();
   StartColumn = 0;
   ScrollColumn = 0;
   ViewEndColumn = std::min<int16_t>(LastViewColumn, kLastViewableColumn);

@@ -8,15 +8,9 @@
 #include "core/Composer.h"
 #include "files/MidiImport.h"
 #include "files/SongFile.h"
-#include "midi/MidiOutput.h"
+#include "model/ProgramName.h"
 
 namespace orvane::composer {
-
-namespace {
-
-constexpr char kProgramTitle[] = "Orvane Tarnello";
-
-}  // namespace
 
 bool SongFileExists(const std::string& path) {
   std::error_code error;
@@ -40,15 +34,7 @@ void Composer::TakeSong(const Song& arrived) {
 
   // The instrument box shows the edit track's instrument and its channel gets it, but the
   // song just read keeps its cells: a selection left from before does not take the instrument.
-  const bool wasLoading = IsLoading;
-  IsLoading = true;
-  int instrument = TrackInstrument[EditTrack];
-  if (instrument < 0 || instrument >= kInstrumentCount) instrument = 0;
-  CurrentChannel = EditTrack;
-  if (Output) Output->KeepSoundsReady(SoundsOf(*this));
-  SelectInstrument(instrument);
-  InstrumentBoxIndex = static_cast<int16_t>(instrument);
-  IsLoading = wasLoading;
+  TakeEditTrackInstrument();
 
   Rewind();
 }
@@ -98,8 +84,8 @@ FileResult Composer::SaveSong(const std::string& path) {
 }
 
 std::string Composer::WindowCaption() const {
-  if (SongFileName.empty()) return kProgramTitle;
-  std::string caption = kProgramTitle;
+  if (SongFileName.empty()) return kProgramName;
+  std::string caption = kProgramName;
   caption += " - ";
   caption += SongFileName;
   return caption;

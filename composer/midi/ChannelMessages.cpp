@@ -63,6 +63,15 @@ bool Composer::ChooseInstrument(int index) {
   return !IsLoading;
 }
 
+void Composer::TakeEditTrackInstrument() {
+  int instrument = TrackInstrument[EditTrack];
+  if (instrument < 0 || instrument >= kInstrumentCount) instrument = 0;
+  CurrentChannel = EditTrack;
+  if (Output) Output->KeepSoundsReady(SoundsOf(*this));
+  SelectInstrument(instrument);
+  InstrumentBoxIndex = static_cast<int16_t>(instrument);
+}
+
 SoundingNote Composer::StartPreview() {
   CurrentChannel = EditTrack;
   return NoteOn(67);  // key 60 for a program, the percussion key for a percussion sound

@@ -8,6 +8,7 @@
 #include "backends/SystemMidiOutput.h"
 #include "backends/WaveExport.h"
 #include "board/MainWindow.h"
+#include "board/WindowTexts.h"
 #include "files/CommandLine.h"
 #include "sound_ui/SoundPlayback.h"
 #include "sound_ui/WaveExportMenu.h"
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Orvane Tarnello"));
+  QApplication::setApplicationName(orvane::composer::kProgramTitle);
   // Outlives the window, which closes it.
   orvane::composer::SystemMidiOutput output;
   orvane::composer::WindowSetup setup;

@@ -1,9 +1,9 @@
 #pragma once
 // Playback and the instrument preview for the window: the playback engine on its own thread
-// with the steady clock, and the play cursor drawn on the window's thread from the columns the
-// playback thread posts. The window's thread never waits for the playback thread (except when
-// the window closes, which ends the playback at once first), and the playback thread never
-// touches a widget.
+// with the steady clock; the board draws the play cursor on the window's thread from the
+// columns the playback thread posts. The window's thread never waits for the playback thread
+// (except when the window closes, which ends the playback at once first), and the playback thread
+// never touches a widget.
 #include <QObject>
 #include <list>
 #include <memory>
@@ -31,7 +31,7 @@ class SoundPlayback : public QObject, public PlaybackControls {
   void PreviewInstrument() override;
   void EndNow() override;
 
-  int CursorColumn() const { return Cursor; }  // board column of the play cursor, -1 none
+  int CursorColumn() const;  // board column of the play cursor, -1 none
 
  signals:
   // Posted from the playback thread; run counts the playbacks from 1.
@@ -41,18 +41,16 @@ class SoundPlayback : public QObject, public PlaybackControls {
 
  private:
   class RunObserver;
-  void DrawPlayCursor(int run, int column);
+  void ColumnPlayed(int run, int column);
   void EndReached(int run);
   void PlaybackEnded(int run);
 
-  MainWindow& Window;
-  SteadyClock Clock;
-  PlaybackEngine Engine;
-  std::list<std::unique_ptr<RunObserver>> Observers;  // of the runs that may still report
-  int Run = 0;                                        // the latest playback
-  int Cursor = -1;                                    // CursorColumn
-  bool CursorSaved = false;
-  PlaybackThread Thread;  // last: it ends before the engine and the observers go
+  MainWindow& window_;
+  SteadyClock clock_;
+  PlaybackEngine engine_;
+  std::list<std::unique_ptr<RunObserver>> observers_;  // of the runs that may still report
+  int run_ = 0;                                        // the latest playback
+  PlaybackThread thread_;  // last: it ends before the engine and the observers go
 };
 
 }  // namespace orvane::composer

@@ -8,6 +8,8 @@
 
 #include "backends/WaveExport.h"
 #include "board/MainWindow.h"
+#include "board/MainWindowUi.h"
+#include "board/WindowTexts.h"
 
 namespace orvane::composer {
 
@@ -18,37 +20,38 @@ const QString kWavePattern = QStringLiteral("*.wav");
 
 }  // namespace
 
-WaveExportMenu::WaveExportMenu(MainWindow& window) : Window(window) {
-  mExporttoWave = new QAction(QStringLiteral("Export to Wave..."), Window.mFile);
-  const QList<QAction*> items = Window.mFile->actions();
-  const qsizetype midi = items.indexOf(Window.mExporttoMidi);
-  Window.mFile->insertAction(midi >= 0 && midi + 1 < items.size() ? items[midi + 1] : nullptr,
-                             mExporttoWave);
+WaveExportMenu::WaveExportMenu(MainWindow& window) : window_(window) {
+  const MainWindowUi& ui = window_.Ui();
+  mExporttoWave = new QAction(QStringLiteral("Export to Wave..."), ui.mFile);
+  const QList<QAction*> items = ui.mFile->actions();
+  const qsizetype midi = items.indexOf(ui.mExporttoMidi);
+  ui.mFile->insertAction(midi >= 0 && midi + 1 < items.size() ? items[midi + 1] : nullptr,
+                         mExporttoWave);
   connect(mExporttoWave, &QAction::triggered, this, &WaveExportMenu::ExportClicked);
   // Like the other file commands it is off during playback; the window switches those.
-  connect(Window.mExporttoMidi, &QAction::enabledChanged, this, &WaveExportMenu::ShowEnabled);
+  connect(ui.mExporttoMidi, &QAction::enabledChanged, this, &WaveExportMenu::ShowEnabled);
   ShowEnabled();
   connect(
       this, &WaveExportMenu::progressed, this,
       [this](int step) {
-        if (Progress) Progress->setValue(step);
+        if (progress_) progress_->setValue(step);
       },
       Qt::QueuedConnection);
   connect(this, &WaveExportMenu::rendered, this, &WaveExportMenu::Rendered, Qt::QueuedConnection);
 }
 
 WaveExportMenu::~WaveExportMenu() {
-  Cancelled = true;
-  if (Worker.joinable()) Worker.join();
+  cancelled_ = true;
+  if (worker_.joinable()) worker_.join();
 }
 
 void WaveExportMenu::ShowEnabled() {
-  mExporttoWave->setEnabled(Window.mExporttoMidi->isEnabled() && !Rendering());
+  mExporttoWave->setEnabled(window_.Ui().mExporttoMidi->isEnabled() && !Rendering());
 }
 
 void WaveExportMenu::ExportClicked() {
   if (Rendering()) return;
-  QString chosen = Window.DialogSeam().SaveFileName(kWaveTitle, kWavePattern, kWavePattern);
+  QString chosen = window_.DialogSeam().SaveFileName(kWaveTitle, kWavePattern, kWavePattern);
   if (chosen.isEmpty() || chosen == kWavePattern) return;
   if (!chosen.endsWith(QStringLiteral(".wav"))) chosen += QStringLiteral(".wav");
   const std::string path = QFile::encodeName(chosen).toStdString();
@@ -56,37 +59,37 @@ void WaveExportMenu::ExportClicked() {
   auto song = std::make_unique<Song>();
   TrackFlags visible{};
   {
-    std::lock_guard lock(Window.Core.SongLock);
-    *song = static_cast<const Song&>(Window.Core);
-    visible = Window.Core.TrackVisible;
+    std::lock_guard lock(window_.Core().SongLock);
+    *song = static_cast<const Song&>(window_.Core());
+    visible = window_.Core().TrackVisible;
   }
-  Cancelled = false;
-  Progress = new QProgressDialog(QStringLiteral("Rendering the song..."), QStringLiteral("Cancel"),
-                                 0, kProgressSteps, &Window);
-  Progress->setWindowTitle(QStringLiteral("Orvane Tarnello"));
-  Progress->setWindowModality(Qt::WindowModal);
-  Progress->setMinimumDuration(kProgressDelayMs);
-  Progress->setAutoReset(false);
-  Progress->setAutoClose(false);
-  connect(Progress, &QProgressDialog::canceled, this, [this] { Cancelled = true; });
+  cancelled_ = false;
+  progress_ = new QProgressDialog(QStringLiteral("Rendering the song..."), QStringLiteral("Cancel"),
+                                  0, kProgressSteps, &window_);
+  progress_->setWindowTitle(kProgramTitle);
+  progress_->setWindowModality(Qt::WindowModal);
+  progress_->setMinimumDuration(kProgressDelayMs);
+  progress_->setAutoReset(false);
+  progress_->setAutoClose(false);
+  connect(progress_, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
   mExporttoWave->setEnabled(false);
-  Worker = std::thread([this, song = std::move(song), visible, path] {
+  worker_ = std::thread([this, song = std::move(song), visible, path] {
     const FileResult result = WriteWaveFile(*song, visible, path, {}, [this](double fraction) {
       emit progressed(static_cast<int>(fraction * kProgressSteps));
-      return !Cancelled.load();
+      return !cancelled_.load();
     });
     emit rendered(result.Ok, QString::fromStdString(result.Message));
   });
 }
 
 void WaveExportMenu::Rendered(bool ok, const QString& message) {
-  if (Worker.joinable()) Worker.join();
-  if (Progress) {
-    Progress->deleteLater();
-    Progress = nullptr;
+  if (worker_.joinable()) worker_.join();
+  if (progress_) {
+    progress_->deleteLater();
+    progress_ = nullptr;
   }
   ShowEnabled();
-  if (!ok && !Cancelled) Window.DialogSeam().ShowMessage(message);
+  if (!ok && !cancelled_) window_.DialogSeam().ShowMessage(message);
 }
 
 }  // namespace orvane::composer

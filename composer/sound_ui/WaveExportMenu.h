@@ -25,7 +25,7 @@ class WaveExportMenu : public QObject {
   ~WaveExportMenu() override;  // a render still running is cancelled and waited for
 
   QAction* mExporttoWave = nullptr;
-  bool Rendering() const { return Worker.joinable(); }
+  bool Rendering() const { return worker_.joinable(); }
 
  signals:
   void progressed(int step);  // 0..kProgressSteps, from the render thread
@@ -36,10 +36,10 @@ class WaveExportMenu : public QObject {
   void ExportClicked();
   void Rendered(bool ok, const QString& message);
 
-  MainWindow& Window;
-  QProgressDialog* Progress = nullptr;
-  std::atomic<bool> Cancelled{false};
-  std::thread Worker;
+  MainWindow& window_;
+  QProgressDialog* progress_ = nullptr;
+  std::atomic<bool> cancelled_{false};
+  std::thread worker_;
 };
 
 }  // namespace orvane::composer

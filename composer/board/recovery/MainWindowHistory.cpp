@@ -6,7 +6,10 @@
 #include <QLocale>
 #include <QMenu>
 
+#include "board/BoardView.h"
 #include "board/MainWindow.h"
+#include "board/MainWindowUi.h"
+#include "board/TransportControls.h"
 #include "board/recovery/ProcessLiveness.h"
 #include "board/recovery/RecoveryKeeper.h"
 #include "board/recovery/RecoveryTexts.h"
@@ -14,75 +17,70 @@
 
 namespace orvane::composer {
 
-void MainWindow::BuildUndoItems() {
-  mUndo = mExtra->addAction(kUndoItem);
-  mUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  mRedo = mExtra->addAction(kRedoItem);
-  mRedo->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  connect(mUndo, &QAction::triggered, this, [this] { RestoreEdit(&Composer::UndoEdit); });
-  connect(mRedo, &QAction::triggered, this, [this] { RestoreEdit(&Composer::RedoEdit); });
-  connect(Recovery.get(), &RecoveryKeeper::failed, this,
-          [this](const QString& message) { Ask->ShowMessage(message); });
+void MainWindow::ConnectUndoItems() {
+  connect(ui_->mUndo, &QAction::triggered, this, [this] { RestoreEdit(&Composer::UndoEdit); });
+  connect(ui_->mRedo, &QAction::triggered, this, [this] { RestoreEdit(&Composer::RedoEdit); });
+  connect(recovery_.get(), &RecoveryKeeper::failed, this,
+          [this](const QString& message) { ask_->ShowMessage(message); });
   ShowUndoItems();
 }
 
 void MainWindow::ShowUndoItems() {
   // Stop unlocks the controls before playback has cleared IsPlaying: the lock alone decides.
-  const bool editing = !UndoLocked;
-  mUndo->setEnabled(editing && Core.History.CanUndo());
-  mRedo->setEnabled(editing && Core.History.CanRedo());
+  const bool editing = !transport_->Locked();
+  ui_->mUndo->setEnabled(editing && core_.History.CanUndo());
+  ui_->mRedo->setEnabled(editing && core_.History.CanRedo());
 }
 
 void MainWindow::RecordSongEdit() {
-  Core.RecordEdit();
+  core_.RecordEdit();
   ShowUndoItems();
-  Recovery->SongChanged();
+  recovery_->SongChanged();
 }
 
 void MainWindow::SongSaved() {
   // Saving keeps the history: the saved state is only marked, so undo still reaches back.
-  Core.RecordEdit();
-  Core.History.MarkSaved();
-  Recovery->SongSaved();
+  core_.RecordEdit();
+  core_.History.MarkSaved();
+  recovery_->SongSaved();
   ShowUndoItems();
 }
 
 void MainWindow::RestoreEdit(bool (Composer::*step)()) {
-  FocusBoard();
-  if (!(Core.*step)()) return;
+  board_->FocusBoard();
+  if (!(core_.*step)()) return;
   ShowSongControls();
   ShowUndoItems();
-  Recovery->SongChanged();
-  RedrawBoard();
+  recovery_->SongChanged();
+  board_->RedrawBoard();
 }
 
 void MainWindow::OfferLeftOverSongs() {
   const auto leftOvers =
-      FindLeftOverRecoveries(QFile::encodeName(Recovery->Folder()).toStdString(),
-                             QFile::encodeName(Recovery->FilePath()).toStdString(),
+      FindLeftOverRecoveries(QFile::encodeName(recovery_->Folder()).toStdString(),
+                             QFile::encodeName(recovery_->FilePath()).toStdString(),
                              QCoreApplication::applicationPid(), IsComposerRunning);
   for (const LeftOverRecovery& leftOver : leftOvers) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(leftOver.Path));
     const QString songFile =
         QFile::decodeName(QByteArray::fromStdString(leftOver.Owner.SongFileName));
     const QString keptAt = QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
-    const int answer = Ask->AskChoice(RecoveryQuestion(songFile, keptAt), kRecoveryButtons,
-                                      kRestoreButton, kLaterButton);
+    const int answer = ask_->AskChoice(RecoveryQuestion(songFile, keptAt), kRecoveryButtons,
+                                       kRestoreButton, kLaterButton);
     if (answer == kDiscardButton) {
       if (const FileResult removed = RemoveRecoveryFile(leftOver.Path); !removed.Ok)
         ShowFailure(removed);
       continue;
     }
     if (answer != kRestoreButton) continue;
-    const OutgoingSong outgoing = Recovery->Outgoing();
-    if (const FileResult read = Core.RestoreSong(leftOver.Path, leftOver.Owner.SongFileName);
+    const OutgoingSong outgoing = recovery_->Outgoing();
+    if (const FileResult read = core_.RestoreSong(leftOver.Path, leftOver.Owner.SongFileName);
         !read.Ok) {
       ShowFailure(read);
       continue;
     }
-    Recovery->SongReplaced(outgoing);
-    Recovery->SongRestored(path);
+    recovery_->SongReplaced(outgoing);
+    recovery_->SongRestored(path);
     ShowReplacedSong();
     // One song at a time: the other copies stay for a later start.
     break;

@@ -32,55 +32,55 @@ void RecoveryKeeper::RunOnWriter(std::function<void()> task) {
     task();
   };
   handedOver.fetch_add(1, std::memory_order_release);
-  Writer.start(std::move(run));
+  writer_.start(std::move(run));
 }
 
 RecoveryKeeper::RecoveryKeeper(Composer& core, const QString& folder, QObject* parent)
-    : QObject(parent), Core(core), FolderPath(folder) {
-  OwnPath = NewRecoveryPath();
-  Clock.start();
-  Writer.setMaxThreadCount(1);
-  Writer.setExpiryTimeout(-1);
-  DueTimer.setSingleShot(true);
-  connect(&DueTimer, &QTimer::timeout, this, &RecoveryKeeper::WriteDue);
+    : QObject(parent), core_(core), folderPath_(folder) {
+  ownPath_ = NewRecoveryPath();
+  clock_.start();
+  writer_.setMaxThreadCount(1);
+  writer_.setExpiryTimeout(-1);
+  dueTimer_.setSingleShot(true);
+  connect(&dueTimer_, &QTimer::timeout, this, &RecoveryKeeper::WriteDue);
 }
 
-RecoveryKeeper::~RecoveryKeeper() { Writer.waitForDone(); }
+RecoveryKeeper::~RecoveryKeeper() { writer_.waitForDone(); }
 
 QString RecoveryKeeper::NewRecoveryPath() {
   // Two names made within one millisecond must still differ.
-  LastStamp = std::max<int64_t>(QDateTime::currentMSecsSinceEpoch(), LastStamp + 1);
-  return QDir(FolderPath)
+  lastStamp_ = std::max<int64_t>(QDateTime::currentMSecsSinceEpoch(), lastStamp_ + 1);
+  return QDir(folderPath_)
       .filePath(
-          QString::fromStdString(RecoveryFileName(QCoreApplication::applicationPid(), LastStamp)));
+          QString::fromStdString(RecoveryFileName(QCoreApplication::applicationPid(), lastStamp_)));
 }
 
 bool RecoveryKeeper::HasUnwrittenChanges() const {
-  return Core.History.IsModified() && Core.History.Revision() != WrittenRevision;
+  return core_.History.IsModified() && core_.History.Revision() != writtenRevision_;
 }
 
 void RecoveryKeeper::SongChanged() {
   if (!HasUnwrittenChanges()) return;
-  Plan.Changed(Now());
+  plan_.Changed(Now());
   Arm();
 }
 
 void RecoveryKeeper::Arm() {
-  const auto due = Plan.DueAt();
+  const auto due = plan_.DueAt();
   if (!due) {
-    DueTimer.stop();
+    dueTimer_.stop();
     return;
   }
-  DueTimer.start(static_cast<int>(std::max<int64_t>(0, *due - Now())));
+  dueTimer_.start(static_cast<int>(std::max<int64_t>(0, *due - Now())));
 }
 
 void RecoveryKeeper::WriteDue() {
-  if (!Plan.IsDue(Now())) {
+  if (!plan_.IsDue(Now())) {
     Arm();
     return;
   }
   if (!HasUnwrittenChanges()) {
-    Plan.Cancel();
+    plan_.Cancel();
     return;
   }
   Write(QString());
@@ -88,13 +88,13 @@ void RecoveryKeeper::WriteDue() {
 
 void RecoveryKeeper::Write(const QString& thenRemove) {
   // The copy is taken here, on the GUI thread that owns the song; the worker gets only the copy.
-  auto song = std::make_shared<const Song>(static_cast<const Song&>(Core));
-  const RecoveryOwner owner{QCoreApplication::applicationPid(), Core.SongFileName};
-  const uint64_t revision = Core.History.Revision();
-  WrittenRevision = revision;
-  Plan.Written(Now());
-  const std::string folder = Native(FolderPath);
-  const std::string path = Native(OwnPath);
+  auto song = std::make_shared<const Song>(static_cast<const Song&>(core_));
+  const RecoveryOwner owner{QCoreApplication::applicationPid(), core_.SongFileName};
+  const uint64_t revision = core_.History.Revision();
+  writtenRevision_ = revision;
+  plan_.Written(Now());
+  const std::string folder = Native(folderPath_);
+  const std::string path = Native(ownPath_);
   const std::string leftOver = Native(thenRemove);
   RunOnWriter([this, song, owner, revision, folder, path, leftOver] {
     std::error_code ignored;
@@ -110,7 +110,7 @@ void RecoveryKeeper::Write(const QString& thenRemove) {
 }
 
 void RecoveryKeeper::Remove() {
-  const std::string path = Native(OwnPath);
+  const std::string path = Native(ownPath_);
   RunOnWriter([this, path] {
     const FileResult result = RemoveRecoveryFile(path);
     const bool ok = result.Ok;
@@ -122,35 +122,35 @@ void RecoveryKeeper::Remove() {
 
 void RecoveryKeeper::Finished(bool ok, const QString& message, uint64_t revision) {
   if (ok) {
-    Failing = false;
+    failing_ = false;
     return;
   }
-  if (revision != 0 && revision == WrittenRevision) {
+  if (revision != 0 && revision == writtenRevision_) {
     // Not in the file after all: tried again after the interval.
-    WrittenRevision = 0;
-    Plan.Changed(Now());
+    writtenRevision_ = 0;
+    plan_.Changed(Now());
     Arm();
   }
-  if (!Failing) emit failed(message);
-  Failing = true;
+  if (!failing_) emit failed(message);
+  failing_ = true;
 }
 
 void RecoveryKeeper::SongSaved() {
-  Plan.Saved();
-  DueTimer.stop();
-  WrittenRevision = 0;
+  plan_.Saved();
+  dueTimer_.stop();
+  writtenRevision_ = 0;
   Remove();
 }
 
 OutgoingSong RecoveryKeeper::Outgoing() const {
-  if (!Core.History.IsModified()) return {nullptr, Core.SongFileName};
-  return {std::make_shared<const Song>(static_cast<const Song&>(Core)), Core.SongFileName};
+  if (!core_.History.IsModified()) return {nullptr, core_.SongFileName};
+  return {std::make_shared<const Song>(static_cast<const Song&>(core_)), core_.SongFileName};
 }
 
 void RecoveryKeeper::SongReplaced(const OutgoingSong& replaced) {
-  Plan.Saved();
-  DueTimer.stop();
-  WrittenRevision = 0;
+  plan_.Saved();
+  dueTimer_.stop();
+  writtenRevision_ = 0;
   if (replaced.Unsaved)
     SetAside(replaced);
   else
@@ -159,9 +159,9 @@ void RecoveryKeeper::SongReplaced(const OutgoingSong& replaced) {
 
 void RecoveryKeeper::SetAside(const OutgoingSong& replaced) {
   const RecoveryOwner owner{QCoreApplication::applicationPid(), replaced.SongFileName};
-  const std::string folder = Native(FolderPath);
+  const std::string folder = Native(folderPath_);
   const std::string path = Native(NewRecoveryPath());
-  const std::string own = Native(OwnPath);
+  const std::string own = Native(ownPath_);
   std::shared_ptr<const Song> song = replaced.Unsaved;
   RunOnWriter([this, song, owner, folder, path, own] {
     std::error_code ignored;
@@ -178,7 +178,7 @@ void RecoveryKeeper::SetAside(const OutgoingSong& replaced) {
 }
 
 void RecoveryKeeper::SongRestored(const QString& leftOver) {
-  DueTimer.stop();
+  dueTimer_.stop();
   Write(leftOver);
 }
 
@@ -188,7 +188,7 @@ void RecoveryKeeper::Flush() {
 }
 
 void RecoveryKeeper::WaitForWrites() {
-  Writer.waitForDone();
+  writer_.waitForDone();
   // The results were posted to this thread; take them in now.
   QCoreApplication::sendPostedEvents(this);
 }

@@ -33,9 +33,9 @@ class RecoveryKeeper : public QObject {
   RecoveryKeeper(Composer& core, const QString& folder, QObject* parent = nullptr);
   ~RecoveryKeeper() override;  // waits for a write in progress
 
-  QString Folder() const { return FolderPath; }
-  QString FilePath() const { return OwnPath; }
-  const AutosaveSchedule& Schedule() const { return Plan; }
+  QString Folder() const { return folderPath_; }
+  QString FilePath() const { return ownPath_; }
+  const AutosaveSchedule& Schedule() const { return plan_; }
 
   // After every change the history recorded, and after undo and redo.
   void SongChanged();
@@ -60,7 +60,7 @@ class RecoveryKeeper : public QObject {
   void failed(const QString& message);
 
  private:
-  void RunOnWriter(std::function<void()> task);  // on Writer, in the order given
+  void RunOnWriter(std::function<void()> task);  // on writer_, in the order given
   bool HasUnwrittenChanges() const;
   void Arm();
   void WriteDue();
@@ -69,18 +69,18 @@ class RecoveryKeeper : public QObject {
   void Remove();
   QString NewRecoveryPath();
   void Finished(bool ok, const QString& message, uint64_t revision);
-  int64_t Now() const { return Clock.elapsed(); }
+  int64_t Now() const { return clock_.elapsed(); }
 
-  Composer& Core;
-  QString FolderPath;
-  QString OwnPath;
-  AutosaveSchedule Plan;
-  QTimer DueTimer;
-  QElapsedTimer Clock;
-  QThreadPool Writer;            // one thread: writes and removals keep their order
-  uint64_t WrittenRevision = 0;  // the history revision in the file, 0 when none
-  int64_t LastStamp = 0;         // of the newest recovery file name this composer made
-  bool Failing = false;
+  Composer& core_;
+  QString folderPath_;
+  QString ownPath_;
+  AutosaveSchedule plan_;
+  QTimer dueTimer_;
+  QElapsedTimer clock_;
+  QThreadPool writer_;            // one thread: writes and removals keep their order
+  uint64_t writtenRevision_ = 0;  // the history revision in the file, 0 when none
+  int64_t lastStamp_ = 0;         // of the newest recovery file name this composer made
+  bool failing_ = false;
 };
 
 }  // namespace orvane::composer

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "board/WindowTexts.h"
+
 namespace orvane::composer {
 
 inline const QString kUndoItem = QStringLiteral("Undo");
@@ -16,9 +18,9 @@ inline QString RecoveryQuestion(const QString& songFile, const QString& keptAt) 
   const QString what = songFile.isEmpty() ? QStringLiteral("a new song")
                                           : QStringLiteral("the song \"%1\"").arg(songFile);
   return QStringLiteral(
-             "Orvane Tarnello ended before %1 was saved. A copy of it was kept at %2.\n\n"
+             "%1 ended before %2 was saved. A copy of it was kept at %3.\n\n"
              "Restore the copy, discard it, or decide later?")
-      .arg(what, keptAt);
+      .arg(kProgramTitle, what, keptAt);
 }
 
 }  // namespace orvane::composer

@@ -45,28 +45,28 @@ class CommandsTest : public QObject {
     WriteNote(core, 0, 60, 2, 2, 0);  // columns 2..3
     core.SelStart = 2;
     core.SelEnd = 3;
-    w.CopyBut->click();
-    QVERIFY(w.FunctionBut[1]->isChecked());  // copying chooses the start-position tool
+    w.Ui().CopyBut->click();
+    QVERIFY(w.Ui().FunctionBut[1]->isChecked());  // copying chooses the start-position tool
     QCOMPARE(int(core.ToolMode), 1);
     QCOMPARE(int(core.SelStart), -1);
 
     core.StartColumn = 10;
-    w.PasteBut->click();
+    w.Ui().PasteBut->click();
     QCOMPARE(core.NoteGrid[0][10], int16_t(60));
     QCOMPARE(core.NoteGrid[0][11], int16_t(1060));
 
     core.StartColumn = 0;
-    w.InsertColumnBut->click();
+    w.Ui().InsertColumnBut->click();
     QCOMPARE(core.NoteGrid[0][3], int16_t(60));
     QCOMPARE(core.NoteGrid[0][11], int16_t(60));
 
-    w.PasteIntoBut->click();  // two columns opened at 0 and the clipboard written there
+    w.Ui().PasteIntoBut->click();  // two columns opened at 0 and the clipboard written there
     QCOMPARE(core.NoteGrid[0][0], int16_t(60));
     QCOMPARE(core.NoteGrid[0][5], int16_t(60));
 
     core.SelStart = 0;
     core.SelEnd = 1;
-    w.CutBut->click();
+    w.Ui().CutBut->click();
     QCOMPARE(core.NoteGrid[0][3], int16_t(60));  // everything moved two columns left
     QCOMPARE(core.NoteGrid[0][0], kEmptyCell);
   }
@@ -76,15 +76,15 @@ class CommandsTest : public QObject {
     Composer& core = fixture.Core();
     MainWindow& w = fixture.Window();
     WriteNote(core, 0, 60, 0, 1, 0);
-    w.TransposeBut[1]->click();  // "Move All Notes Up One": one row up
+    w.Ui().TransposeBut[1]->click();  // "Move All Notes Up One": one row up
     QCOMPARE(core.NoteGrid[0][0], int16_t(59));
-    w.TransposeBut[0]->click();
-    w.TransposeBut[0]->click();
+    w.Ui().TransposeBut[0]->click();
+    w.Ui().TransposeBut[0]->click();
     QCOMPARE(core.NoteGrid[0][0], int16_t(61));
-    w.mFlipNotes->trigger();
+    w.Ui().mFlipNotes->trigger();
     QCOMPARE(core.NoteGrid[0][0], int16_t(127 - 61));
     WriteNote(core, 0, 70, 3, 1, 0);
-    w.mReverseNotes->trigger();
+    w.Ui().mReverseNotes->trigger();
     QCOMPARE(core.NoteGrid[0][0], int16_t(70));
     QCOMPARE(core.NoteGrid[0][3], int16_t(127 - 61));
   }
@@ -94,34 +94,34 @@ class CommandsTest : public QObject {
     Composer& core = fixture.Core();
     MainWindow& w = fixture.Window();
     WriteNote(core, 2, 60, 0, 1, 0);
-    w.HScroll2->setValue(200);
-    w.Tracks->TrackHide[5]->click();
-    w.Tracks->TrackSel[3]->click();
-    w.Combo1->setCurrentIndex(50);
+    w.Ui().HScroll2->setValue(200);
+    w.Ui().Tracks->TrackHide[5]->click();
+    w.Ui().Tracks->TrackSel[3]->click();
+    w.Ui().Combo1->setCurrentIndex(50);
     core.StartColumn = 30;
-    w.HScroll1->setValue(w.HScroll1->minimum() + 12);
+    w.Ui().HScroll1->setValue(w.Ui().HScroll1->minimum() + 12);
 
     fixture.Dialogs.OkCancelAnswers = {false};
-    w.mNew->trigger();
+    w.Ui().mNew->trigger();
     QCOMPARE(fixture.Dialogs.Questions.last(),
              QString("Are you sure you want to clear the board and start a new song?"));
     QCOMPARE(core.NoteGrid[2][0], int16_t(60));
     QCOMPARE(int(core.EditTrack), 3);
 
     fixture.Dialogs.OkCancelAnswers = {true};
-    w.mNew->trigger();
+    w.Ui().mNew->trigger();
     QCOMPARE(core.NoteGrid[2][0], kEmptyCell);
     QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));
-    QCOMPARE(w.HScroll2->value(), 120);
-    QCOMPARE(w.TempoLabel->text(), QString("120"));
-    QCOMPARE(w.Combo1->currentIndex(), 0);
+    QCOMPARE(w.Ui().HScroll2->value(), 120);
+    QCOMPARE(w.Ui().TempoLabel->text(), QString("120"));
+    QCOMPARE(w.Ui().Combo1->currentIndex(), 0);
     QCOMPARE(int(core.EditTrack), 0);
-    QVERIFY(w.Tracks->TrackSel[0]->isChecked());
-    QVERIFY(!w.Tracks->TrackHide[0]->isEnabled());
-    for (int t = 0; t < kTrackCount; ++t) QVERIFY(!w.Tracks->TrackHide[t]->isChecked());
+    QVERIFY(w.Ui().Tracks->TrackSel[0]->isChecked());
+    QVERIFY(!w.Ui().Tracks->TrackHide[0]->isEnabled());
+    for (int t = 0; t < kTrackCount; ++t) QVERIFY(!w.Ui().Tracks->TrackHide[t]->isChecked());
     QCOMPARE(int(core.StartColumn), 0);
     QCOMPARE(int(core.ScrollColumn), 0);
-    QCOMPARE(w.HScroll1->value(), w.HScroll1->minimum());
+    QCOMPARE(w.Ui().HScroll1->value(), w.Ui().HScroll1->minimum());
   }
 
   void OpenThroughTheDialog() {
@@ -134,7 +134,7 @@ class CommandsTest : public QObject {
     // Cancelled (nothing, or the pattern handed back) and missing files change nothing, silently.
     fixture.Dialogs.FileAnswers = {QString(), "*.mia", fixture.Files.path() + "/*.mia",
                                    fixture.Files.path() + "/missing.mia"};
-    for (int i = 0; i < 4; ++i) w.mOpen->trigger();
+    for (int i = 0; i < 4; ++i) w.Ui().mOpen->trigger();
     QCOMPARE(core.NoteGrid[0][0], int16_t(10));
     QVERIFY(fixture.Dialogs.Messages.isEmpty());
     const FileDialogCall& call = fixture.Dialogs.FileCalls.front();
@@ -142,17 +142,17 @@ class CommandsTest : public QObject {
     QCOMPARE(call.Title, QString("Open Music File"));
     QCOMPARE(call.Filter, QString("Songs and MIDI files (*.mia *.mid *.midi)"));
 
-    w.HScroll1->setValue(w.HScroll1->minimum() + 9);
+    w.Ui().HScroll1->setValue(w.Ui().HScroll1->minimum() + 9);
     fixture.Dialogs.FileAnswers = {path};
-    w.mOpen->trigger();
+    w.Ui().mOpen->trigger();
     QCOMPARE(core.NoteGrid[0][1], int16_t(50));
     QCOMPARE(w.windowTitle(), "Orvane Tarnello - " + path);
-    QCOMPARE(w.HScroll2->value(), 150);
-    QCOMPARE(w.TempoLabel->text(), QString("150"));
-    QCOMPARE(w.Combo1->currentIndex(), 33);
+    QCOMPARE(w.Ui().HScroll2->value(), 150);
+    QCOMPARE(w.Ui().TempoLabel->text(), QString("150"));
+    QCOMPARE(w.Ui().Combo1->currentIndex(), 33);
     QCOMPARE(int(core.ScrollColumn), 0);
     QCOMPARE(int(core.StartColumn), 0);
-    QCOMPARE(w.HScroll1->value(), w.HScroll1->minimum());
+    QCOMPARE(w.Ui().HScroll1->value(), w.Ui().HScroll1->minimum());
   }
 
   // A MIDI file, known by its header whatever its name, becomes an unsaved song with no file:
@@ -181,7 +181,7 @@ class CommandsTest : public QObject {
     file.close();
 
     fixture.Dialogs.FileAnswers = {path};
-    w.mOpen->trigger();
+    w.Ui().mOpen->trigger();
     for (int c = 0; c < 4; ++c) QCOMPARE(core.NoteGrid[0][c], int16_t(-1));
     QCOMPARE(core.NoteGrid[0][4], int16_t(67));
     for (int c = 5; c < 8; ++c) QCOMPARE(core.NoteGrid[0][c], int16_t(1067));
@@ -193,7 +193,7 @@ class CommandsTest : public QObject {
     QVERIFY(!core.UndoEdit());
     QCOMPARE(core.NoteGrid[0][4], int16_t(67));
 
-    w.mSave->trigger();  // the save dialog is cancelled
+    w.Ui().mSave->trigger();  // the save dialog is cancelled
     QCOMPARE(fixture.Dialogs.FileCalls.back().Kind, QString("save"));
     QCOMPARE(fixture.Dialogs.FileCalls.back().FileName, QString("*.mia"));
     QCOMPARE(ReadAll(path), midi);
@@ -212,7 +212,7 @@ class CommandsTest : public QObject {
     const QString bad = fixture.Files.path() + "/folder.mia";
     QVERIFY(QDir().mkpath(bad));
     fixture.Dialogs.FileAnswers = {bad};
-    fixture.Window().mOpen->trigger();
+    fixture.Window().Ui().mOpen->trigger();
     QCOMPARE(fixture.Dialogs.Messages.size(), 1);
     QVERIFY(fixture.Dialogs.Messages[0].contains(bad));
     QCOMPARE(core.NoteGrid[0][0], int16_t(10));
@@ -226,7 +226,7 @@ class CommandsTest : public QObject {
     Composer& core = fixture.Core();
     const QString song = SavedSong(fixture.Files.path(), 150);
     fixture.Dialogs.FileAnswers = {song};
-    fixture.Window().mOpen->trigger();
+    fixture.Window().Ui().mOpen->trigger();
     const QString program = fixture.Files.path() + "/program";
     QFile file(program);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -238,13 +238,13 @@ class CommandsTest : public QObject {
     const QByteArray programBytes = ReadAll(program);
 
     fixture.Dialogs.FileAnswers = {program};
-    fixture.Window().mOpen->trigger();
+    fixture.Window().Ui().mOpen->trigger();
     QCOMPARE(fixture.Dialogs.Messages,
              QStringList{"Could not read song file \"" + program + "\": not a song file"});
     QCOMPARE(core.NoteGrid[0][1], int16_t(50));
     QCOMPARE(core.Tempo, 150);
     QCOMPARE(fixture.Window().windowTitle(), "Orvane Tarnello - " + song);
-    fixture.Window().mSave->trigger();
+    fixture.Window().Ui().mSave->trigger();
     QCOMPARE(ReadAll(program), programBytes);
   }
 
@@ -253,7 +253,7 @@ class CommandsTest : public QObject {
     MainWindow& w = fixture.Window();
     WriteNote(fixture.Core(), 0, 60, 0, 2, 0);
     // Save without a file asks for one; a cancelled dialog writes nothing.
-    w.mSave->trigger();
+    w.Ui().mSave->trigger();
     QCOMPARE(fixture.Dialogs.FileCalls.size(), size_t(1));
     QCOMPARE(fixture.Dialogs.FileCalls[0].Title, QString("Save Music File as"));
     QCOMPARE(fixture.Dialogs.FileCalls[0].Kind, QString("save"));
@@ -261,18 +261,18 @@ class CommandsTest : public QObject {
 
     const QString base = fixture.Files.path() + "/song";
     fixture.Dialogs.FileAnswers = {base};
-    w.mSaveAs->trigger();
+    w.Ui().mSaveAs->trigger();
     QCOMPARE(w.windowTitle(), "Orvane Tarnello - " + base + ".mia");
     QCOMPARE(ReadAll(base + ".mia"), QByteArray::fromStdString(SongFileText(fixture.Core())));
 
     WriteNote(fixture.Core(), 1, 70, 5, 1, 0);
-    w.mSave->trigger();  // no dialog this time
+    w.Ui().mSave->trigger();  // no dialog this time
     QCOMPARE(fixture.Dialogs.FileCalls.size(), size_t(2));
     QCOMPARE(ReadAll(base + ".mia"), QByteArray::fromStdString(SongFileText(fixture.Core())));
 
     // Upper-case extension: another ".mia" is added.
     fixture.Dialogs.FileAnswers = {fixture.Files.path() + "/x.MIA"};
-    w.mSaveAs->trigger();
+    w.Ui().mSaveAs->trigger();
     QVERIFY(QFile::exists(fixture.Files.path() + "/x.MIA.mia"));
   }
 
@@ -282,7 +282,7 @@ class CommandsTest : public QObject {
     WriteNote(fixture.Core(), 0, 60, 0, 2, 0);
     const QString path = fixture.Files.path() + "/no/such/folder/song.mia";
     fixture.Dialogs.FileAnswers = {path};
-    w.mSaveAs->trigger();
+    w.Ui().mSaveAs->trigger();
     QCOMPARE(fixture.Dialogs.Messages.size(), 1);
     QVERIFY(fixture.Dialogs.Messages[0].contains(path));
     QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));
@@ -294,19 +294,19 @@ class CommandsTest : public QObject {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
     WriteNote(fixture.Core(), 0, 60, 0, 2, 0);
-    w.mExporttoMidi->trigger();  // cancelled
+    w.Ui().mExporttoMidi->trigger();  // cancelled
     QCOMPARE(fixture.Dialogs.FileCalls[0].Title, QString("Export to Midi File"));
     QCOMPARE(fixture.Dialogs.FileCalls[0].Filter, QString("*.mid"));
     QCOMPARE(QDir(fixture.Files.path()).entryList(QDir::Files).size(), 0);
 
     fixture.Dialogs.FileAnswers = {fixture.Files.path() + "/tune"};
-    w.mExporttoMidi->trigger();
+    w.Ui().mExporttoMidi->trigger();
     const QByteArray bytes = ReadAll(fixture.Files.path() + "/tune.mid");
     QVERIFY(bytes.startsWith("MThd"));
     QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));  // export does not change the song file
 
     fixture.Dialogs.FileAnswers = {fixture.Files.path() + "/none/tune.mid"};
-    w.mExporttoMidi->trigger();
+    w.Ui().mExporttoMidi->trigger();
     QCOMPARE(fixture.Dialogs.Messages.size(), 1);
     QVERIFY(fixture.Dialogs.Messages[0].contains(fixture.Files.path() + "/none/tune.mid"));
   }
@@ -317,20 +317,20 @@ class CommandsTest : public QObject {
     fixture.Core().StartColumn = 2;
     const QString file = fixture.ProgramFolder.path() + "/Orvane Tarnello.dat";
     QVERIFY(!QFile::exists(file));
-    w.mUseAlphaBlending->trigger();
-    QVERIFY(w.mUseAlphaBlending->isChecked());
+    w.Ui().mUseAlphaBlending->trigger();
+    QVERIFY(w.Ui().mUseAlphaBlending->isChecked());
     QCOMPARE(ReadAll(file), QByteArray(" 1 \r\n"));
     const QColor blended = fixture.BoardPixel(16 * 2 + 8, 16 * 5 + 8);  // row 60, not a sharp row
     QVERIFY(std::abs(blended.green() - 155) <= 2 && blended.red() == 255);
-    w.mUseAlphaBlending->trigger();
-    QVERIFY(!w.mUseAlphaBlending->isChecked());
+    w.Ui().mUseAlphaBlending->trigger();
+    QVERIFY(!w.Ui().mUseAlphaBlending->isChecked());
     QCOMPARE(ReadAll(file), QByteArray(" 0 \r\n"));
   }
 
   void AlphaBlendingHoldsWhenTheProgramFolderIsReadOnly() {
     WindowFixture fixture;
     QFile::setPermissions(fixture.ProgramFolder.path(), QFile::ReadOwner | QFile::ExeOwner);
-    fixture.Window().mUseAlphaBlending->trigger();
+    fixture.Window().Ui().mUseAlphaBlending->trigger();
     QVERIFY(fixture.Core().UseAlphaBlending);
     if (QFileInfo(fixture.ProgramFolder.path()).isWritable()) return;  // running as root
     QCOMPARE(ReadAll(fixture.UserFolder.path() + "/Orvane Tarnello.dat"), QByteArray(" 1 \r\n"));
@@ -341,17 +341,17 @@ class CommandsTest : public QObject {
   void TempoBarAndRewind() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
-    w.HScroll2->setValue(200);
-    QCOMPARE(w.TempoLabel->text(), QString("200"));
+    w.Ui().HScroll2->setValue(200);
+    QCOMPARE(w.Ui().TempoLabel->text(), QString("200"));
     QCOMPARE(int(fixture.Core().Tempo), 200);
     QCOMPARE(int(fixture.Core().ColumnInterval), 1000 / 13);
 
-    w.HScroll1->setValue(w.HScroll1->minimum() + 100);
+    w.Ui().HScroll1->setValue(w.Ui().HScroll1->minimum() + 100);
     fixture.Core().StartColumn = 120;
-    w.RewindBut->click();
+    w.Ui().RewindBut->click();
     QCOMPARE(int(fixture.Core().ScrollColumn), 0);
     QCOMPARE(int(fixture.Core().StartColumn), 0);
-    QCOMPARE(w.HScroll1->value(), w.HScroll1->minimum());
+    QCOMPARE(w.Ui().HScroll1->value(), w.Ui().HScroll1->minimum());
   }
 
   void PlayLocksTheEditingControls() {
@@ -359,34 +359,39 @@ class CommandsTest : public QObject {
     MainWindow& w = fixture.Window();
     RecordingPlayback playback;
     w.SetPlaybackControls(&playback);
-    w.PlayAndStop[0]->click();
+    w.Ui().PlayAndStop[0]->click();
     QCOMPARE(playback.Plays, 1);
     QVERIFY(fixture.Core().IsPlaying);
-    const std::vector<QWidget*> locked = {w.FunctionsFrame, w.EditTrackFrame, w.MuteTrackFrame,
-                                          w.TransposeFrame, w.Combo1,         w.RewindBut};
+    const std::vector<QWidget*> locked = {w.Ui().FunctionsFrame, w.Ui().EditTrackFrame,
+                                          w.Ui().MuteTrackFrame, w.Ui().TransposeFrame,
+                                          w.Ui().Combo1,         w.Ui().RewindBut};
     for (QWidget* control : locked) QVERIFY(!control->isEnabled());
-    for (QAction* item : {w.mNew, w.mOpen, w.mSave, w.mSaveAs, w.mExporttoMidi, w.mFlipNotes})
+    for (QAction* item : {w.Ui().mNew, w.Ui().mOpen, w.Ui().mSave, w.Ui().mSaveAs,
+                          w.Ui().mExporttoMidi, w.Ui().mFlipNotes})
       QVERIFY(!item->isEnabled());
-    for (QWidget* control : std::vector<QWidget*>{w.PlayAndStop[0], w.PlayAndStop[1], w.HScroll2,
-                                                  w.HScroll1, w.VScroll1})
+    for (QWidget* control :
+         std::vector<QWidget*>{w.Ui().PlayAndStop[0], w.Ui().PlayAndStop[1], w.Ui().HScroll2,
+                               w.Ui().HScroll1, w.Ui().VScroll1})
       QVERIFY(control->isEnabled());
-    for (QAction* item : {w.mExit, w.mUseAlphaBlending, w.mReverseNotes, w.Device[0]})
+    for (QAction* item :
+         {w.Ui().mExit, w.Ui().mUseAlphaBlending, w.Ui().mReverseNotes, w.Ui().Device[0]})
       QVERIFY(item->isEnabled());
-    w.PlayAndStop[0]->click();  // Play while playing does nothing
+    w.Ui().PlayAndStop[0]->click();  // Play while playing does nothing
     QCOMPARE(playback.Plays, 1);
 
-    w.PlayAndStop[1]->click();
+    w.Ui().PlayAndStop[1]->click();
     QCOMPARE(playback.Stops, 1);
     QVERIFY(!fixture.Core().IsPlaying);
     for (QWidget* control : locked) QVERIFY(control->isEnabled());
-    for (QAction* item : {w.mNew, w.mOpen, w.mSave, w.mSaveAs, w.mExporttoMidi, w.mFlipNotes})
+    for (QAction* item : {w.Ui().mNew, w.Ui().mOpen, w.Ui().mSave, w.Ui().mSaveAs,
+                          w.Ui().mExporttoMidi, w.Ui().mFlipNotes})
       QVERIFY(item->isEnabled());
   }
 
   void ExitClosesTheOutput() {
     WindowFixture fixture;
     fixture.Output.DeviceCalls.clear();
-    fixture.Window().mExit->trigger();
+    fixture.Window().Ui().mExit->trigger();
     QVERIFY(!fixture.Window().isVisible());
     QCOMPARE(fixture.Output.DeviceCalls, std::vector<std::string>{"close"});
   }

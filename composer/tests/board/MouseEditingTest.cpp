@@ -35,7 +35,7 @@ class MouseEditingTest : public QObject {
     WriteNote(core, 1, 60, 3, 4, 24);  // track 2 sounds in the pressed column, as Nylon Guitar
     WriteNote(core, 2, 0, 5, 1, 40);   // track 3 is hidden: silent
     WriteNote(core, 3, 0, 5, 1, 0);    // a note on row 0 sounds as well
-    fixture.Window().Tracks->TrackHide[2]->click();
+    fixture.Window().Ui().Tracks->TrackHide[2]->click();
     fixture.Output.Sent.clear();
     QSignalSpy edited(&fixture.Window(), &MainWindow::songEdited);
 
@@ -154,8 +154,8 @@ class MouseEditingTest : public QObject {
     WindowFixture fixture;
     Composer& core = fixture.Core();
     WriteNote(core, 0, 60, 2, 6, 5);  // columns 2..7
-    fixture.Window().HScroll1->setValue(fixture.Window().HScroll1->minimum() +
-                                        4);  // view from column 4
+    fixture.Window().Ui().HScroll1->setValue(fixture.Window().Ui().HScroll1->minimum() +
+                                             4);  // view from column 4
     fixture.Output.Sent.clear();
     // On another row than the note's, over a held cell whose first cell is left of the view.
     fixture.Press(Qt::RightButton, WindowFixture::Cell(1, 20));
@@ -168,7 +168,7 @@ class MouseEditingTest : public QObject {
   void SelectPressDragRelease() {
     WindowFixture fixture;
     Composer& core = fixture.Core();
-    fixture.Window().FunctionBut[2]->click();
+    fixture.Window().Ui().FunctionBut[2]->click();
     QCOMPARE(int(core.ToolMode), 2);
     QCOMPARE(fixture.Board()->cursor().shape(), Qt::CrossCursor);
 
@@ -201,7 +201,7 @@ class MouseEditingTest : public QObject {
     WindowFixture fixture;
     Composer& core = fixture.Core();
     MainWindow& w = fixture.Window();
-    w.FunctionBut[1]->click();
+    w.Ui().FunctionBut[1]->click();
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
       const int column = button == Qt::LeftButton ? 9 : 13;
       fixture.Press(button, WindowFixture::Cell(column, 1));
@@ -210,12 +210,12 @@ class MouseEditingTest : public QObject {
       QCOMPARE(fixture.BoardPixel(16 * column, 50), QColor(255, 0, 0));
     }
     // The top bar works in any tool.
-    w.FunctionBut[0]->click();
-    QTest::mouseClick(w.TopBarOverlay, Qt::LeftButton, Qt::NoModifier, QPoint(16 * 22 + 5, 8));
+    w.Ui().FunctionBut[0]->click();
+    QTest::mouseClick(w.Ui().TopBarOverlay, Qt::LeftButton, Qt::NoModifier, QPoint(16 * 22 + 5, 8));
     QCOMPARE(int(core.StartColumn), 22);
     // Not while playing.
     core.IsPlaying = true;
-    QTest::mouseClick(w.TopBarOverlay, Qt::LeftButton, Qt::NoModifier, QPoint(16 * 3 + 5, 8));
+    QTest::mouseClick(w.Ui().TopBarOverlay, Qt::LeftButton, Qt::NoModifier, QPoint(16 * 3 + 5, 8));
     QCOMPARE(int(core.StartColumn), 22);
   }
 
@@ -232,7 +232,7 @@ class MouseEditingTest : public QObject {
   void HoverNamesTheEditTracksNoteInTheColumn() {
     WindowFixture fixture;
     WriteNote(fixture.Core(), 0, 40, 3, 2, 24);
-    QLabel* label = fixture.Window().InstLabel;
+    QLabel* label = fixture.Window().Ui().InstLabel;
     fixture.Move(Qt::NoButton, WindowFixture::Cell(4, 20));  // any row of the column
     QCOMPARE(label->text(), QString("24 Nylon Guitar"));
     fixture.Move(Qt::NoButton, WindowFixture::Cell(6, 2));

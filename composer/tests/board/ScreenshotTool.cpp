@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "board/BoardView.h"
 #include "board/MainWindow.h"
 
 int main(int argc, char* argv[]) {
@@ -25,10 +26,10 @@ int main(int argc, char* argv[]) {
   window.show();
   // The song named opens once the window is on screen.
   QApplication::processEvents();
-  window.Core.SelStart = 16;
-  window.Core.SelEnd = 23;
-  window.Core.StartColumn = 8;
-  window.RedrawBoard();
+  window.Core().SelStart = 16;
+  window.Core().SelEnd = 23;
+  window.Core().StartColumn = 8;
+  window.Board().RedrawBoard();
   const QString out = QString::fromLocal8Bit(argv[2]);
   int status = 1;
   QTimer::singleShot(1500, [&] {

@@ -59,33 +59,33 @@ class StartUpTest : public QObject {
       QString Text;
     };
     const std::vector<Place> places = {
-        {w.Label6, {8, 0, 193, 17}, "Functions"},
-        {w.FunctionsFrame, {8, 16, 201, 25}, ""},
-        {w.FunctionBut[0], {0, 0, 25, 25}, "Draw Mode"},
-        {w.FunctionBut[1], {24, 0, 25, 25}, "Start/Insertion Position"},
-        {w.FunctionBut[2], {48, 0, 25, 25}, "Select Area"},
-        {w.CopyBut, {72, 0, 25, 25}, "Copy Selection"},
-        {w.CutBut, {96, 0, 25, 25}, "Cut Selection"},
-        {w.PasteBut, {120, 0, 25, 25}, "Paste (Overwrite)"},
-        {w.PasteIntoBut, {144, 0, 25, 25}, "Paste (Insert)"},
-        {w.InsertColumnBut, {168, 0, 25, 25}, "Insert Space"},
-        {w.Label1, {208, 0, 193, 17}, "Tempo"},
-        {w.HScroll2, {208, 16, 193, 17}, ""},
-        {w.TempoLabel, {208, 32, 193, 17}, "120"},
-        {w.RewindBut, {56, 64, 25, 25}, "Return to Start"},
-        {w.PlayAndStop[0], {88, 64, 25, 25}, "Play"},
-        {w.PlayAndStop[1], {120, 64, 25, 25}, "Stop"},
-        {w.Label4, {208, 56, 193, 17}, "Instruments"},
-        {w.Combo1, {208, 72, 193, 21}, ""},
-        {w.InstLabel, {8, 96, 201, 17}, ""},
-        {w.Label2, {408, 0, 193, 17}, "Edit Track"},
-        {w.EditTrackFrame, {408, 16, 193, 33}, ""},
-        {w.Label3, {408, 56, 193, 17}, "Hide Tracks"},
-        {w.MuteTrackFrame, {408, 72, 193, 33}, ""},
-        {w.Label5, {608, 0, 81, 17}, "Transpose"},
-        {w.TransposeFrame, {608, 16, 81, 25}, ""},
-        {w.TransposeBut[0], {16, 0, 25, 25}, "Move All Notes Down One"},
-        {w.TransposeBut[1], {40, 0, 25, 25}, "Move All Notes Up One"},
+        {w.Ui().Label6, {8, 0, 193, 17}, "Functions"},
+        {w.Ui().FunctionsFrame, {8, 16, 201, 25}, ""},
+        {w.Ui().FunctionBut[0], {0, 0, 25, 25}, "Draw Mode"},
+        {w.Ui().FunctionBut[1], {24, 0, 25, 25}, "Start/Insertion Position"},
+        {w.Ui().FunctionBut[2], {48, 0, 25, 25}, "Select Area"},
+        {w.Ui().CopyBut, {72, 0, 25, 25}, "Copy Selection"},
+        {w.Ui().CutBut, {96, 0, 25, 25}, "Cut Selection"},
+        {w.Ui().PasteBut, {120, 0, 25, 25}, "Paste (Overwrite)"},
+        {w.Ui().PasteIntoBut, {144, 0, 25, 25}, "Paste (Insert)"},
+        {w.Ui().InsertColumnBut, {168, 0, 25, 25}, "Insert Space"},
+        {w.Ui().Label1, {208, 0, 193, 17}, "Tempo"},
+        {w.Ui().HScroll2, {208, 16, 193, 17}, ""},
+        {w.Ui().TempoLabel, {208, 32, 193, 17}, "120"},
+        {w.Ui().RewindBut, {56, 64, 25, 25}, "Return to Start"},
+        {w.Ui().PlayAndStop[0], {88, 64, 25, 25}, "Play"},
+        {w.Ui().PlayAndStop[1], {120, 64, 25, 25}, "Stop"},
+        {w.Ui().Label4, {208, 56, 193, 17}, "Instruments"},
+        {w.Ui().Combo1, {208, 72, 193, 21}, ""},
+        {w.Ui().InstLabel, {8, 96, 201, 17}, ""},
+        {w.Ui().Label2, {408, 0, 193, 17}, "Edit Track"},
+        {w.Ui().EditTrackFrame, {408, 16, 193, 33}, ""},
+        {w.Ui().Label3, {408, 56, 193, 17}, "Hide Tracks"},
+        {w.Ui().MuteTrackFrame, {408, 72, 193, 33}, ""},
+        {w.Ui().Label5, {608, 0, 81, 17}, "Transpose"},
+        {w.Ui().TransposeFrame, {608, 16, 81, 25}, ""},
+        {w.Ui().TransposeBut[0], {16, 0, 25, 25}, "Move All Notes Down One"},
+        {w.Ui().TransposeBut[1], {40, 0, 25, 25}, "Move All Notes Up One"},
     };
     for (const Place& p : places) {
       QCOMPARE(p.Control->geometry(), p.Where);
@@ -97,30 +97,30 @@ class StartUpTest : public QObject {
         QVERIFY(!button->icon().pixmap(16, 16).isNull());
       }
     }
-    QCOMPARE(w.Label6->palette().color(QPalette::Window), QColor(64, 64, 64));
-    QCOMPARE(w.Label6->palette().color(QPalette::WindowText), QColor(Qt::white));
-    QCOMPARE(w.Label6->alignment(), Qt::AlignCenter);
+    QCOMPARE(w.Ui().Label6->palette().color(QPalette::Window), QColor(64, 64, 64));
+    QCOMPARE(w.Ui().Label6->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(w.Ui().Label6->alignment(), Qt::AlignCenter);
     // The places are the client area's: the central widget under the menu bar.
-    QCOMPARE(w.Label6->parentWidget(), w.centralWidget());
+    QCOMPARE(w.Ui().Label6->parentWidget(), w.centralWidget());
     QVERIFY(w.centralWidget()->geometry().top() >= w.menuBar()->height());
 
-    QVERIFY(w.FunctionBut[0]->isChecked());
-    QVERIFY(!w.FunctionBut[1]->isChecked() && !w.FunctionBut[2]->isChecked());
-    QVERIFY(w.PlayAndStop[1]->isChecked() && !w.PlayAndStop[0]->isChecked());
-    QCOMPARE(w.HScroll2->minimum(), 20);
-    QCOMPARE(w.HScroll2->maximum(), 300);
-    QCOMPARE(w.HScroll2->pageStep(), 10);
-    QCOMPARE(w.HScroll2->value(), 120);
+    QVERIFY(w.Ui().FunctionBut[0]->isChecked());
+    QVERIFY(!w.Ui().FunctionBut[1]->isChecked() && !w.Ui().FunctionBut[2]->isChecked());
+    QVERIFY(w.Ui().PlayAndStop[1]->isChecked() && !w.Ui().PlayAndStop[0]->isChecked());
+    QCOMPARE(w.Ui().HScroll2->minimum(), 20);
+    QCOMPARE(w.Ui().HScroll2->maximum(), 300);
+    QCOMPARE(w.Ui().HScroll2->pageStep(), 10);
+    QCOMPARE(w.Ui().HScroll2->value(), 120);
     QCOMPARE(fixture.Core().ColumnInterval, 125);
-    QCOMPARE(w.Combo1->count(), 175);
-    QCOMPARE(w.Combo1->currentIndex(), 0);
-    QCOMPARE(w.Combo1->itemText(0), QString("0 Acoustic Grand Piano"));
-    QCOMPARE(w.Combo1->itemText(127), QString("127 Gunshot"));
-    QCOMPARE(w.Combo1->itemText(128), QString("128 Acoustic Bass Drum"));
-    QCOMPARE(w.Combo1->itemText(174), QString("174 Open Triangle"));
+    QCOMPARE(w.Ui().Combo1->count(), 175);
+    QCOMPARE(w.Ui().Combo1->currentIndex(), 0);
+    QCOMPARE(w.Ui().Combo1->itemText(0), QString("0 Acoustic Grand Piano"));
+    QCOMPARE(w.Ui().Combo1->itemText(127), QString("127 Gunshot"));
+    QCOMPARE(w.Ui().Combo1->itemText(128), QString("128 Acoustic Bass Drum"));
+    QCOMPARE(w.Ui().Combo1->itemText(174), QString("174 Open Triangle"));
     for (int t = 0; t < kTrackCount; ++t) {
-      QPushButton* sel = w.Tracks->TrackSel[t];
-      QPushButton* hide = w.Tracks->TrackHide[t];
+      QPushButton* sel = w.Ui().Tracks->TrackSel[t];
+      QPushButton* hide = w.Ui().Tracks->TrackHide[t];
       QCOMPARE(sel->geometry(), QRect(24 * t, 0, 25, 25));
       QCOMPARE(hide->geometry(), QRect(24 * t, 0, 25, 25));
       QCOMPARE(sel->text(), QString::number(t + 1));
@@ -133,7 +133,7 @@ class StartUpTest : public QObject {
     }
     QCOMPARE(w.font().pointSizeF(), 8.25);
     QVERIFY(QFontInfo(w.font()).family().size() > 0);
-    QVERIFY(w.MusicBox->hasFocus() || QApplication::focusWidget() == nullptr);
+    QVERIFY(w.Ui().MusicBox->hasFocus() || QApplication::focusWidget() == nullptr);
   }
 
   void StartUpSendsTheFirstInstrumentWithoutPreview() {
@@ -162,15 +162,15 @@ class StartUpTest : public QObject {
       QKeySequence Shortcut;
     };
     const std::vector<Item> items = {
-        {w.mNew, "New", QKeySequence("Ctrl+N")},
-        {w.mOpen, "Open", QKeySequence("Ctrl+O")},
-        {w.mSave, "Save", QKeySequence("Ctrl+S")},
-        {w.mSaveAs, "Save as...", QKeySequence()},
-        {w.mExporttoMidi, "Export to Midi", QKeySequence("Ctrl+E")},
-        {w.mExit, "Exit", QKeySequence("Ctrl+X")},
-        {w.mUseAlphaBlending, "Use Alpha Blending", QKeySequence()},
-        {w.mReverseNotes, "Reverse Notes", QKeySequence()},
-        {w.mFlipNotes, "Flip Notes", QKeySequence()},
+        {w.Ui().mNew, "New", QKeySequence("Ctrl+N")},
+        {w.Ui().mOpen, "Open", QKeySequence("Ctrl+O")},
+        {w.Ui().mSave, "Save", QKeySequence("Ctrl+S")},
+        {w.Ui().mSaveAs, "Save as...", QKeySequence()},
+        {w.Ui().mExporttoMidi, "Export to Midi", QKeySequence("Ctrl+E")},
+        {w.Ui().mExit, "Exit", QKeySequence("Ctrl+X")},
+        {w.Ui().mUseAlphaBlending, "Use Alpha Blending", QKeySequence()},
+        {w.Ui().mReverseNotes, "Reverse Notes", QKeySequence()},
+        {w.Ui().mFlipNotes, "Flip Notes", QKeySequence()},
     };
     for (const Item& item : items) {
       QCOMPARE(item.Action->text(), item.Text);
@@ -178,18 +178,20 @@ class StartUpTest : public QObject {
       QVERIFY(item.Action->isEnabled());
     }
     QStringList file;
-    for (QAction* a : w.mFile->actions()) file << a->text();
+    for (QAction* a : w.Ui().mFile->actions()) file << a->text();
     QCOMPARE(file, (QStringList{"New", "Open", "Save", "Save as...", "Export to Midi", "Exit"}));
     QStringList extra;
-    for (QAction* a : w.mExtra->actions()) extra << a->text();
+    for (QAction* a : w.Ui().mExtra->actions()) extra << a->text();
     QCOMPARE(extra, (QStringList{"Reverse Notes", "Flip Notes", "Undo", "Redo"}));
-    QVERIFY(!w.mUseAlphaBlending->isChecked());
+    QVERIFY(!w.Ui().mUseAlphaBlending->isChecked());
 
     // Without devices the device menu shows only the mapper, ticked.
-    QCOMPARE(w.midi_devices->actions().size(), 11);
-    QCOMPARE(w.Device[0]->text(), QString("MIDI Mapper"));
-    QVERIFY(w.Device[0]->isVisible() && w.Device[0]->isEnabled() && w.Device[0]->isChecked());
-    for (int i = 1; i < 11; ++i) QVERIFY(!w.Device[i]->isVisible() && !w.Device[i]->isEnabled());
+    QCOMPARE(w.Ui().midi_devices->actions().size(), 11);
+    QCOMPARE(w.Ui().Device[0]->text(), QString("MIDI Mapper"));
+    QVERIFY(w.Ui().Device[0]->isVisible() && w.Ui().Device[0]->isEnabled() &&
+            w.Ui().Device[0]->isChecked());
+    for (int i = 1; i < 11; ++i)
+      QVERIFY(!w.Ui().Device[i]->isVisible() && !w.Ui().Device[i]->isEnabled());
   }
 
   void DeviceMenuListsTenDevicesAndReportsAFailedOpen() {
@@ -199,15 +201,15 @@ class StartUpTest : public QObject {
     fixture.Recreate();
     MainWindow& w = fixture.Window();
     for (int i = 1; i < 11; ++i) {
-      QCOMPARE(w.Device[i]->text(), QString("Synth %1").arg(i - 1));
-      QVERIFY(w.Device[i]->isVisible() && w.Device[i]->isEnabled());
+      QCOMPARE(w.Ui().Device[i]->text(), QString("Synth %1").arg(i - 1));
+      QVERIFY(w.Ui().Device[i]->isVisible() && w.Ui().Device[i]->isEnabled());
     }
     QCOMPARE(fixture.Dialogs.Messages.last(), QString("Couldn't open midi out, rc = 2"));
     fixture.Output.OpenResult = 0;
     fixture.Output.DeviceCalls.clear();
-    w.Device[3]->trigger();
+    w.Ui().Device[3]->trigger();
     QCOMPARE(fixture.Output.DeviceCalls.back(), std::string("open 2"));
-    QVERIFY(w.Device[3]->isChecked() && !w.Device[0]->isChecked());
+    QVERIFY(w.Ui().Device[3]->isChecked() && !w.Ui().Device[0]->isChecked());
   }
 
   void SettingsFileTurnsBlendingOn_data() {
@@ -225,7 +227,7 @@ class StartUpTest : public QObject {
     WriteFile(fixture.ProgramFolder.path() + "/Orvane Tarnello.dat", content);
     fixture.Recreate();
     QCOMPARE(fixture.Core().UseAlphaBlending, blending);
-    QCOMPARE(fixture.Window().mUseAlphaBlending->isChecked(), blending);
+    QCOMPARE(fixture.Window().Ui().mUseAlphaBlending->isChecked(), blending);
   }
 
   void SongOnTheCommandLine_data() {
@@ -241,9 +243,9 @@ class StartUpTest : public QObject {
     WindowFixture fixture(quoted ? '"' + path + '"' : path);
     MainWindow& w = fixture.Window();
     QCOMPARE(w.windowTitle(), "Orvane Tarnello - " + path);
-    QCOMPARE(w.HScroll2->value(), 90);
-    QCOMPARE(w.TempoLabel->text(), QString("90"));
-    QCOMPARE(w.Combo1->currentIndex(), 24);
+    QCOMPARE(w.Ui().HScroll2->value(), 90);
+    QCOMPARE(w.Ui().TempoLabel->text(), QString("90"));
+    QCOMPARE(w.Ui().Combo1->currentIndex(), 24);
     QCOMPARE(fixture.Core().NoteGrid[0][0], int16_t(60));
     for (uint32_t m : fixture.Output.Messages()) QVERIFY((m & 0xF0) != 0x90);  // no preview
     QVERIFY(fixture.Dialogs.Messages.isEmpty());
@@ -294,25 +296,25 @@ class StartUpTest : public QObject {
     QCOMPARE(int(fixture.Core().LastViewColumn), lastColumn);
     QCOMPARE(int(fixture.Core().LastViewRow), lastRow);
     const int W = 16 * lastColumn + 17, H = 16 * lastRow + 17;
-    QCOMPARE(w.MusicBox->geometry(), QRect(40, 136, W, H));
-    QCOMPARE(w.Painter.Image().size(), QSize(W, H) * w.devicePixelRatioF());
-    QCOMPARE(w.TopBarOverlay->geometry(), QRect(40, 120, W - 1, 17));
-    QCOMPARE(w.Shape1->geometry(), QRect(8, 136, W + 34, H + 2));
-    QCOMPARE(w.Shape2->geometry(), QRect(40, 120, W + 20, 17));
-    QCOMPARE(w.Shape3->geometry(), QRect(8, 120, 33, 17));
-    QCOMPARE(w.SideBarView->geometry(), QRect(8, 136, 33, H + 20));
-    QCOMPARE(w.VScroll1->geometry(), QRect(W + 43, 136, 17, H));
-    QCOMPARE(w.HScroll1->geometry(), QRect(40, H + 139, W + 2, 17));
-    QCOMPARE(w.HScroll1->minimum(), columns / 2);
-    QCOMPARE(w.HScroll1->maximum(), columns / 2 - lastColumn + 999);
-    QCOMPARE(w.HScroll1->pageStep(), columns);
-    QCOMPARE(w.VScroll1->minimum(), rows / 2);
-    QCOMPARE(w.VScroll1->maximum(), rows / 2 - lastRow + 127);
+    QCOMPARE(w.Ui().MusicBox->geometry(), QRect(40, 136, W, H));
+    QCOMPARE(w.Board().Image().size(), QSize(W, H) * w.devicePixelRatioF());
+    QCOMPARE(w.Ui().TopBarOverlay->geometry(), QRect(40, 120, W - 1, 17));
+    QCOMPARE(w.Ui().Shape1->geometry(), QRect(8, 136, W + 34, H + 2));
+    QCOMPARE(w.Ui().Shape2->geometry(), QRect(40, 120, W + 20, 17));
+    QCOMPARE(w.Ui().Shape3->geometry(), QRect(8, 120, 33, 17));
+    QCOMPARE(w.Ui().SideBarView->geometry(), QRect(8, 136, 33, H + 20));
+    QCOMPARE(w.Ui().VScroll1->geometry(), QRect(W + 43, 136, 17, H));
+    QCOMPARE(w.Ui().HScroll1->geometry(), QRect(40, H + 139, W + 2, 17));
+    QCOMPARE(w.Ui().HScroll1->minimum(), columns / 2);
+    QCOMPARE(w.Ui().HScroll1->maximum(), columns / 2 - lastColumn + 999);
+    QCOMPARE(w.Ui().HScroll1->pageStep(), columns);
+    QCOMPARE(w.Ui().VScroll1->minimum(), rows / 2);
+    QCOMPARE(w.Ui().VScroll1->maximum(), rows / 2 - lastRow + 127);
     // One side-bar name and one sharp flag per visible row, one beat label per visible beat.
-    QCOMPARE(w.SideBarView->Names().size(), rows);
-    QCOMPARE(int(w.SharpRow.size()), rows);
+    QCOMPARE(w.Ui().SideBarView->Names().size(), rows);
+    QCOMPARE(int(w.Board().SharpRows().size()), rows);
     int beats = 0;
-    for (QLabel* label : w.TopBar) beats += label->isVisibleTo(&w) ? 1 : 0;
+    for (QLabel* label : w.Board().TopBar()) beats += label->isVisibleTo(&w) ? 1 : 0;
     QCOMPARE(beats, (columns + 3) / 4);
     // The client area closes in on the board (never below its minimum).
     QCOMPARE(w.centralWidget()->width(), std::max(718, W + 69));
@@ -328,32 +330,32 @@ class StartUpTest : public QObject {
   void GrowingAtTheRightEndKeepsTheViewEnd() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
-    w.HScroll1->setValue(w.HScroll1->maximum());
+    w.Ui().HScroll1->setValue(w.Ui().HScroll1->maximum());
     QCOMPARE(int(fixture.Core().ViewEndColumn), 999);
     fixture.Resize(1200, 565);
     QCOMPARE(int(fixture.Core().ViewEndColumn), 999);
     QCOMPARE(int(fixture.Core().ScrollColumn), 999 - fixture.Core().LastViewColumn);
-    QCOMPARE(w.HScroll1->value(), w.HScroll1->maximum());
+    QCOMPARE(w.Ui().HScroll1->value(), w.Ui().HScroll1->maximum());
   }
 
   void ScrollBarsMoveTheViewAndTheBars() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
-    w.HScroll1->setValue(w.HScroll1->minimum() + 1);
+    w.Ui().HScroll1->setValue(w.Ui().HScroll1->minimum() + 1);
     QCOMPARE(int(fixture.Core().ScrollColumn), 1);
-    QVERIFY(w.BoardRedrawn);
+    QVERIFY(w.Board().BoardRedrawn());
     // Labels at the beat lines of columns 4, 8, ... plus the board's left edge 40.
     QLabel* first = nullptr;
-    for (QLabel* label : w.TopBar)
+    for (QLabel* label : w.Board().TopBar())
       if (label->isVisibleTo(&w) && (!first || label->x() < first->x())) first = label;
     QCOMPARE(first->x(), 16 * 3 + 40);
     QCOMPARE(first->text(), QString("1"));
 
-    w.VScroll1->setValue(w.VScroll1->minimum());
+    w.Ui().VScroll1->setValue(w.Ui().VScroll1->minimum());
     QCOMPARE(int(fixture.Core().TopRow), 0);
-    QCOMPARE(w.SideBarView->Names().first(), QString("10G"));
-    w.VScroll1->setValue(w.VScroll1->maximum());
-    QCOMPARE(w.SideBarView->Names().last(), QString("0C"));
+    QCOMPARE(w.Ui().SideBarView->Names().first(), QString("10G"));
+    w.Ui().VScroll1->setValue(w.Ui().VScroll1->maximum());
+    QCOMPARE(w.Ui().SideBarView->Names().last(), QString("0C"));
   }
 
   // The wheel on the board turns the rows, Shift+wheel (or a sideways wheel) the columns, by the
@@ -378,30 +380,30 @@ class StartUpTest : public QObject {
       WindowFixture fixture;
       MainWindow& w = fixture.Window();
       Composer& core = fixture.Core();
-      w.VScroll1->setValue(60);
-      w.HScroll1->setValue(500);
+      w.Ui().VScroll1->setValue(60);
+      w.Ui().HScroll1->setValue(500);
       const int topRow = core.TopRow, scrollColumn = core.ScrollColumn;
       Wheel(fixture, turn.Delta, turn.Keys);
       QVERIFY2(core.TopRow == topRow + turn.Rows, turn.Name);
       QVERIFY2(core.ScrollColumn == scrollColumn + turn.Columns, turn.Name);
-      QVERIFY2(w.VScroll1->value() == 60 + turn.Rows, turn.Name);
-      QVERIFY2(w.HScroll1->value() == 500 + turn.Columns, turn.Name);
+      QVERIFY2(w.Ui().VScroll1->value() == 60 + turn.Rows, turn.Name);
+      QVERIFY2(w.Ui().HScroll1->value() == 500 + turn.Columns, turn.Name);
     }
 
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
-    const int start = w.VScroll1->value();
+    const int start = w.Ui().VScroll1->value();
     Wheel(fixture, {0, -60}, Qt::NoModifier);
     Wheel(fixture, {0, -60}, Qt::NoModifier);  // two halves make a notch
-    QCOMPARE(w.VScroll1->value(), start + lines);
+    QCOMPARE(w.Ui().VScroll1->value(), start + lines);
     Wheel(fixture, {0, 120 * 100}, Qt::NoModifier);
-    QCOMPARE(w.VScroll1->value(), w.VScroll1->minimum());
+    QCOMPARE(w.Ui().VScroll1->value(), w.Ui().VScroll1->minimum());
     QCOMPARE(int(fixture.Core().TopRow), 0);
     Wheel(fixture, {0, -120 * 100}, Qt::NoModifier);
-    QCOMPARE(w.VScroll1->value(), w.VScroll1->maximum());
-    QCOMPARE(w.SideBarView->Names().last(), QString("0C"));
+    QCOMPARE(w.Ui().VScroll1->value(), w.Ui().VScroll1->maximum());
+    QCOMPARE(w.Ui().SideBarView->Names().last(), QString("0C"));
     Wheel(fixture, {0, -120 * 1000}, Qt::ShiftModifier);
-    QCOMPARE(w.HScroll1->value(), w.HScroll1->maximum());
+    QCOMPARE(w.Ui().HScroll1->value(), w.Ui().HScroll1->maximum());
     QCOMPARE(int(fixture.Core().ViewEndColumn), 999);
   }
 };

@@ -73,14 +73,14 @@ class UndoRecoveryTest : public QObject {
   void UndoAndRedoAreTheLastItemsOfExtraWithTheirShortcuts() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
-    const QList<QAction*> extra = w.mExtra->actions();
+    const QList<QAction*> extra = w.Ui().mExtra->actions();
     QCOMPARE(extra.size(), 4);
-    QCOMPARE(extra[2], w.mUndo);
-    QCOMPARE(extra[3], w.mRedo);
-    QCOMPARE(w.mUndo->text(), QString("Undo"));
-    QCOMPARE(w.mRedo->text(), QString("Redo"));
-    QCOMPARE(w.mUndo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
-    QCOMPARE(w.mRedo->shortcuts(),
+    QCOMPARE(extra[2], w.Ui().mUndo);
+    QCOMPARE(extra[3], w.Ui().mRedo);
+    QCOMPARE(w.Ui().mUndo->text(), QString("Undo"));
+    QCOMPARE(w.Ui().mRedo->text(), QString("Redo"));
+    QCOMPARE(w.Ui().mUndo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
+    QCOMPARE(w.Ui().mRedo->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
   }
 
@@ -89,32 +89,32 @@ class UndoRecoveryTest : public QObject {
     MainWindow& w = fixture.Window();
     RecordingPlayback playback;
     w.SetPlaybackControls(&playback);
-    auto states = [&w] { return std::pair{w.mUndo->isEnabled(), w.mRedo->isEnabled()}; };
+    auto states = [&w] { return std::pair{w.Ui().mUndo->isEnabled(), w.Ui().mRedo->isEnabled()}; };
     QCOMPARE(states(), std::pair(false, false));
 
     DrawNote(fixture, 2, 4, 3);
     QCOMPARE(states(), std::pair(true, false));
-    w.PlayAndStop[0]->click();
+    w.Ui().PlayAndStop[0]->click();
     QCOMPARE(states(), std::pair(false, false));
     Key(fixture, QKeySequence("Ctrl+Z"));
     QVERIFY(HoldsNote(fixture.Core().NoteGrid[0][2]));  // refused while playing
     // Reverse Notes stays enabled during playback and is undone like any edit afterwards.
-    w.mReverseNotes->trigger();
+    w.Ui().mReverseNotes->trigger();
     QCOMPARE(states(), std::pair(false, false));
-    w.PlayAndStop[1]->click();
+    w.Ui().PlayAndStop[1]->click();
     QCOMPARE(states(), std::pair(true, false));
 
-    w.mUndo->trigger();
+    w.Ui().mUndo->trigger();
     QCOMPARE(states(), std::pair(true, true));
     QVERIFY(HoldsNote(fixture.Core().NoteGrid[0][2]));
-    w.mUndo->trigger();
+    w.Ui().mUndo->trigger();
     QCOMPARE(states(), std::pair(false, true));
     QVERIFY(!HoldsNote(fixture.Core().NoteGrid[0][2]));
-    w.mRedo->trigger();
+    w.Ui().mRedo->trigger();
     QCOMPARE(states(), std::pair(true, true));
-    w.PlayAndStop[0]->click();
+    w.Ui().PlayAndStop[0]->click();
     QCOMPARE(states(), std::pair(false, false));
-    w.PlaybackFinished();
+    w.Transport().PlaybackFinished();
     QCOMPARE(states(), std::pair(true, true));
   }
 
@@ -125,17 +125,17 @@ class UndoRecoveryTest : public QObject {
     DrawNote(fixture, 2, 9, 3);
     QCOMPARE(core.NoteGrid[0][2], int16_t(row));
     QCOMPARE(core.NoteGrid[0][9], int16_t(row + kHeldOffset));
-    const QImage drawn = fixture.Window().Painter.Image();
+    const QImage drawn = fixture.Window().Board().Image();
 
     Key(fixture, QKeySequence("Ctrl+Z"));
     for (int c = 0; c <= kLastColumn; ++c) QCOMPARE(core.NoteGrid[0][c], kEmptyCell);
     // The board shows it: the note's cells are white again.
-    QCOMPARE(fixture.Window().Painter.Image().pixelColor(16 * 5 + 8, 16 * 3 + 8),
+    QCOMPARE(fixture.Window().Board().Image().pixelColor(16 * 5 + 8, 16 * 3 + 8),
              QColor(Qt::white));
 
     Key(fixture, QKeySequence("Ctrl+Y"));
     QCOMPARE(core.NoteGrid[0][9], int16_t(row + kHeldOffset));
-    QCOMPARE(fixture.Window().Painter.Image(), drawn);
+    QCOMPARE(fixture.Window().Board().Image(), drawn);
     Key(fixture, QKeySequence("Ctrl+Z"));
     Key(fixture, QKeySequence("Ctrl+Shift+Z"));
     QCOMPARE(core.NoteGrid[0][2], int16_t(row));
@@ -152,18 +152,18 @@ class UndoRecoveryTest : public QObject {
     const QString caption = w.windowTitle();
     QCOMPARE(caption, "Orvane Tarnello - " + song);
 
-    w.HScroll2->setValue(200);
+    w.Ui().HScroll2->setValue(200);
     QCOMPARE(fixture.Core().Tempo, 200);
-    w.mUndo->trigger();
+    w.Ui().mUndo->trigger();
     QCOMPARE(fixture.Core().Tempo, 90);
-    QCOMPARE(w.HScroll2->value(), 90);
-    QCOMPARE(w.TempoLabel->text(), QString("90"));
+    QCOMPARE(w.Ui().HScroll2->value(), 90);
+    QCOMPARE(w.Ui().TempoLabel->text(), QString("90"));
     QCOMPARE(fixture.Core().ColumnInterval, 166);
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(fixture.Core().SongFileName, Native(song));
     QVERIFY(!fixture.Core().History.IsModified());
     // Undo stops at the opened song.
-    QVERIFY(!w.mUndo->isEnabled());
+    QVERIFY(!w.Ui().mUndo->isEnabled());
   }
 
   // Undo after a song was read, then Save: the song file keeps its song. A step back to the
@@ -184,10 +184,10 @@ class UndoRecoveryTest : public QObject {
         fixture.Recreate("\"" + fileB + "\"");
       } else {
         fixture.Dialogs.FileAnswers = {fileA, fileB};
-        fixture.Window().mOpen->trigger();
-        fixture.Window().mOpen->trigger();
+        fixture.Window().Ui().mOpen->trigger();
+        fixture.Window().Ui().mOpen->trigger();
       }
-      QVERIFY(!fixture.Window().mUndo->isEnabled());
+      QVERIFY(!fixture.Window().Ui().mUndo->isEnabled());
       Key(fixture, QKeySequence("Ctrl+Z"));
       Key(fixture, QKeySequence("Ctrl+S"));
       QCOMPARE(ReadBytes(fileB), bytesB);
@@ -201,13 +201,13 @@ class UndoRecoveryTest : public QObject {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
     DrawNote(fixture, 4, 6, 2);
-    const QString recovery = w.Recovery->FilePath();
+    const QString recovery = w.Recovery().FilePath();
     QCOMPARE(QFileInfo(recovery).absolutePath(),
              QFileInfo(fixture.DataFolder.path()).absoluteFilePath());
     QVERIFY(!QFile::exists(recovery));
     QVERIFY(QTest::qWaitFor(
         [&] {
-          return QFile::exists(QDir(w.Recovery->Folder())
+          return QFile::exists(QDir(w.Recovery().Folder())
                                    .filePath(QFileInfo(recovery).completeBaseName() + ".owner"));
         },
         10000));
@@ -217,10 +217,10 @@ class UndoRecoveryTest : public QObject {
     QCOMPARE(ReadRecoveryOwner(Native(recovery)).ProcessId, QCoreApplication::applicationPid());
 
     fixture.Dialogs.FileAnswers.push_back(fixture.Files.filePath("kept.mia"));
-    w.mSave->trigger();
-    w.Recovery->WaitForWrites();
+    w.Ui().mSave->trigger();
+    w.Recovery().WaitForWrites();
     QVERIFY(FilesIn(fixture.DataFolder).isEmpty());
-    QVERIFY(w.mUndo->isEnabled());  // saving keeps the history
+    QVERIFY(w.Ui().mUndo->isEnabled());  // saving keeps the history
     QVERIFY(!fixture.Core().History.IsModified());
   }
 
@@ -228,9 +228,9 @@ class UndoRecoveryTest : public QObject {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
     DrawNote(fixture, 4, 6, 2);
-    w.mExit->trigger();  // before the autosave is due: the change is written on the way out
+    w.Ui().mExit->trigger();  // before the autosave is due: the change is written on the way out
     auto read = std::make_unique<Song>();
-    QVERIFY(ReadSongFile(Native(w.Recovery->FilePath()), *read).Ok);
+    QVERIFY(ReadSongFile(Native(w.Recovery().FilePath()), *read).Ok);
     QCOMPARE(read->NoteGrid, fixture.Core().NoteGrid);
   }
 
@@ -245,35 +245,35 @@ class UndoRecoveryTest : public QObject {
     blocker.close();
 
     DrawNote(fixture, 4, 6, 2);
-    w.Recovery->Flush();
+    w.Recovery().Flush();
     QCOMPARE(fixture.Dialogs.Messages.size(), 1);
-    QVERIFY(fixture.Dialogs.Messages[0].contains(w.Recovery->FilePath()));
-    QVERIFY(w.Recovery->Schedule().IsPending());  // the change is still to be written
+    QVERIFY(fixture.Dialogs.Messages[0].contains(w.Recovery().FilePath()));
+    QVERIFY(w.Recovery().Schedule().IsPending());  // the change is still to be written
     DrawNote(fixture, 8, 8, 2);
-    w.Recovery->Flush();
+    w.Recovery().Flush();
     QCOMPARE(fixture.Dialogs.Messages.size(), 1);
 
     QVERIFY(QFile::remove(folder));
     QVERIFY(QDir().mkpath(folder));
     DrawNote(fixture, 10, 10, 2);
-    w.Recovery->Flush();
+    w.Recovery().Flush();
     QCOMPARE(FilesIn(fixture.DataFolder).size(), 2);
-    QVERIFY(!w.Recovery->Schedule().IsPending());
+    QVERIFY(!w.Recovery().Schedule().IsPending());
   }
 
   void NewAfterASaveLeavesNothingAndNewWithUnsavedChangesKeepsTheSongInAFileOfItsOwn() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();
     DrawNote(fixture, 4, 6, 2);
-    w.Recovery->Flush();
+    w.Recovery().Flush();
     QCOMPARE(FilesIn(fixture.DataFolder).size(), 2);
 
     fixture.Dialogs.OkCancelAnswers.push_back(true);
-    w.mNew->trigger();  // the unsaved song moves to a recovery file of its own
-    w.Recovery->Flush();
+    w.Ui().mNew->trigger();  // the unsaved song moves to a recovery file of its own
+    w.Recovery().Flush();
     const QStringList kept = FilesIn(fixture.DataFolder);
     QCOMPARE(kept.size(), 2);
-    QVERIFY(!QFile::exists(w.Recovery->FilePath()));
+    QVERIFY(!QFile::exists(w.Recovery().FilePath()));
     const QString keptSong = fixture.DataFolder.filePath(kept.filter(".mia").value(0));
     auto read = std::make_unique<Song>();
     QVERIFY(ReadSongFile(Native(keptSong), *read).Ok);
@@ -283,14 +283,14 @@ class UndoRecoveryTest : public QObject {
 
     DrawNote(fixture, 8, 8, 2);
     fixture.Dialogs.FileAnswers.push_back(fixture.Files.filePath("saved.mia"));
-    w.mSaveAs->trigger();
+    w.Ui().mSaveAs->trigger();
     DrawNote(fixture, 10, 10, 2);
-    w.Recovery->Flush();
+    w.Recovery().Flush();
     QCOMPARE(FilesIn(fixture.DataFolder).size(), 4);
-    w.mSave->trigger();
+    w.Ui().mSave->trigger();
     fixture.Dialogs.OkCancelAnswers.push_back(true);
-    w.mNew->trigger();  // saved: nothing of it is left behind
-    w.Recovery->WaitForWrites();
+    w.Ui().mNew->trigger();  // saved: nothing of it is left behind
+    w.Recovery().WaitForWrites();
     QCOMPARE(FilesIn(fixture.DataFolder), kept);
   }
 
@@ -304,12 +304,12 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(WriteSongFile(Song(), Native(fileB)).Ok);
     fixture.Dialogs.FileAnswers = {fileA, fileB};
     MainWindow& w = fixture.Window();
-    w.mOpen->trigger();
+    w.Ui().mOpen->trigger();
     DrawNote(fixture, 4, 6, 2);
-    w.mOpen->trigger();
+    w.Ui().mOpen->trigger();
     DrawNote(fixture, 12, 13, 5);
     QVERIFY(fixture.Dialogs.Questions.isEmpty());  // no new question
-    w.mExit->trigger();
+    w.Ui().mExit->trigger();
     QCOMPARE(FilesIn(fixture.DataFolder).size(), 4);
 
     fixture.Dialogs.ChoiceAnswers = {kLaterButton, kRestoreButton};
@@ -335,8 +335,8 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(QDir::setCurrent(fixture.Files.path()));
     fixture.Recreate("\"my song.mia\"");
     DrawNote(fixture, 4, 6, 2);
-    fixture.Window().mExit->trigger();
-    QCOMPARE(ReadRecoveryOwner(Native(fixture.Window().Recovery->FilePath())).SongFileName,
+    fixture.Window().Ui().mExit->trigger();
+    QCOMPARE(ReadRecoveryOwner(Native(fixture.Window().Recovery().FilePath())).SongFileName,
              Native(song));
 
     QVERIFY(QDir::setCurrent(elsewhere.path()));
@@ -364,19 +364,19 @@ class UndoRecoveryTest : public QObject {
     QCOMPARE(core.NoteGrid[2][7], int16_t(44));
     QCOMPARE(core.InstrumentGrid[2][9], int16_t(61));
     QCOMPARE(core.Tempo, 180);
-    QCOMPARE(w.HScroll2->value(), 180);
+    QCOMPARE(w.Ui().HScroll2->value(), 180);
     QCOMPARE(core.SongFileName, std::string("/songs/lost tune.mia"));
     QCOMPARE(w.windowTitle(), QString("Orvane Tarnello - /songs/lost tune.mia"));
     QVERIFY(core.History.IsModified());
-    QVERIFY(!w.mUndo->isEnabled());  // the history starts at the restored song
+    QVERIFY(!w.Ui().mUndo->isEnabled());  // the history starts at the restored song
 
     // This composer's own file takes the song over before the left-over one goes.
-    w.Recovery->WaitForWrites();
+    w.Recovery().WaitForWrites();
     QVERIFY(!QFile::exists(leftOver));
     auto read = std::make_unique<Song>();
-    QVERIFY(ReadSongFile(Native(w.Recovery->FilePath()), *read).Ok);
+    QVERIFY(ReadSongFile(Native(w.Recovery().FilePath()), *read).Ok);
     QCOMPARE(read->NoteGrid, core.NoteGrid);
-    QCOMPARE(ReadRecoveryOwner(Native(w.Recovery->FilePath())).SongFileName,
+    QCOMPARE(ReadRecoveryOwner(Native(w.Recovery().FilePath())).SongFileName,
              std::string("/songs/lost tune.mia"));
   }
 
@@ -388,7 +388,7 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(fixture.Dialogs.Choices[0].contains("a new song"));
     QVERIFY(QFile::exists(leftOver));
     QVERIFY(!HoldsNote(fixture.Core().NoteGrid[2][7]));
-    QVERIFY(!fixture.Window().mUndo->isEnabled());
+    QVERIFY(!fixture.Window().Ui().mUndo->isEnabled());
 
     fixture.Dialogs.Choices.clear();
     fixture.Recreate();  // unscripted: the box closed, which is Later
@@ -414,10 +414,10 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(HoldsNote(core.NoteGrid[5][0]));
     QVERIFY(!HoldsNote(core.NoteGrid[2][7]));
     QCOMPARE(fixture.Window().windowTitle(), "Orvane Tarnello - " + song);
-    QVERIFY(!fixture.Window().mUndo->isEnabled());
+    QVERIFY(!fixture.Window().Ui().mUndo->isEnabled());
 
     // The restored song, replaced unsaved, waits for the next start under its own name.
-    fixture.Window().Recovery->WaitForWrites();
+    fixture.Window().Recovery().WaitForWrites();
     const QStringList kept = FilesIn(fixture.DataFolder).filter(".mia");
     QCOMPARE(kept.size(), 1);
     const std::string keptPath = Native(fixture.DataFolder.filePath(kept[0]));

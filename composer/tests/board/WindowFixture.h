@@ -5,8 +5,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "board/BoardView.h"
 #include "board/BoardWidget.h"
 #include "board/MainWindow.h"
+#include "board/MainWindowUi.h"
+#include "board/TransportControls.h"
 #include "support/RecordingMidiOutput.h"
 #include "tests/board/ScriptedDialogs.h"
 
@@ -20,8 +23,8 @@ class WindowFixture {
                          int clientHeight = 565);
 
   MainWindow& Window() { return *Main; }
-  Composer& Core() { return Main->Core; }
-  QWidget* Board() { return reinterpret_cast<QWidget*>(Main->MusicBox); }
+  Composer& Core() { return Main->Core(); }
+  QWidget* Board() { return reinterpret_cast<QWidget*>(Main->Ui().MusicBox); }
   void Resize(int clientWidth, int clientHeight);
   void Recreate(const QString& songArgument = QString());
 
@@ -31,8 +34,8 @@ class WindowFixture {
   void Release(Qt::MouseButton button, QPointF at, Qt::MouseButtons stillHeld = Qt::NoButton);
   // The board image's colour at a logical board pixel, whatever the device pixel ratio.
   QColor BoardPixel(int x, int y) {
-    const qreal ratio = Main->Painter.Image().devicePixelRatio();
-    return Main->Painter.Image().pixelColor(qRound(x * ratio), qRound(y * ratio));
+    const qreal ratio = Main->Board().Image().devicePixelRatio();
+    return Main->Board().Image().pixelColor(qRound(x * ratio), qRound(y * ratio));
   }
   QColor BoardPixel(QPoint at) { return BoardPixel(at.x(), at.y()); }
   // The centre of board cell (column, row).

@@ -19,12 +19,12 @@ class RealSoundWindowTest : public QObject {
     SystemMidiOutput output;
     SoundWindow sound(output);
     MainWindow& w = sound.Window();
-    QCOMPARE(w.Device[0]->text(), QString("MIDI Mapper"));
-    QVERIFY(w.Device[0]->isVisible() && w.Device[0]->isChecked());
-    for (int i = 1; i <= 10; ++i) QVERIFY(!w.Device[i]->isVisible());
+    QCOMPARE(w.Ui().Device[0]->text(), QString("MIDI Mapper"));
+    QVERIFY(w.Ui().Device[0]->isVisible() && w.Ui().Device[0]->isChecked());
+    for (int i = 1; i <= 10; ++i) QVERIFY(!w.Ui().Device[i]->isVisible());
     QCOMPARE(sound.Dialogs.Messages, QStringList());  // the synthesizer opened
-    w.Device[0]->trigger();                           // close and reopen
-    QVERIFY(w.Device[0]->isChecked());
+    w.Ui().Device[0]->trigger();                      // close and reopen
+    QVERIFY(w.Ui().Device[0]->isChecked());
     QCOMPARE(sound.Dialogs.Messages, QStringList());
     QCOMPARE(QString::fromStdString(output.AudioDriver()), QString("pulseaudio"));
   }

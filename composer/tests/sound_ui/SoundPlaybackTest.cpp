@@ -38,25 +38,27 @@ class SoundPlaybackTest : public QObject {
     SoundWindow sound(output);
     MainWindow& w = sound.Window();
     sound.PutNote(0, 67, 0, 3);
-    w.RedrawBoard();
-    const QImage before = w.Painter.Image().copy();
-    w.HScroll2->setValue(20);  // 1000 ms columns: the cursor stands still long enough to look
+    w.Board().RedrawBoard();
+    const QImage before = w.Board().Image().copy();
+    w.Ui().HScroll2->setValue(20);  // 1000 ms columns: the cursor stands still long enough to look
     output.Clear();
-    w.PlayAndStop[0]->click();
+    w.Ui().PlayAndStop[0]->click();
     QVERIFY(sound.Core().IsPlaying);
-    QVERIFY(!w.Combo1->isEnabled() && !w.RewindBut->isEnabled() && !w.mNew->isEnabled());
+    QVERIFY(!w.Ui().Combo1->isEnabled() && !w.Ui().RewindBut->isEnabled() &&
+            !w.Ui().mNew->isEnabled());
     QVERIFY(!sound.WaveExport().mExporttoWave->isEnabled());  // a file command like the others
-    QVERIFY(w.HScroll2->isEnabled() && w.PlayAndStop[1]->isEnabled());
+    QVERIFY(w.Ui().HScroll2->isEnabled() && w.Ui().PlayAndStop[1]->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(sound.Playback().CursorColumn(), 0, 3000);
-    const QImage& board = w.Painter.Image();
+    const QImage& board = w.Board().Image();
     QCOMPARE(board.pixelColor(0, 20), QColor(0, 255, 0));  // hatched cursor's outline
     QCOMPARE(board.pixelColor(40, 20), before.pixelColor(40, 20));
-    w.HScroll2->setValue(300);  // the 1000 ms wait in progress ends at once
+    w.Ui().HScroll2->setValue(300);  // the 1000 ms wait in progress ends at once
     QTRY_VERIFY_WITH_TIMEOUT(!sound.Core().IsPlaying, 2000);
-    QVERIFY(w.Combo1->isEnabled() && w.RewindBut->isEnabled() && w.PlayAndStop[1]->isChecked());
+    QVERIFY(w.Ui().Combo1->isEnabled() && w.Ui().RewindBut->isEnabled() &&
+            w.Ui().PlayAndStop[1]->isChecked());
     QVERIFY(sound.WaveExport().mExporttoWave->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(sound.Playback().CursorColumn(), -1, 2000);
-    QCOMPARE(w.Painter.Image().pixelColor(0, 20), before.pixelColor(0, 20));
+    QCOMPARE(w.Board().Image().pixelColor(0, 20), before.pixelColor(0, 20));
     const Texts expected{"control 0 0 0", "control 0 32 0", "program 0 0", "on 0 60 127",
                          "off 0 60"};
     QCOMPARE(output.Log(), expected);
@@ -69,15 +71,15 @@ class SoundPlaybackTest : public QObject {
     Composer& core = sound.Core();
     sound.PutNote(1, 60, 100, 200);
     core.StartColumn = 100;
-    w.HScroll2->setValue(300);
-    w.PlayAndStop[0]->click();
+    w.Ui().HScroll2->setValue(300);
+    w.Ui().PlayAndStop[0]->click();
     QCOMPARE(int(core.ScrollColumn), 100);
     const int nextPage = 100 + core.LastViewColumn + 1;
     QTRY_COMPARE_WITH_TIMEOUT(int(core.ScrollColumn), nextPage, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(sound.Playback().CursorColumn() >= 0, 1000);
     QVERIFY(sound.Playback().CursorColumn() < core.LastViewColumn);
-    QCOMPARE(w.HScroll1->value(), core.HorizontalScrollBar().Value);
-    w.PlayAndStop[1]->click();
+    QCOMPARE(w.Ui().HScroll1->value(), core.HorizontalScrollBar().Value);
+    w.Ui().PlayAndStop[1]->click();
     QTRY_COMPARE_WITH_TIMEOUT(sound.Playback().CursorColumn(), -1, 2000);
     const Texts log = output.Log();
     QCOMPARE(log.back(), std::string("off 1 67"));
@@ -92,8 +94,8 @@ class SoundPlaybackTest : public QObject {
     output.Clear();
     QElapsedTimer timer;
     timer.start();
-    w.Combo1->setCurrentIndex(130);  // Side Stick: key 37 on channel 10
-    w.Combo1->setCurrentIndex(5);    // the second choice comes during the first preview
+    w.Ui().Combo1->setCurrentIndex(130);  // Side Stick: key 37 on channel 10
+    w.Ui().Combo1->setCurrentIndex(5);    // the second choice comes during the first preview
     QVERIFY2(timer.elapsed() < SoundPlayback::kPreviewMs, "the preview blocked the window");
     QTRY_COMPARE_WITH_TIMEOUT(output.Log().size(), size_t(7), 2000);
     QVERIFY(timer.elapsed() >= SoundPlayback::kPreviewMs);
@@ -103,7 +105,7 @@ class SoundPlaybackTest : public QObject {
 
     output.Clear();
     sound.Core().IsLoading = true;
-    w.Combo1->setCurrentIndex(7);
+    w.Ui().Combo1->setCurrentIndex(7);
     QTest::qWait(SoundPlayback::kPreviewMs + 50);
     QCOMPARE(Without(output.Log(), "control"), (Texts{"program 2 7"}));
     sound.Core().IsLoading = false;
@@ -114,10 +116,10 @@ class SoundPlaybackTest : public QObject {
     SoundWindow sound(output);
     MainWindow& w = sound.Window();
     sound.PutNote(0, 67, 0, 50);
-    w.HScroll2->setValue(300);
-    w.PlayAndStop[0]->click();
+    w.Ui().HScroll2->setValue(300);
+    w.Ui().PlayAndStop[0]->click();
     QTRY_VERIFY_WITH_TIMEOUT(sound.Playback().CursorColumn() >= 0, 2000);
-    w.HScroll2->setValue(20);  // the next wait lasts 1000 ms
+    w.Ui().HScroll2->setValue(20);  // the next wait lasts 1000 ms
     QElapsedTimer timer;
     timer.start();
     sound.Close();
@@ -133,8 +135,8 @@ class SoundPlaybackTest : public QObject {
     LockedRecordingOutput output;
     SoundWindow sound(output);
     MainWindow& w = sound.Window();
-    const QList<QAction*> items = w.mFile->actions();
-    const qsizetype midi = items.indexOf(w.mExporttoMidi);
+    const QList<QAction*> items = w.Ui().mFile->actions();
+    const qsizetype midi = items.indexOf(w.Ui().mExporttoMidi);
     QVERIFY(midi >= 0 && midi + 1 < items.size());
     QCOMPARE(items[midi + 1]->text(), QString("Export to Wave..."));
 

@@ -58,15 +58,15 @@ SoundWindow::~SoundWindow() {
 void SoundWindow::Close() { Main->close(); }
 
 void SoundWindow::PutNote(int track, int row, int first, int last, int instrument) {
-  std::lock_guard lock(Main->Core.SongLock);
+  std::lock_guard lock(Main->Core().SongLock);
   for (int c = first; c <= last; ++c) {
-    Main->Core.NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
-    Main->Core.InstrumentGrid[track][c] = static_cast<int16_t>(instrument);
+    Main->Core().NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
+    Main->Core().InstrumentGrid[track][c] = static_cast<int16_t>(instrument);
   }
 }
 
 void SoundWindow::SendMouse(QEvent::Type type, Qt::MouseButtons buttons, QPointF at) {
-  QWidget* board = reinterpret_cast<QWidget*>(Main->MusicBox);
+  QWidget* board = reinterpret_cast<QWidget*>(Main->Ui().MusicBox);
   QMouseEvent event(type, at, board->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
   QApplication::sendEvent(board, &event);
 }

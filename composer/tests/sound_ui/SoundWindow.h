@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardView.h"
 #include "board/MainWindow.h"
+#include "board/MainWindowUi.h"
 #include "midi/MidiOutput.h"
 #include "sound_ui/SoundPlayback.h"
 #include "sound_ui/WaveExportMenu.h"
@@ -37,7 +39,7 @@ class SoundWindow {
   explicit SoundWindow(MidiOutput& output);
   ~SoundWindow();
   MainWindow& Window() { return *Main; }
-  Composer& Core() { return Main->Core; }
+  Composer& Core() { return Main->Core(); }
   SoundPlayback& Playback() { return *Sound; }
   WaveExportMenu& WaveExport() { return *Wave; }
   void Close();  // as the close box does; the window stays allocated

@@ -9,6 +9,7 @@
 
 #include "board/BoardWidget.h"
 #include "board/MainWindow.h"
+#include "board/MainWindowUi.h"
 #include "tests/board/ScriptedDialogs.h"
 
 using namespace orvane::composer;
@@ -28,7 +29,7 @@ int main(int argc, char* argv[]) {
   QApplication::processEvents();
 
   if (args[1] == "edit") {
-    auto* board = reinterpret_cast<QWidget*>(window.MusicBox);
+    auto* board = reinterpret_cast<QWidget*>(window.Ui().MusicBox);
     const int row = args[2].toInt();
     QTest::mousePress(board, Qt::LeftButton, {}, QPoint(16 * 3 + 8, 16 * row + 8));
     QMouseEvent move(QEvent::MouseMove, QPointF(16 * 6 + 8, 16 * row + 8),
@@ -42,7 +43,7 @@ int main(int argc, char* argv[]) {
   }
   for (const QString& question : dialogs.Choices)
     std::printf("question %s\n", question.toUtf8().constData());
-  const Composer& core = window.Core;
+  const Composer& core = window.Core();
   for (int t = 0; t < kTrackCount; ++t)
     for (int c = 0; c <= kLastColumn; ++c)
       if (IsFirstCell(core.NoteGrid[t][c])) {

@@ -133,7 +133,7 @@ TEST(MidiExportStructure, DenseSongIsComplete) {
       test::PutNote(song, {.Track = t,
                            .Row = (c * 7 + t) % kRowCount,
                            .First = c,
-                           .Last = c + 1 - 1,
+                           .Last = c,
                            .Instrument = (c * 13 + t) % kInstrumentCount});
 
   EXPECT_GT(BuildMidiImage(song, test::kAllVisible).size(), 80000u);

@@ -52,8 +52,8 @@ std::unique_ptr<EmbeddedSynth> EmbeddedSynth::Create(const std::string& soundFon
     return nullptr;
   }
   std::unique_ptr<EmbeddedSynth> synth(new EmbeddedSynth);
-  synth->Fluid = std::make_unique<Parts>();
-  Parts& fluid = *synth->Fluid;
+  synth->fluid_ = std::make_unique<Parts>();
+  Parts& fluid = *synth->fluid_;
   fluid.Settings = new_fluid_settings();
   if (!fluid.Settings) {
     result = kOpenFailed;
@@ -71,85 +71,85 @@ std::unique_ptr<EmbeddedSynth> EmbeddedSynth::Create(const std::string& soundFon
     result = kOpenNoAudio;
     return nullptr;
   }
-  synth->Loader = std::thread(&EmbeddedSynth::LoadSoundFont, synth.get(), soundFontPath);
+  synth->loader_ = std::thread(&EmbeddedSynth::LoadSoundFont, synth.get(), soundFontPath);
   result = kOpenDone;
   return synth;
 }
 
 EmbeddedSynth::~EmbeddedSynth() {
-  if (Loader.joinable()) Loader.join();
+  if (loader_.joinable()) loader_.join();
 }
 
 void EmbeddedSynth::LoadSoundFont(std::string path) {
-  const int id = fluid_synth_sfload(Fluid->Synth, path.c_str(), 1);
+  const int id = fluid_synth_sfload(fluid_->Synth, path.c_str(), 1);
   const bool loaded = id != FLUID_FAILED;
   if (loaded) {
-    std::lock_guard lock(PinMutex);
-    SoundFontId = id;
+    std::lock_guard lock(pinMutex_);
+    soundFontId_ = id;
     ApplyPins();
   }
-  std::lock_guard lock(LoadMutex);
+  std::lock_guard lock(loadMutex_);
   if (loaded)
-    for (uint32_t message : HeldMessages) SendToFluidSynth(Fluid->Synth, message);
-  HeldMessages.clear();
-  Loaded = loaded;
-  Loading = false;
-  LoadEnded.notify_all();
+    for (uint32_t message : heldMessages_) SendToFluidSynth(fluid_->Synth, message);
+  heldMessages_.clear();
+  loaded_ = loaded;
+  loading_ = false;
+  loadEnded_.notify_all();
 }
 
 bool EmbeddedSynth::WaitUntilLoaded() {
-  std::unique_lock lock(LoadMutex);
-  LoadEnded.wait(lock, [this] { return !Loading; });
-  return Loaded;
+  std::unique_lock lock(loadMutex_);
+  loadEnded_.wait(lock, [this] { return !loading_; });
+  return loaded_;
 }
 
 void EmbeddedSynth::Send(uint32_t message) {
-  std::lock_guard lock(LoadMutex);
-  if (Loaded) {
+  std::lock_guard lock(loadMutex_);
+  if (loaded_) {
     // First, so that a stream that is closing is opened again rather than missing the note.
-    if (IsNoteOn(message)) Fluid->Stream->NoteStarted();
-    SendToFluidSynth(Fluid->Synth, message);
+    if (IsNoteOn(message)) fluid_->Stream->NoteStarted();
+    SendToFluidSynth(fluid_->Synth, message);
     return;
   }
   // A note played before the instruments exist would be silent anyway; a program chosen then
   // must still hold once they do.
   const uint32_t status = message & 0xF0u;
-  if (Loading && (status == 0xB0u || status == 0xC0u)) HeldMessages.push_back(message);
+  if (loading_ && (status == 0xB0u || status == 0xC0u)) heldMessages_.push_back(message);
 }
 
 void EmbeddedSynth::KeepSoundsReady(const SongSounds& sounds) {
-  std::lock_guard lock(PinMutex);
-  Wanted = sounds;
+  std::lock_guard lock(pinMutex_);
+  wanted_ = sounds;
   // Before the load, the loading thread pins them.
-  if (SoundFontId >= 0) ApplyPins();
+  if (soundFontId_ >= 0) ApplyPins();
 }
 
 void EmbeddedSynth::ApplyPins() {
   // Pinning loads the preset's samples and keeps them through program changes; unpinning lets
   // them go once no channel has the preset chosen.
-  fluid_synth_t* synth = Fluid->Synth;
+  fluid_synth_t* synth = fluid_->Synth;
   for (int program = 0; program < 128; ++program) {
-    const bool wanted = Wanted.Programs.test(static_cast<size_t>(program));
-    if (wanted == Pinned.Programs.test(static_cast<size_t>(program))) continue;
+    const bool wanted = wanted_.Programs.test(static_cast<size_t>(program));
+    if (wanted == pinned_.Programs.test(static_cast<size_t>(program))) continue;
     if (wanted)
-      fluid_synth_pin_preset(synth, SoundFontId, 0, program);
+      fluid_synth_pin_preset(synth, soundFontId_, 0, program);
     else
-      fluid_synth_unpin_preset(synth, SoundFontId, 0, program);
+      fluid_synth_unpin_preset(synth, soundFontId_, 0, program);
   }
-  if (Wanted.Percussion != Pinned.Percussion) {
-    if (Wanted.Percussion)
-      fluid_synth_pin_preset(synth, SoundFontId, kDrumBank, kStandardKit);
+  if (wanted_.Percussion != pinned_.Percussion) {
+    if (wanted_.Percussion)
+      fluid_synth_pin_preset(synth, soundFontId_, kDrumBank, kStandardKit);
     else
-      fluid_synth_unpin_preset(synth, SoundFontId, kDrumBank, kStandardKit);
+      fluid_synth_unpin_preset(synth, soundFontId_, kDrumBank, kStandardKit);
   }
-  Pinned = Wanted;
+  pinned_ = wanted_;
 }
 
-const std::string& EmbeddedSynth::AudioDriver() const { return Fluid->Stream->Driver(); }
+const std::string& EmbeddedSynth::AudioDriver() const { return fluid_->Stream->Driver(); }
 
-bool EmbeddedSynth::StreamOpen() const { return Fluid->Stream->IsOpen(); }
+bool EmbeddedSynth::StreamOpen() const { return fluid_->Stream->IsOpen(); }
 
-bool EmbeddedSynth::RealTimeAudio() const { return Fluid->Stream->RealTimeAudio(); }
+bool EmbeddedSynth::RealTimeAudio() const { return fluid_->Stream->RealTimeAudio(); }
 
 double EmbeddedSynth::ConfiguredLatencyMs() { return SynthStream::BufferMs(); }
 

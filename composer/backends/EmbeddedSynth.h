@@ -42,19 +42,19 @@ class EmbeddedSynth : public MidiSink {
  private:
   EmbeddedSynth() = default;
   void LoadSoundFont(std::string path);
-  void ApplyPins();  // PinMutex held
+  void ApplyPins();  // pinMutex_ held
   struct Parts;
-  std::unique_ptr<Parts> Fluid;
-  std::mutex LoadMutex;  // guards the fields below and orders sends around the load's end
-  std::condition_variable LoadEnded;
-  bool Loading = true;
-  bool Loaded = false;
-  std::vector<uint32_t> HeldMessages;  // instrument messages sent while loading
-  std::mutex PinMutex;                 // guards the sounds below; held while their samples load
-  int SoundFontId = -1;                // once loaded
-  SongSounds Wanted;
-  SongSounds Pinned;
-  std::thread Loader;
+  std::unique_ptr<Parts> fluid_;
+  std::mutex loadMutex_;  // guards the fields below and orders sends around the load's end
+  std::condition_variable loadEnded_;
+  bool loading_ = true;
+  bool loaded_ = false;
+  std::vector<uint32_t> heldMessages_;  // instrument messages sent while loading
+  std::mutex pinMutex_;                 // guards the sounds below; held while their samples load
+  int soundFontId_ = -1;                // once loaded
+  SongSounds wanted_;
+  SongSounds pinned_;
+  std::thread loader_;
 };
 
 }  // namespace orvane::composer

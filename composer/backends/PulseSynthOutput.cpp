@@ -19,38 +19,39 @@ std::unique_ptr<PulseSynthOutput> PulseSynthOutput::Start(int sampleRate, int bu
 }
 
 bool PulseSynthOutput::Connect(int sampleRate, int bufferFrames, int refillFrames) {
-  Loop = pa_threaded_mainloop_new();
-  if (!Loop) return false;
+  loop_ = pa_threaded_mainloop_new();
+  if (!loop_) return false;
   pa_proplist* properties = pa_proplist_new();
   pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Orvane Tarnello");
   pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-  Context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(Loop), "Orvane Tarnello",
-                                         properties);
+  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Orvane Tarnello",
+                                          properties);
   pa_proplist_free(properties);
-  if (!Context) return false;
-  pa_context_set_state_callback(Context, &PulseSynthOutput::ContextChanged, this);
-  if (pa_context_connect(Context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
+  if (!context_) return false;
+  pa_context_set_state_callback(context_, &PulseSynthOutput::ContextChanged, this);
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
 
-  pa_threaded_mainloop_lock(Loop);
-  pa_time_event* timer = pa_context_rttime_new(Context, pa_rtclock_now() + kConnectTimeoutUs,
+  pa_threaded_mainloop_lock(loop_);
+  pa_time_event* timer = pa_context_rttime_new(context_, pa_rtclock_now() + kConnectTimeoutUs,
                                                &PulseSynthOutput::TimedOut, this);
-  if (pa_threaded_mainloop_start(Loop) < 0) {
-    pa_threaded_mainloop_unlock(Loop);
+  if (pa_threaded_mainloop_start(loop_) < 0) {
+    pa_threaded_mainloop_unlock(loop_);
     return false;
   }
   bool ok = WaitFor(&PulseSynthOutput::ContextSettled) &&
-            pa_context_get_state(Context) == PA_CONTEXT_READY;
+            pa_context_get_state(context_) == PA_CONTEXT_READY;
   if (ok) {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(sampleRate), 2};
     pa_proplist* streamProperties = pa_proplist_new();
     pa_proplist_sets(streamProperties, PA_PROP_MEDIA_ROLE, "music");
-    Stream = pa_stream_new_with_proplist(Context, "Synthesizer", &spec, nullptr, streamProperties);
+    stream_ =
+        pa_stream_new_with_proplist(context_, "Synthesizer", &spec, nullptr, streamProperties);
     pa_proplist_free(streamProperties);
-    ok = Stream != nullptr;
+    ok = stream_ != nullptr;
   }
   if (ok) {
-    pa_stream_set_state_callback(Stream, &PulseSynthOutput::StreamChanged, this);
-    pa_stream_set_write_callback(Stream, &PulseSynthOutput::Writable, this);
+    pa_stream_set_state_callback(stream_, &PulseSynthOutput::StreamChanged, this);
+    pa_stream_set_write_callback(stream_, &PulseSynthOutput::Writable, this);
     // With ADJUST_LATENCY, tlength is the whole latency, ours and the server's. The server asks
     // for a refill whenever minreq bytes have room, so most of the buffer stays queued.
     pa_buffer_attr attributes{};
@@ -59,70 +60,70 @@ bool PulseSynthOutput::Connect(int sampleRate, int bufferFrames, int refillFrame
     attributes.prebuf = static_cast<uint32_t>(-1);
     attributes.minreq = static_cast<uint32_t>(refillFrames * kFrameBytes);
     attributes.fragsize = static_cast<uint32_t>(-1);
-    ok = pa_stream_connect_playback(Stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                    nullptr) == 0 &&
+    ok = pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY,
+                                    nullptr, nullptr) == 0 &&
          WaitFor(&PulseSynthOutput::StreamSettled) &&
-         pa_stream_get_state(Stream) == PA_STREAM_READY;
+         pa_stream_get_state(stream_) == PA_STREAM_READY;
   }
-  if (timer) pa_threaded_mainloop_get_api(Loop)->time_free(timer);
-  pa_threaded_mainloop_unlock(Loop);
+  if (timer) pa_threaded_mainloop_get_api(loop_)->time_free(timer);
+  pa_threaded_mainloop_unlock(loop_);
   return ok;
 }
 
 PulseSynthOutput::~PulseSynthOutput() {
-  if (!Loop) return;
-  pa_threaded_mainloop_lock(Loop);
-  if (Stream) {
-    pa_stream_set_write_callback(Stream, nullptr, nullptr);
-    pa_stream_set_state_callback(Stream, nullptr, nullptr);
-    pa_stream_disconnect(Stream);
-    pa_stream_unref(Stream);
+  if (!loop_) return;
+  pa_threaded_mainloop_lock(loop_);
+  if (stream_) {
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
   }
-  if (Context) {
-    pa_context_set_state_callback(Context, nullptr, nullptr);
-    pa_context_disconnect(Context);
-    pa_context_unref(Context);
+  if (context_) {
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
   }
-  pa_threaded_mainloop_unlock(Loop);
-  pa_threaded_mainloop_stop(Loop);
-  pa_threaded_mainloop_free(Loop);
+  pa_threaded_mainloop_unlock(loop_);
+  pa_threaded_mainloop_stop(loop_);
+  pa_threaded_mainloop_free(loop_);
 }
 
 bool PulseSynthOutput::WaitFor(bool (PulseSynthOutput::*settled)() const) {
   while (!(this->*settled)()) {
-    if (TimeUp) return false;
-    pa_threaded_mainloop_wait(Loop);
+    if (timeUp_) return false;
+    pa_threaded_mainloop_wait(loop_);
   }
   return true;
 }
 
 bool PulseSynthOutput::ContextSettled() const {
-  const pa_context_state_t state = pa_context_get_state(Context);
+  const pa_context_state_t state = pa_context_get_state(context_);
   return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
 }
 
 bool PulseSynthOutput::StreamSettled() const {
-  const pa_stream_state_t state = pa_stream_get_state(Stream);
+  const pa_stream_state_t state = pa_stream_get_state(stream_);
   return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
 }
 
 void PulseSynthOutput::ContextChanged(pa_context* context, void* self) {
   auto* output = static_cast<PulseSynthOutput*>(self);
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) output->Broken = true;
-  pa_threaded_mainloop_signal(output->Loop, 0);
+  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) output->broken_ = true;
+  pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
 void PulseSynthOutput::StreamChanged(pa_stream* stream, void* self) {
   auto* output = static_cast<PulseSynthOutput*>(self);
-  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) output->Broken = true;
-  pa_threaded_mainloop_signal(output->Loop, 0);
+  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) output->broken_ = true;
+  pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
 void PulseSynthOutput::TimedOut(pa_mainloop_api*, pa_time_event*, const struct timeval*,
                                 void* self) {
   auto* output = static_cast<PulseSynthOutput*>(self);
-  output->TimeUp = true;
-  pa_threaded_mainloop_signal(output->Loop, 0);
+  output->timeUp_ = true;
+  pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
 // The server asks for `bytes`: rendered straight into its own memory where it offers it.
@@ -132,7 +133,7 @@ void PulseSynthOutput::Writable(pa_stream* stream, size_t bytes, void* self) {
     void* buffer = nullptr;
     size_t size = bytes;
     if (pa_stream_begin_write(stream, &buffer, &size) < 0 || !buffer) {
-      output->Broken = true;
+      output->broken_ = true;
       return;
     }
     size -= size % kFrameBytes;
@@ -140,10 +141,10 @@ void PulseSynthOutput::Writable(pa_stream* stream, size_t bytes, void* self) {
       pa_stream_cancel_write(stream);
       return;
     }
-    output->Render(output->RenderData, static_cast<float*>(buffer),
-                   static_cast<int>(size / kFrameBytes));
+    output->render_(output->renderData_, static_cast<float*>(buffer),
+                    static_cast<int>(size / kFrameBytes));
     if (pa_stream_write(stream, buffer, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-      output->Broken = true;
+      output->broken_ = true;
       return;
     }
     bytes -= size;

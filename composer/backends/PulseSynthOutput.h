@@ -27,10 +27,10 @@ class PulseSynthOutput {
   PulseSynthOutput& operator=(const PulseSynthOutput&) = delete;
 
   // The server went away or the stream broke: nothing more will sound through this one.
-  bool Failed() const { return Broken.load(); }
+  bool Failed() const { return broken_.load(); }
 
  private:
-  PulseSynthOutput(RenderFunction render, void* data) : Render(render), RenderData(data) {}
+  PulseSynthOutput(RenderFunction render, void* data) : render_(render), renderData_(data) {}
   bool Connect(int sampleRate, int bufferFrames, int refillFrames);
   // Called with the mainloop locked; waits until `settled` or the connection's deadline.
   bool WaitFor(bool (PulseSynthOutput::*settled)() const);
@@ -41,13 +41,13 @@ class PulseSynthOutput {
   static void Writable(pa_stream* stream, size_t bytes, void* self);
   static void TimedOut(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
 
-  RenderFunction Render;
-  void* RenderData;
-  pa_threaded_mainloop* Loop = nullptr;
-  pa_context* Context = nullptr;
-  pa_stream* Stream = nullptr;
-  bool TimeUp = false;  // guarded by the mainloop's lock
-  std::atomic<bool> Broken{false};
+  RenderFunction render_;
+  void* renderData_;
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  bool timeUp_ = false;  // guarded by the mainloop's lock
+  std::atomic<bool> broken_{false};
 };
 
 }  // namespace orvane::composer

@@ -24,20 +24,20 @@ class SynthStream::Output {
 
 class SynthStream::FluidDriverOutput : public Output {
  public:
-  explicit FluidDriverOutput(fluid_audio_driver_t* driver) : Driver(driver) {}
-  ~FluidDriverOutput() override { delete_fluid_audio_driver(Driver); }
+  explicit FluidDriverOutput(fluid_audio_driver_t* driver) : driver_(driver) {}
+  ~FluidDriverOutput() override { delete_fluid_audio_driver(driver_); }
 
  private:
-  fluid_audio_driver_t* Driver;
+  fluid_audio_driver_t* driver_;
 };
 
 class SynthStream::PulseOutput : public Output {
  public:
-  explicit PulseOutput(std::unique_ptr<PulseSynthOutput> stream) : Stream(std::move(stream)) {}
-  bool Failed() const override { return Stream->Failed(); }
+  explicit PulseOutput(std::unique_ptr<PulseSynthOutput> stream) : stream_(std::move(stream)) {}
+  bool Failed() const override { return stream_->Failed(); }
 
  private:
-  std::unique_ptr<PulseSynthOutput> Stream;
+  std::unique_ptr<PulseSynthOutput> stream_;
 };
 
 void SynthStream::Configure(fluid_settings_t* settings) {
@@ -49,16 +49,16 @@ void SynthStream::Configure(fluid_settings_t* settings) {
 }
 
 SynthStream::SynthStream(fluid_settings_t* settings, fluid_synth_t* synth)
-    : Settings(settings), Synth(synth) {}
+    : settings_(settings), synth_(synth) {}
 
 std::unique_ptr<SynthStream> SynthStream::Open(fluid_settings_t* settings, fluid_synth_t* synth) {
   std::unique_ptr<SynthStream> stream(new SynthStream(settings, synth));
-  stream->Keeper = std::thread(&SynthStream::Keep, stream.get());
+  stream->keeper_ = std::thread(&SynthStream::Keep, stream.get());
   bool opened = false;
   {
-    std::unique_lock lock(stream->Mutex);
-    stream->Wake.wait(lock, [&] { return stream->FirstOpenEnded; });
-    opened = stream->Running != nullptr;
+    std::unique_lock lock(stream->mutex_);
+    stream->wake_.wait(lock, [&] { return stream->firstOpenEnded_; });
+    opened = stream->running_ != nullptr;
   }
   if (!opened) return nullptr;  // the keeper has ended; the destructor joins it
   return stream;
@@ -66,13 +66,13 @@ std::unique_ptr<SynthStream> SynthStream::Open(fluid_settings_t* settings, fluid
 
 SynthStream::~SynthStream() {
   {
-    std::lock_guard lock(Mutex);
-    Ending = true;
+    std::lock_guard lock(mutex_);
+    ending_ = true;
   }
-  Wake.notify_all();
-  if (Keeper.joinable()) Keeper.join();
+  wake_.notify_all();
+  if (keeper_.joinable()) keeper_.join();
   // The driver's thread calls into the synthesizer, which the owner deletes next.
-  Running.reset();
+  running_.reset();
 }
 
 std::unique_ptr<SynthStream::Output> SynthStream::StartDriver(const char* driver) {
@@ -82,11 +82,11 @@ std::unique_ptr<SynthStream::Output> SynthStream::StartDriver(const char* driver
     if (!stream) return nullptr;
     return std::make_unique<PulseOutput>(std::move(stream));
   }
-  if (fluid_settings_setstr(Settings, "audio.driver", driver) != FLUID_OK) return nullptr;
-  fluid_settings_setint(Settings, "audio.period-size", kBufferFrames / kPeriodCount);
-  fluid_audio_driver_t* started = new_fluid_audio_driver2(Settings, &SynthStream::Render, this);
+  if (fluid_settings_setstr(settings_, "audio.driver", driver) != FLUID_OK) return nullptr;
+  fluid_settings_setint(settings_, "audio.period-size", kBufferFrames / kPeriodCount);
+  fluid_audio_driver_t* started = new_fluid_audio_driver2(settings_, &SynthStream::Render, this);
   // A driver without callbacks still sounds, at FluidSynth's own priority.
-  if (!started) started = new_fluid_audio_driver(Settings, Synth);
+  if (!started) started = new_fluid_audio_driver(settings_, synth_);
   if (!started) return nullptr;
   return std::make_unique<FluidDriverOutput>(started);
 }
@@ -99,14 +99,14 @@ void SynthStream::CheckAudioThreadPriority() {
   if (priorityChecked) return;
   priorityChecked = true;
   if (!RunsInRealTime()) RaiseThreadPriority();
-  RealTime = RunsInRealTime();
+  realTime_ = RunsInRealTime();
 }
 
 void SynthStream::RenderInterleaved(void* data, float* interleaved, int frames) {
   auto* stream = static_cast<SynthStream*>(data);
   stream->CheckAudioThreadPriority();
   // The reverb and chorus are mixed into the dry sound.
-  fluid_synth_write_float(stream->Synth, frames, interleaved, 0, 2, interleaved, 1, 2);
+  fluid_synth_write_float(stream->synth_, frames, interleaved, 0, 2, interleaved, 1, 2);
 }
 
 int SynthStream::Render(void* data, int frames, int fxCount, float* fx[], int outCount,
@@ -117,23 +117,23 @@ int SynthStream::Render(void* data, int frames, int fxCount, float* fx[], int ou
   // the dry sound, as the synthesizer's own rendering does.
   if (fxCount == 0 && outCount >= 2) {
     float* mixed[4] = {out[0], out[1], out[0], out[1]};
-    return fluid_synth_process(stream->Synth, frames, 4, mixed, outCount, out);
+    return fluid_synth_process(stream->synth_, frames, 4, mixed, outCount, out);
   }
-  return fluid_synth_process(stream->Synth, frames, fxCount, fx, outCount, out);
+  return fluid_synth_process(stream->synth_, frames, fxCount, fx, outCount, out);
 }
 
 void SynthStream::NoteStarted() {
-  std::lock_guard lock(Mutex);
-  NoteSeen = true;
-  if (Running == nullptr && !OpenWanted) {
-    OpenWanted = true;
-    Wake.notify_all();
+  std::lock_guard lock(mutex_);
+  noteSeen_ = true;
+  if (running_ == nullptr && !openWanted_) {
+    openWanted_ = true;
+    wake_.notify_all();
   }
 }
 
 bool SynthStream::IsOpen() {
-  std::lock_guard lock(Mutex);
-  return Running != nullptr;
+  std::lock_guard lock(mutex_);
+  return running_ != nullptr;
 }
 
 void SynthStream::Keep() {
@@ -152,49 +152,49 @@ void SynthStream::Keep() {
     firstName = driver;
     break;
   }
-  std::unique_lock lock(Mutex);
-  Running = std::move(first);
-  DriverName = firstName;
-  FirstOpenEnded = true;
-  Wake.notify_all();
-  if (!Running) return;
+  std::unique_lock lock(mutex_);
+  running_ = std::move(first);
+  driverName_ = firstName;
+  firstOpenEnded_ = true;
+  wake_.notify_all();
+  if (!running_) return;
   Clock::time_point quietSince = Clock::now();
-  while (!Ending) {
-    if (Running == nullptr) {
+  while (!ending_) {
+    if (running_ == nullptr) {
       // Closed, the keeper sleeps until a note comes: nothing wakes the program while idle.
-      Wake.wait(lock, [this] { return Ending || OpenWanted; });
-      if (Ending) break;
+      wake_.wait(lock, [this] { return ending_ || openWanted_; });
+      if (ending_) break;
       lock.unlock();
-      std::unique_ptr<Output> opened = StartDriver(DriverName.c_str());
+      std::unique_ptr<Output> opened = StartDriver(driverName_.c_str());
       lock.lock();
       // When the server has gone, the next note tries again.
-      Running = std::move(opened);
-      OpenWanted = false;
-      NoteSeen = false;
+      running_ = std::move(opened);
+      openWanted_ = false;
+      noteSeen_ = false;
       quietSince = Clock::now();
       continue;
     }
-    Wake.wait_for(lock, kCheckInterval, [this] { return Ending; });
-    if (Ending) break;
-    const bool noteSeen = std::exchange(NoteSeen, false);
+    wake_.wait_for(lock, kCheckInterval, [this] { return ending_; });
+    if (ending_) break;
+    const bool noteSeen = std::exchange(noteSeen_, false);
     // The synthesizer's lock may be held for a while by an instrument being loaded; senders
     // must not wait behind it for this lock.
     lock.unlock();
-    const int voices = fluid_synth_get_active_voice_count(Synth);
+    const int voices = fluid_synth_get_active_voice_count(synth_);
     lock.lock();
     // A broken stream (its server restarted) is replaced at once while something sounds.
-    const bool broken = Running->Failed();
-    if (!broken && (noteSeen || NoteSeen || voices > 0)) {
+    const bool broken = running_->Failed();
+    if (!broken && (noteSeen || noteSeen_ || voices > 0)) {
       quietSince = Clock::now();
       continue;
     }
     if (!broken && Clock::now() - quietSince < kIdleClose) continue;
     // A note sent from here on finds the stream closed and has it opened again.
-    std::unique_ptr<Output> closing = std::move(Running);
+    std::unique_ptr<Output> closing = std::move(running_);
     lock.unlock();
     closing.reset();
     lock.lock();
-    if (broken && voices > 0) OpenWanted = true;
+    if (broken && voices > 0) openWanted_ = true;
   }
 }
 

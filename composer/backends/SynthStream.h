@@ -45,10 +45,10 @@ class SynthStream {
   // the time a driver takes to start). Any thread; never waits for the driver.
   void NoteStarted();
 
-  const std::string& Driver() const { return DriverName; }
+  const std::string& Driver() const { return driverName_; }
   bool IsOpen();
   // Whether the audio thread of the stream last opened runs with a real-time priority.
-  bool RealTimeAudio() const { return RealTime.load(); }
+  bool RealTimeAudio() const { return realTime_.load(); }
   // The buffer between the synthesizer and the driver as configured, in milliseconds.
   static double BufferMs() { return 1000.0 * kBufferFrames / kSampleRate; }
 
@@ -64,19 +64,19 @@ class SynthStream {
   std::unique_ptr<Output> StartDriver(const char* driver);
   void Keep();
 
-  fluid_settings_t* Settings;
-  fluid_synth_t* Synth;
-  std::string DriverName;
-  std::atomic<bool> RealTime{false};
+  fluid_settings_t* settings_;
+  fluid_synth_t* synth_;
+  std::string driverName_;
+  std::atomic<bool> realTime_{false};
 
-  std::mutex Mutex;  // guards the fields below; never held while a driver starts or stops
-  std::condition_variable Wake;
-  std::unique_ptr<Output> Running;  // null while closed
-  bool OpenWanted = false;          // a note started while the stream was closed
-  bool NoteSeen = false;            // a note started since the keeper last looked
-  bool FirstOpenEnded = false;      // Open may return
-  bool Ending = false;
-  std::thread Keeper;
+  std::mutex mutex_;  // guards the fields below; never held while a driver starts or stops
+  std::condition_variable wake_;
+  std::unique_ptr<Output> running_;  // null while closed
+  bool openWanted_ = false;          // a note started while the stream was closed
+  bool noteSeen_ = false;            // a note started since the keeper last looked
+  bool firstOpenEnded_ = false;      // Open may return
+  bool ending_ = false;
+  std::thread keeper_;
 };
 
 }  // namespace orvane::composer

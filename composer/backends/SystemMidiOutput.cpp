@@ -9,7 +9,7 @@
 namespace orvane::composer {
 
 SystemMidiOutput::SystemMidiOutput(std::string soundFontPath)
-    : SoundFontPath(std::move(soundFontPath)) {
+    : soundFontPath_(std::move(soundFontPath)) {
   // Before the synthesizer's audio drivers try the ALSA devices, which would print their misses.
   RouteMidiLibraryMessages();
 }
@@ -19,14 +19,14 @@ SystemMidiOutput::~SystemMidiOutput() { Close(); }
 std::vector<std::string> SystemMidiOutput::ListDevices() { return SystemMidiPort::PortNames(); }
 
 int SystemMidiOutput::Open(int deviceId) {
-  std::lock_guard openLock(OpenMutex);
+  std::lock_guard openLock(openMutex_);
   int result = kOpenFailed;
   std::unique_ptr<MidiSink> opened;
   std::string driver;
   EmbeddedSynth* openedSynth = nullptr;
   if (deviceId == -1) {
     auto synth =
-        EmbeddedSynth::Create(SoundFontPath.empty() ? FindSoundFont() : SoundFontPath, result);
+        EmbeddedSynth::Create(soundFontPath_.empty() ? FindSoundFont() : soundFontPath_, result);
     if (synth) driver = synth->AudioDriver();
     openedSynth = synth.get();
     opened = std::move(synth);
@@ -34,14 +34,14 @@ int SystemMidiOutput::Open(int deviceId) {
     opened = SystemMidiPort::Open(deviceId, result);
   }
   // The new output has its sounds ready before the first note reaches it.
-  if (opened) opened->KeepSoundsReady(Sounds);
+  if (opened) opened->KeepSoundsReady(sounds_);
   std::unique_ptr<MidiSink> previous;
   {
-    std::lock_guard sendLock(SendMutex);
-    previous = std::move(Sink);
-    Sink = std::move(opened);
-    OpenSynth = openedSynth;
-    DriverName = driver;
+    std::lock_guard sendLock(sendMutex_);
+    previous = std::move(sink_);
+    sink_ = std::move(opened);
+    openSynth_ = openedSynth;
+    driverName_ = driver;
   }
   // Stopping an audio driver waits for its thread; Send need not wait with it.
   previous.reset();
@@ -49,61 +49,61 @@ int SystemMidiOutput::Open(int deviceId) {
 }
 
 void SystemMidiOutput::Send(uint32_t message) {
-  std::lock_guard sendLock(SendMutex);
-  if (Sink) Sink->Send(message);
+  std::lock_guard sendLock(sendMutex_);
+  if (sink_) sink_->Send(message);
 }
 
 void SystemMidiOutput::Close() {
-  std::lock_guard openLock(OpenMutex);
+  std::lock_guard openLock(openMutex_);
   std::unique_ptr<MidiSink> previous;
   {
-    std::lock_guard sendLock(SendMutex);
-    previous = std::move(Sink);
-    OpenSynth = nullptr;
-    DriverName.clear();
+    std::lock_guard sendLock(sendMutex_);
+    previous = std::move(sink_);
+    openSynth_ = nullptr;
+    driverName_.clear();
   }
   previous.reset();
 }
 
 bool SystemMidiOutput::WaitUntilReady() {
-  // Holding OpenMutex keeps the synthesizer from being closed while it is waited for; Send
+  // Holding openMutex_ keeps the synthesizer from being closed while it is waited for; Send
   // does not need that lock.
-  std::lock_guard openLock(OpenMutex);
+  std::lock_guard openLock(openMutex_);
   EmbeddedSynth* synth = nullptr;
   {
-    std::lock_guard sendLock(SendMutex);
-    if (!Sink) return false;
-    synth = OpenSynth;
+    std::lock_guard sendLock(sendMutex_);
+    if (!sink_) return false;
+    synth = openSynth_;
   }
   return synth == nullptr || synth->WaitUntilLoaded();
 }
 
 void SystemMidiOutput::KeepSoundsReady(const SongSounds& sounds) {
-  // Loading instruments takes a while; holding OpenMutex (not SendMutex) keeps the output from
+  // Loading instruments takes a while; holding openMutex_ (not sendMutex_) keeps the output from
   // closing meanwhile without holding up the notes sent to it.
-  std::lock_guard openLock(OpenMutex);
-  Sounds = sounds;
+  std::lock_guard openLock(openMutex_);
+  sounds_ = sounds;
   MidiSink* sink = nullptr;
   {
-    std::lock_guard sendLock(SendMutex);
-    sink = Sink.get();
+    std::lock_guard sendLock(sendMutex_);
+    sink = sink_.get();
   }
   if (sink) sink->KeepSoundsReady(sounds);
 }
 
 bool SystemMidiOutput::SoundStreamOpen() {
-  std::lock_guard openLock(OpenMutex);
-  return OpenSynth != nullptr && OpenSynth->StreamOpen();
+  std::lock_guard openLock(openMutex_);
+  return openSynth_ != nullptr && openSynth_->StreamOpen();
 }
 
 bool SystemMidiOutput::RealTimeAudio() {
-  std::lock_guard openLock(OpenMutex);
-  return OpenSynth != nullptr && OpenSynth->RealTimeAudio();
+  std::lock_guard openLock(openMutex_);
+  return openSynth_ != nullptr && openSynth_->RealTimeAudio();
 }
 
 std::string SystemMidiOutput::AudioDriver() {
-  std::lock_guard sendLock(SendMutex);
-  return DriverName;
+  std::lock_guard sendLock(sendMutex_);
+  return driverName_;
 }
 
 }  // namespace orvane::composer

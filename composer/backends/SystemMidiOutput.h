@@ -41,13 +41,13 @@ class SystemMidiOutput : public MidiOutput {
   bool RealTimeAudio();
 
  private:
-  std::string SoundFontPath;
-  std::mutex OpenMutex;  // one Open, Close or KeepSoundsReady at a time
-  std::mutex SendMutex;  // held only to use or swap Sink
-  std::unique_ptr<MidiSink> Sink;
-  EmbeddedSynth* OpenSynth = nullptr;  // Sink, when it is the synthesizer
-  std::string DriverName;
-  SongSounds Sounds;  // the latest KeepSoundsReady; guarded by OpenMutex
+  std::string soundFontPath_;
+  std::mutex openMutex_;  // one Open, Close or KeepSoundsReady at a time
+  std::mutex sendMutex_;  // held only to use or swap sink_
+  std::unique_ptr<MidiSink> sink_;
+  EmbeddedSynth* openSynth_ = nullptr;  // sink_, when it is the synthesizer
+  std::string driverName_;
+  SongSounds sounds_;  // the latest KeepSoundsReady; guarded by openMutex_
 };
 
 }  // namespace orvane::composer

@@ -82,11 +82,11 @@ std::unique_ptr<SystemMidiPort> SystemMidiPort::Open(int port, int& result) {
   }
 }
 
-SystemMidiPort::SystemMidiPort(std::unique_ptr<RtMidiOut> port) : Port(std::move(port)) {}
+SystemMidiPort::SystemMidiPort(std::unique_ptr<RtMidiOut> port) : port_(std::move(port)) {}
 
 SystemMidiPort::~SystemMidiPort() {
   try {
-    Port->closePort();
+    port_->closePort();
   } catch (const std::exception&) {
   }
 }
@@ -98,7 +98,7 @@ void SystemMidiPort::Send(uint32_t message) {
   // Program change carries one data byte.
   const size_t size = (status & 0xF0u) == 0xC0u ? 2 : 3;
   try {
-    Port->sendMessage(bytes, size);
+    port_->sendMessage(bytes, size);
   } catch (const std::exception&) {
     // A port that went away: like the other sends, this fails silently.
   }

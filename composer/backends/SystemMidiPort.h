@@ -24,7 +24,7 @@ class SystemMidiPort : public MidiSink {
 
  private:
   explicit SystemMidiPort(std::unique_ptr<RtMidiOut> port);
-  std::unique_ptr<RtMidiOut> Port;
+  std::unique_ptr<RtMidiOut> port_;
 };
 
 }  // namespace orvane::composer

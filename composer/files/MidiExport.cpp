@@ -47,68 +47,69 @@ struct SoundingKey {
 class TrackExport {
  public:
   TrackExport(MidiImageWriter& out, const Song& song, int track)
-      : Out(out),
-        Notes(song.NoteGrid[track]),
-        Instruments(song.InstrumentGrid[track]),
-        Track(track) {}
+      : out_(out),
+        notes_(song.NoteGrid[track]),
+        instruments_(song.InstrumentGrid[track]),
+        track_(track) {}
 
   void ScanColumns(int end) {
     for (int c = 0; c <= end; ++c) {
-      const int16_t cell = c < end ? Notes[c] : kEmptyCell;
-      if (IsFirstCell(cell)) SelectInstrument(c, Instruments[c]);
+      const int16_t cell = c < end ? notes_[c] : kEmptyCell;
+      if (IsFirstCell(cell)) SelectInstrument(c, instruments_[c]);
       // A held cell continues whatever sounds; a held cell with nothing sounding (the track
       // begins with one) has no note-on to end.
-      if (!IsHeldCell(cell) && Sounding.Channel >= 0) NoteOff(c);
+      if (!IsHeldCell(cell) && sounding_.Channel >= 0) NoteOff(c);
       if (IsFirstCell(cell)) NoteOn(c, RowOfCell(cell));
     }
   }
 
   void EndOfTrack(int end) {
     Delta(end);
-    Out.Bytes({0xFF, 0x2F, 0x00});
+    out_.Bytes({0xFF, 0x2F, 0x00});
   }
 
  private:
   void Delta(int column) {
-    Out.VariableLength(static_cast<uint32_t>((column - LastEventColumn) * kTicksPerColumn));
-    LastEventColumn = column;
+    out_.VariableLength(static_cast<uint32_t>((column - lastEventColumn_) * kTicksPerColumn));
+    lastEventColumn_ = column;
   }
 
   void SelectInstrument(int column, int instrument) {
-    if (instrument == LastInstrument) return;
-    LastInstrument = instrument;
-    Percussion = instrument >= kFirstPercussionIndex;
-    if (Percussion) {
-      PercussionKey = instrument - kPercussionKeyOffset;
+    if (instrument == lastInstrument_) return;
+    lastInstrument_ = instrument;
+    percussion_ = instrument >= kFirstPercussionIndex;
+    if (percussion_) {
+      percussionKey_ = instrument - kPercussionKeyOffset;
       return;
     }
     Delta(column);
-    Out.Bytes({static_cast<uint8_t>(kProgramChange + Track), DataByte(instrument)});
+    out_.Bytes({static_cast<uint8_t>(kProgramChange + track_), DataByte(instrument)});
   }
 
   void NoteOn(int column, int row) {
-    Sounding = Percussion ? SoundingKey{kPercussionChannel, PercussionKey}
-                          : SoundingKey{Track, KeyOfRow(row)};
+    sounding_ = percussion_ ? SoundingKey{kPercussionChannel, percussionKey_}
+                            : SoundingKey{track_, KeyOfRow(row)};
     Delta(column);
-    Out.Bytes({static_cast<uint8_t>(kNoteOnStatus + Sounding.Channel), DataByte(Sounding.Key),
-               kVelocity});
+    out_.Bytes({static_cast<uint8_t>(kNoteOnStatus + sounding_.Channel), DataByte(sounding_.Key),
+                kVelocity});
   }
 
   void NoteOff(int column) {
     Delta(column);
-    Out.Bytes({static_cast<uint8_t>(kNoteOffStatus + Sounding.Channel), DataByte(Sounding.Key), 0});
-    Sounding = {};
+    out_.Bytes(
+        {static_cast<uint8_t>(kNoteOffStatus + sounding_.Channel), DataByte(sounding_.Key), 0});
+    sounding_ = {};
   }
 
-  MidiImageWriter& Out;
-  const TrackRow& Notes;
-  const TrackRow& Instruments;
-  const int Track;
-  int LastEventColumn = 0;
-  int LastInstrument = -1;  // the first note of a chunk always selects its instrument
-  bool Percussion = false;
-  int PercussionKey = 0;
-  SoundingKey Sounding;
+  MidiImageWriter& out_;
+  const TrackRow& notes_;
+  const TrackRow& instruments_;
+  const int track_;
+  int lastEventColumn_ = 0;
+  int lastInstrument_ = -1;  // the first note of a chunk always selects its instrument
+  bool percussion_ = false;
+  int percussionKey_ = 0;
+  SoundingKey sounding_;
 };
 
 // The last used column over the visible tracks, plus one; 1 for an empty song.

@@ -28,16 +28,16 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 // An open file that closes itself.
 class Descriptor {
  public:
-  explicit Descriptor(int fd) : Fd(fd) {}
+  explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
-    if (Fd >= 0) close(Fd);
+    if (fd_ >= 0) close(fd_);
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return Fd; }
+  int Get() const { return fd_; }
 
  private:
-  int Fd;
+  int fd_;
 };
 
 // Reads at most limit bytes of path into bytes. Returns 0, an errno value, -1 for "not a regular

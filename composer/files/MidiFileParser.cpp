@@ -33,41 +33,41 @@ std::string InChunk(std::string_view what, uint32_t chunk) {
   return std::string(what) + " in track chunk " + std::to_string(chunk + 1);
 }
 
-// The events of one track chunk, bytes [Position, End).
+// The events of one track chunk, bytes [position_, end_).
 class ChunkReader {
  public:
   ChunkReader(std::span<const uint8_t> bytes, std::size_t begin, std::size_t end, uint16_t chunk,
               MidiFileContent& content)
-      : Bytes(bytes), Position(begin), End(end), Chunk(chunk), Content(content) {}
+      : bytes_(bytes), position_(begin), end_(end), chunk_(chunk), content_(content) {}
 
   std::string ReadEvents() {
-    while (Position < End) {
+    while (position_ < end_) {
       uint32_t delta = 0;
-      if (!ReadVariableLength(delta)) return Problem;
-      Tick += delta;
-      if (Position >= End) return InChunk("an event cut off", Chunk);
-      uint8_t status = Bytes[Position];
+      if (!ReadVariableLength(delta)) return problem_;
+      tick_ += delta;
+      if (position_ >= end_) return InChunk("an event cut off", chunk_);
+      uint8_t status = bytes_[position_];
       if (status < 0x80) {
-        if (RunningStatus == 0) return InChunk("running status without a status byte", Chunk);
-        status = RunningStatus;
+        if (runningStatus_ == 0) return InChunk("running status without a status byte", chunk_);
+        status = runningStatus_;
       } else {
-        ++Position;
+        ++position_;
       }
       std::string problem;
       if (status == kMetaEvent) {
         problem = ReadMeta();
-        if (problem.empty() && EndOfTrack) break;
+        if (problem.empty() && endOfTrack_) break;
       } else if (status == kSysEx || status == kSysExContinued) {
         problem = SkipData();
       } else if (status > kSysEx) {
-        problem = InChunk("an unknown event byte " + Hex(status), Chunk);
+        problem = InChunk("an unknown event byte " + Hex(status), chunk_);
       } else {
-        RunningStatus = status;
+        runningStatus_ = status;
         problem = ReadChannelMessage(status);
       }
       if (!problem.empty()) return problem;
     }
-    Content.ChunkEndTicks.push_back(Tick);
+    content_.ChunkEndTicks.push_back(tick_);
     return {};
   }
 
@@ -80,36 +80,36 @@ class ChunkReader {
   bool ReadVariableLength(uint32_t& value) {
     value = 0;
     for (int i = 0; i < kMaxVariableLengthBytes; ++i) {
-      if (Position >= End) {
-        Problem = InChunk("a number cut off", Chunk);
+      if (position_ >= end_) {
+        problem_ = InChunk("a number cut off", chunk_);
         return false;
       }
-      const uint8_t byte = Bytes[Position++];
+      const uint8_t byte = bytes_[position_++];
       value = value << 7 | (byte & 0x7Fu);
       if ((byte & 0x80) == 0) return true;
     }
-    Problem = InChunk("a number longer than 4 bytes", Chunk);
+    problem_ = InChunk("a number longer than 4 bytes", chunk_);
     return false;
   }
 
   std::string SkipData() {
     uint32_t length = 0;
-    if (!ReadVariableLength(length)) return Problem;
-    if (length > End - Position) return InChunk("an event longer than its chunk", Chunk);
-    Position += length;
+    if (!ReadVariableLength(length)) return problem_;
+    if (length > end_ - position_) return InChunk("an event longer than its chunk", chunk_);
+    position_ += length;
     return {};
   }
 
   std::string ReadMeta() {
-    if (Position >= End) return InChunk("an event cut off", Chunk);
-    const uint8_t type = Bytes[Position++];
+    if (position_ >= end_) return InChunk("an event cut off", chunk_);
+    const uint8_t type = bytes_[position_++];
     uint32_t length = 0;
-    if (!ReadVariableLength(length)) return Problem;
-    if (length > End - Position) return InChunk("an event longer than its chunk", Chunk);
+    if (!ReadVariableLength(length)) return problem_;
+    if (length > end_ - position_) return InChunk("an event longer than its chunk", chunk_);
     if (type == kMetaTempo && length >= 3)
-      Add(MidiFileEvent::Kind::Tempo, 0, BigEndian(Bytes, Position, 3));
-    if (type == kMetaEndOfTrack) EndOfTrack = true;
-    Position += length;
+      Add(MidiFileEvent::Kind::Tempo, 0, BigEndian(bytes_, position_, 3));
+    if (type == kMetaEndOfTrack) endOfTrack_ = true;
+    position_ += length;
     return {};
   }
 
@@ -119,9 +119,9 @@ class ChunkReader {
     const int dataCount = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
     uint8_t data[2] = {0, 0};
     for (int i = 0; i < dataCount; ++i) {
-      if (Position >= End) return InChunk("an event cut off", Chunk);
-      data[i] = Bytes[Position++];
-      if (data[i] > 0x7F) return InChunk("a data byte above 127", Chunk);
+      if (position_ >= end_) return InChunk("an event cut off", chunk_);
+      data[i] = bytes_[position_++];
+      if (data[i] > 0x7F) return InChunk("a data byte above 127", chunk_);
     }
     // A note-on of velocity 0 is the usual short form of a note-off.
     if (kind == 0x90 && data[1] > 0)
@@ -134,18 +134,18 @@ class ChunkReader {
   }
 
   void Add(MidiFileEvent::Kind what, uint8_t channel, uint32_t value) {
-    Content.Events.push_back({Tick, Chunk, what, channel, value});
+    content_.Events.push_back({tick_, chunk_, what, channel, value});
   }
 
-  std::span<const uint8_t> Bytes;
-  std::size_t Position;
-  const std::size_t End;
-  const uint16_t Chunk;
-  MidiFileContent& Content;
-  uint64_t Tick = 0;
-  uint8_t RunningStatus = 0;
-  bool EndOfTrack = false;
-  std::string Problem;
+  std::span<const uint8_t> bytes_;
+  std::size_t position_;
+  const std::size_t end_;
+  const uint16_t chunk_;
+  MidiFileContent& content_;
+  uint64_t tick_ = 0;
+  uint8_t runningStatus_ = 0;
+  bool endOfTrack_ = false;
+  std::string problem_;
 };
 
 }  // namespace

@@ -23,13 +23,13 @@ void MidiImageWriter::VariableLength(uint32_t value) {
 void MidiImageWriter::BeginChunk(std::string_view type) {
   Text(type);
   BigEndian(0, 4);
-  ChunkDataStart = Image.size();
+  chunkDataStart_ = Image.size();
 }
 
 void MidiImageWriter::EndChunk() {
-  const auto length = static_cast<uint32_t>(Image.size() - ChunkDataStart);
+  const auto length = static_cast<uint32_t>(Image.size() - chunkDataStart_);
   for (int i = 0; i < 4; ++i)
-    Image[ChunkDataStart - 4 + i] = static_cast<uint8_t>(length >> (8 * (3 - i)));
+    Image[chunkDataStart_ - 4 + i] = static_cast<uint8_t>(length >> (8 * (3 - i)));
 }
 
 }  // namespace orvane::composer

@@ -21,7 +21,7 @@ class MidiImageWriter {
   std::vector<uint8_t> Image;
 
  private:
-  std::size_t ChunkDataStart = 0;
+  std::size_t chunkDataStart_ = 0;
 };
 
 }  // namespace orvane::composer

@@ -56,10 +56,10 @@ std::string NumberList(const Numbers& numbers) {
 
 class SongImport {
  public:
-  SongImport(const MidiFileContent& file, Song& song) : File(file), Out(song) {}
+  SongImport(const MidiFileContent& file, Song& song) : file_(file), out_(song) {}
 
   std::vector<std::string> Run() {
-    Out.Tempo = static_cast<int16_t>(ReadTempo());
+    out_.Tempo = static_cast<int16_t>(ReadTempo());
     CollectPrograms();
     CollectNotes();
     PlaceNotes();
@@ -68,17 +68,17 @@ class SongImport {
 
  private:
   // Format 0 and 1 play their chunks together; format 2 chunks are separate sequences.
-  bool ChunksTogether() const { return File.Format != 2; }
+  bool ChunksTogether() const { return file_.Format != 2; }
 
   int ReadTempo() {
     const MidiFileEvent* first = nullptr;
-    for (const MidiFileEvent& event : File.Events)
+    for (const MidiFileEvent& event : file_.Events)
       if (event.What == Kind::Tempo &&
           (first == nullptr || (ChunksTogether() && event.Tick < first->Tick)))
         first = &event;
     if (first == nullptr) return kDefaultTempo;
-    for (const MidiFileEvent& event : File.Events)
-      if (event.What == Kind::Tempo && event.Value != first->Value) TempoChanged = true;
+    for (const MidiFileEvent& event : file_.Events)
+      if (event.What == Kind::Tempo && event.Value != first->Value) tempoChanged_ = true;
     if (first->Value == 0) return kMaxTempo;
     const uint64_t bpm = (2 * kMicrosecondsPerMinute + first->Value) / (2 * uint64_t{first->Value});
     return static_cast<int>(std::clamp<uint64_t>(bpm, kMinTempo, kMaxTempo));
@@ -95,12 +95,12 @@ class SongImport {
   }
 
   void CollectPrograms() {
-    for (uint32_t i = 0; i < File.Events.size(); ++i) {
-      const MidiFileEvent& event = File.Events[i];
+    for (uint32_t i = 0; i < file_.Events.size(); ++i) {
+      const MidiFileEvent& event = file_.Events[i];
       if (event.What == Kind::Program)
-        Programs[ProgramScope(event)].push_back({event.Tick, i, static_cast<int>(event.Value)});
+        programs_[ProgramScope(event)].push_back({event.Tick, i, static_cast<int>(event.Value)});
     }
-    for (auto& [scope, changes] : Programs)
+    for (auto& [scope, changes] : programs_)
       std::stable_sort(
           changes.begin(), changes.end(),
           [](const ProgramChange& a, const ProgramChange& b) { return a.Tick < b.Tick; });
@@ -108,8 +108,8 @@ class SongImport {
 
   // The program of the last change on the event's channel before it, 0 without one.
   int ProgramAt(const MidiFileEvent& event, uint32_t order) const {
-    const auto found = Programs.find(ProgramScope(event));
-    if (found == Programs.end()) return 0;
+    const auto found = programs_.find(ProgramScope(event));
+    if (found == programs_.end()) return 0;
     const std::vector<ProgramChange>& changes = found->second;
     const auto after = std::upper_bound(
         changes.begin(), changes.end(), std::pair{event.Tick, order},
@@ -121,7 +121,7 @@ class SongImport {
 
   int32_t Column(uint64_t tick) const {
     // round(4 tick / division), halves up. Ticks stay below 2^56 in a file of at most 64 MB.
-    const uint64_t division = static_cast<uint64_t>(File.TicksPerQuarter);
+    const uint64_t division = static_cast<uint64_t>(file_.TicksPerQuarter);
     const uint64_t column = (8 * tick + division) / (2 * division);
     return static_cast<int32_t>(std::min<uint64_t>(column, std::numeric_limits<int32_t>::max()));
   }
@@ -132,20 +132,20 @@ class SongImport {
     uint64_t Tick = 0;
     uint32_t Order = 0;
     int Instrument = 0;
-    std::size_t ActiveIndex = 0;  // its place in Active
+    std::size_t ActiveIndex = 0;  // its place in active_
   };
 
   void CollectNotes() {
     uint32_t chunk = 0;
-    for (uint32_t i = 0; i < File.Events.size(); ++i) {
-      const MidiFileEvent& event = File.Events[i];
+    for (uint32_t i = 0; i < file_.Events.size(); ++i) {
+      const MidiFileEvent& event = file_.Events[i];
       if (event.Chunk != chunk) {
         EndChunk(chunk);
         chunk = event.Chunk;
       }
       if (event.What != Kind::NoteOn && event.What != Kind::NoteOff) continue;
       const std::size_t slot = event.Channel * kKeyCount + event.Value;
-      if (SoundingNotes[slot].On) EndNote(slot, event);
+      if (soundingNotes_[slot].On) EndNote(slot, event);
       if (event.What == Kind::NoteOn) StartNote(slot, event, i);
     }
     EndChunk(chunk);
@@ -156,17 +156,17 @@ class SongImport {
     if (event.Channel == kPercussionChannel) {
       const int key = static_cast<int>(event.Value);
       if (key < kFirstPercussionKey || key > kLastPercussionKey) {
-        ++DrumNotesLeftOut;
-        DrumKeysLeftOut.insert(key);
+        ++drumNotesLeftOut_;
+        drumKeysLeftOut_.insert(key);
         return;
       }
       instrument = key + kPercussionKeyOffset;
     } else {
       instrument = ProgramAt(event, order);
     }
-    Sounding& note = SoundingNotes[slot];
-    note = {true, event.Tick, order, instrument, Active.size()};
-    Active.push_back(slot);
+    Sounding& note = soundingNotes_[slot];
+    note = {true, event.Tick, order, instrument, active_.size()};
+    active_.push_back(slot);
   }
 
   void EndNote(std::size_t slot, const MidiFileEvent& end) {
@@ -174,35 +174,35 @@ class SongImport {
   }
 
   void EndNoteAt(std::size_t slot, uint32_t chunk, int channel, uint64_t tick) {
-    Sounding& note = SoundingNotes[slot];
+    Sounding& note = soundingNotes_[slot];
     note.On = false;
-    const std::size_t last = Active.back();
-    Active[note.ActiveIndex] = last;
-    SoundingNotes[last].ActiveIndex = note.ActiveIndex;
-    Active.pop_back();
+    const std::size_t last = active_.back();
+    active_[note.ActiveIndex] = last;
+    soundingNotes_[last].ActiveIndex = note.ActiveIndex;
+    active_.pop_back();
 
     ImportedNote imported;
     imported.Start = Column(note.Tick);
     imported.End = std::max(Column(tick), imported.Start + 1);
-    imported.Group = File.Format == 0 ? static_cast<uint32_t>(channel) : chunk;
+    imported.Group = file_.Format == 0 ? static_cast<uint32_t>(channel) : chunk;
     imported.Order = note.Order;
     imported.Key = static_cast<int>(slot % kKeyCount);
     imported.Instrument = note.Instrument;
     if (imported.Start >= kEndColumn) {
-      ++NotesPastEnd;
+      ++notesPastEnd_;
       return;
     }
     if (imported.End > kEndColumn) {
-      ++NotesCutAtEnd;
+      ++notesCutAtEnd_;
       imported.End = kEndColumn;
     }
-    Notes.push_back(imported);
+    notes_.push_back(imported);
   }
 
   void EndChunk(uint32_t chunk) {
-    const uint64_t end = chunk < File.ChunkEndTicks.size() ? File.ChunkEndTicks[chunk] : 0;
-    while (!Active.empty()) {
-      const std::size_t slot = Active.back();
+    const uint64_t end = chunk < file_.ChunkEndTicks.size() ? file_.ChunkEndTicks[chunk] : 0;
+    while (!active_.empty()) {
+      const std::size_t slot = active_.back();
       EndNoteAt(slot, chunk, static_cast<int>(slot / kKeyCount), end);
     }
   }
@@ -210,23 +210,23 @@ class SongImport {
   // The song track of each group's first voice; groups beyond 8 tracks are left out.
   void ChooseTracks() {
     std::set<uint32_t> groups;
-    for (const ImportedNote& note : Notes) groups.insert(note.Group);
-    const bool conductor = File.Format != 0 && !groups.empty() && !groups.contains(0);
+    for (const ImportedNote& note : notes_) groups.insert(note.Group);
+    const bool conductor = file_.Format != 0 && !groups.empty() && !groups.contains(0);
     int next = 0;
     for (const uint32_t group : groups) {
       const int64_t track = conductor ? int64_t{group} - 1 : next++;
       if (track < kTrackCount) {
-        GroupTrack[group] = static_cast<int>(track);
-        Taken[static_cast<std::size_t>(track)] = true;
+        groupTrack_[group] = static_cast<int>(track);
+        taken_[static_cast<std::size_t>(track)] = true;
       } else {
-        GroupsLeftOut.push_back(group + 1);
+        groupsLeftOut_.push_back(group + 1);
       }
     }
   }
 
   void PlaceNotes() {
     ChooseTracks();
-    std::sort(Notes.begin(), Notes.end(), [](const ImportedNote& a, const ImportedNote& b) {
+    std::sort(notes_.begin(), notes_.end(), [](const ImportedNote& a, const ImportedNote& b) {
       if (a.Group != b.Group) return a.Group < b.Group;
       if (a.Start != b.Start) return a.Start < b.Start;
       if (a.Key != b.Key) return a.Key > b.Key;
@@ -238,9 +238,9 @@ class SongImport {
     };
     std::vector<Voice> voices;
     uint32_t group = std::numeric_limits<uint32_t>::max();
-    for (const ImportedNote& note : Notes) {
-      const auto track = GroupTrack.find(note.Group);
-      if (track == GroupTrack.end()) continue;
+    for (const ImportedNote& note : notes_) {
+      const auto track = groupTrack_.find(note.Group);
+      if (track == groupTrack_.end()) continue;
       if (note.Group != group) {
         group = note.Group;
         voices.assign(1, Voice{track->second, 0});
@@ -248,16 +248,16 @@ class SongImport {
       auto voice = std::find_if(voices.begin(), voices.end(),
                                 [&note](const Voice& v) { return v.FreeFrom <= note.Start; });
       if (voice == voices.end()) {
-        const auto free = std::find(Taken.begin(), Taken.end(), false);
-        if (free == Taken.end()) {
-          ++VoiceNotesLeftOut[group];
+        const auto free = std::find(taken_.begin(), taken_.end(), false);
+        if (free == taken_.end()) {
+          ++voiceNotesLeftOut_[group];
           continue;
         }
         *free = true;
-        voices.push_back({static_cast<int>(free - Taken.begin()), 0});
+        voices.push_back({static_cast<int>(free - taken_.begin()), 0});
         voice = std::prev(voices.end());
-        SplitTracks[group].push_back(track->second + 1);
-        SplitTracks[group].push_back(voice->Track + 1);
+        splitTracks_[group].push_back(track->second + 1);
+        splitTracks_[group].push_back(voice->Track + 1);
       }
       Put(voice->Track, note);
       voice->FreeFrom = note.End;
@@ -267,67 +267,67 @@ class SongImport {
   void Put(int track, const ImportedNote& note) {
     const int row = KeyOfRow(note.Key);  // the same mapping both ways: row = 127 - key
     for (int32_t c = note.Start; c < note.End; ++c) {
-      Out.NoteGrid[track][c] = static_cast<int16_t>(c == note.Start ? row : row + kHeldOffset);
-      Out.InstrumentGrid[track][c] = static_cast<int16_t>(note.Instrument);
+      out_.NoteGrid[track][c] = static_cast<int16_t>(c == note.Start ? row : row + kHeldOffset);
+      out_.InstrumentGrid[track][c] = static_cast<int16_t>(note.Instrument);
     }
-    if (!TrackUsed[track]) Out.TrackInstrument[track] = static_cast<int16_t>(note.Instrument);
-    TrackUsed[track] = true;
+    if (!trackUsed_[track]) out_.TrackInstrument[track] = static_cast<int16_t>(note.Instrument);
+    trackUsed_[track] = true;
   }
 
   std::string Source(uint32_t group) const {
-    return (File.Format == 0 ? "channel " : "track chunk ") + std::to_string(group + 1);
+    return (file_.Format == 0 ? "channel " : "track chunk ") + std::to_string(group + 1);
   }
 
   std::vector<std::string> Warnings() const {
     std::vector<std::string> warnings;
-    const char* sources = File.Format == 0 ? "channels" : "track chunks";
-    if (!GroupsLeftOut.empty())
-      warnings.push_back("Left out " + Plural(GroupsLeftOut.size(), "track", "tracks") +
-                         " of the file (" + sources + " " + NumberList(GroupsLeftOut) +
+    const char* sources = file_.Format == 0 ? "channels" : "track chunks";
+    if (!groupsLeftOut_.empty())
+      warnings.push_back("Left out " + Plural(groupsLeftOut_.size(), "track", "tracks") +
+                         " of the file (" + sources + " " + NumberList(groupsLeftOut_) +
                          "): a song has at most 8 tracks.");
-    if (NotesPastEnd > 0)
-      warnings.push_back("Left out " + Plural(NotesPastEnd, "note", "notes") +
+    if (notesPastEnd_ > 0)
+      warnings.push_back("Left out " + Plural(notesPastEnd_, "note", "notes") +
                          " beginning after column 1000, the song's last column.");
-    if (NotesCutAtEnd > 0)
-      warnings.push_back("Cut " + Plural(NotesCutAtEnd, "note", "notes") +
+    if (notesCutAtEnd_ > 0)
+      warnings.push_back("Cut " + Plural(notesCutAtEnd_, "note", "notes") +
                          " short at column 1000, the song's last column.");
-    if (TempoChanged)
+    if (tempoChanged_)
       warnings.push_back("Ignored the tempo changes after the first: the song keeps " +
-                         std::to_string(Out.Tempo) + " beats per minute.");
-    if (DrumNotesLeftOut > 0)
+                         std::to_string(out_.Tempo) + " beats per minute.");
+    if (drumNotesLeftOut_ > 0)
       warnings.push_back(
-          "Left out " + Plural(DrumNotesLeftOut, "percussion note", "percussion notes") + " of " +
-          (DrumKeysLeftOut.size() == 1 ? "key " : "keys ") + NumberList(DrumKeysLeftOut) +
+          "Left out " + Plural(drumNotesLeftOut_, "percussion note", "percussion notes") + " of " +
+          (drumKeysLeftOut_.size() == 1 ? "key " : "keys ") + NumberList(drumKeysLeftOut_) +
           ", outside the percussion set (keys 35 to 81).");
-    for (const auto& [group, tracks] : SplitTracks) {
+    for (const auto& [group, tracks] : splitTracks_) {
       const std::set<int> numbers(tracks.begin(), tracks.end());
       warnings.push_back("Split the notes that sound together in " + Source(group) +
                          " over song tracks " + NumberList(numbers) + ".");
     }
-    for (const auto& [group, count] : VoiceNotesLeftOut)
+    for (const auto& [group, count] : voiceNotesLeftOut_)
       warnings.push_back("Left out " + Plural(count, "note", "notes") + " of " + Source(group) +
                          ": no song track was free for notes that sound together.");
     return warnings;
   }
 
-  const MidiFileContent& File;
-  Song& Out;
-  std::map<uint64_t, std::vector<ProgramChange>> Programs;
-  std::vector<Sounding> SoundingNotes = std::vector<Sounding>(kChannelCount * kKeyCount);
-  std::vector<std::size_t> Active;  // slots of SoundingNotes that sound
-  std::vector<ImportedNote> Notes;
-  std::map<uint32_t, int> GroupTrack;
-  std::array<bool, kTrackCount> Taken{};
-  std::array<bool, kTrackCount> TrackUsed{};
+  const MidiFileContent& file_;
+  Song& out_;
+  std::map<uint64_t, std::vector<ProgramChange>> programs_;
+  std::vector<Sounding> soundingNotes_ = std::vector<Sounding>(kChannelCount * kKeyCount);
+  std::vector<std::size_t> active_;  // slots of soundingNotes_ that sound
+  std::vector<ImportedNote> notes_;
+  std::map<uint32_t, int> groupTrack_;
+  std::array<bool, kTrackCount> taken_{};
+  std::array<bool, kTrackCount> trackUsed_{};
 
-  bool TempoChanged = false;
-  std::size_t NotesPastEnd = 0;
-  std::size_t NotesCutAtEnd = 0;
-  std::size_t DrumNotesLeftOut = 0;
-  std::set<int> DrumKeysLeftOut;
-  std::vector<uint32_t> GroupsLeftOut;               // numbered from 1
-  std::map<uint32_t, std::vector<int>> SplitTracks;  // song tracks numbered from 1
-  std::map<uint32_t, std::size_t> VoiceNotesLeftOut;
+  bool tempoChanged_ = false;
+  std::size_t notesPastEnd_ = 0;
+  std::size_t notesCutAtEnd_ = 0;
+  std::size_t drumNotesLeftOut_ = 0;
+  std::set<int> drumKeysLeftOut_;
+  std::vector<uint32_t> groupsLeftOut_;               // numbered from 1
+  std::map<uint32_t, std::vector<int>> splitTracks_;  // song tracks numbered from 1
+  std::map<uint32_t, std::size_t> voiceNotesLeftOut_;
 };
 
 }  // namespace

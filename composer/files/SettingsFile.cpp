@@ -48,10 +48,10 @@ std::optional<long> SettingsNumber(std::string_view text) {
 }
 
 SettingsFile::SettingsFile(std::string programFolder, std::string userFolder)
-    : ProgramFolder(std::move(programFolder)), UserFolder(std::move(userFolder)) {}
+    : programFolder_(std::move(programFolder)), userFolder_(std::move(userFolder)) {}
 
 std::string SettingsFile::ReadPath() const {
-  for (const std::string* folder : {&ProgramFolder, &UserFolder}) {
+  for (const std::string* folder : {&programFolder_, &userFolder_}) {
     if (folder->empty()) continue;
     const std::string path = PathIn(*folder);
     std::error_code error;
@@ -92,15 +92,15 @@ FileResult SettingsFile::ToggleAlphaBlending(EditState& state) const {
 FileResult SettingsFile::Write(bool useAlphaBlending) const {
   const std::string text = SettingsFileText(useAlphaBlending);
   FileResult result = FileFailure("write", kWhat, kSettingsFileName, "no folder to write it to");
-  if (!ProgramFolder.empty()) {
-    result = WriteFileAtomically(PathIn(ProgramFolder), text, kWhat);
+  if (!programFolder_.empty()) {
+    result = WriteFileAtomically(PathIn(programFolder_), text, kWhat);
     if (result.Ok) return result;
   }
-  if (!UserFolder.empty()) {
+  if (!userFolder_.empty()) {
     std::error_code error;
-    fs::create_directories(UserFolder, error);
-    if (error) return FileFailure("write", kWhat, PathIn(UserFolder), error);
-    result = WriteFileAtomically(PathIn(UserFolder), text, kWhat);
+    fs::create_directories(userFolder_, error);
+    if (error) return FileFailure("write", kWhat, PathIn(userFolder_), error);
+    result = WriteFileAtomically(PathIn(userFolder_), text, kWhat);
   }
   return result;
 }

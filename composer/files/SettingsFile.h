@@ -44,8 +44,8 @@ class SettingsFile {
   FileResult Write(bool useAlphaBlending) const;
 
  private:
-  std::string ProgramFolder;
-  std::string UserFolder;
+  std::string programFolder_;
+  std::string userFolder_;
 };
 
 }  // namespace orvane::composer

@@ -13,58 +13,58 @@ constexpr int kNone = EOF - 1;
 class FieldParser {
  public:
   void Take(int c) {
-    if (Done) return;
+    if (done_) return;
     if (c >= '0' && c <= '9') {
-      Magnitude = Magnitude * 10 + (c - '0');
-      if (Magnitude > kSaturation) Magnitude = kSaturation;
-      HasDigits = true;
-    } else if (HasDigits || Negative) {
-      Done = true;
+      magnitude_ = magnitude_ * 10 + (c - '0');
+      if (magnitude_ > kSaturation) magnitude_ = kSaturation;
+      hasDigits_ = true;
+    } else if (hasDigits_ || negative_) {
+      done_ = true;
     } else if (c == '-') {
-      Negative = true;
+      negative_ = true;
     } else if (c != ' ' && c != '\t') {
-      Done = true;
+      done_ = true;
     }
   }
-  int32_t Value() const { return static_cast<int32_t>(Negative ? -Magnitude : Magnitude); }
+  int32_t Value() const { return static_cast<int32_t>(negative_ ? -magnitude_ : magnitude_); }
 
  private:
-  int64_t Magnitude = 0;
-  bool Negative = false;
-  bool HasDigits = false;
-  bool Done = false;
+  int64_t magnitude_ = 0;
+  bool negative_ = false;
+  bool hasDigits_ = false;
+  bool done_ = false;
 };
 
 }  // namespace
 
 int SongTextReader::NextChar() {
-  if (Pending != kNone) {
-    const int c = Pending;
-    Pending = kNone;
+  if (pending_ != kNone) {
+    const int c = pending_;
+    pending_ = kNone;
     return c;
   }
-  if (Position == Filled) {
-    if (AtEnd) return EOF;
+  if (position_ == filled_) {
+    if (atEnd_) return EOF;
     errno = 0;
-    Filled = std::fread(Buffer.get(), 1, kBufferSize, File);
-    Position = 0;
-    TotalRead += Filled;
-    if (Filled < kBufferSize) {
-      AtEnd = true;
-      if (std::ferror(File)) Error = errno != 0 ? errno : EIO;
+    filled_ = std::fread(buffer_.get(), 1, kBufferSize, file_);
+    position_ = 0;
+    totalRead_ += filled_;
+    if (filled_ < kBufferSize) {
+      atEnd_ = true;
+      if (std::ferror(file_)) error_ = errno != 0 ? errno : EIO;
     }
-    if (TotalRead > kMaxSongFileBytes) {
-      AtEnd = true;
-      Error = EFBIG;
+    if (totalRead_ > kMaxSongFileBytes) {
+      atEnd_ = true;
+      error_ = EFBIG;
     }
-    if (Error != 0) Filled = 0;
-    if (Filled == 0) return EOF;
+    if (error_ != 0) filled_ = 0;
+    if (filled_ == 0) return EOF;
   }
-  const unsigned char c = Buffer[Position++];
+  const unsigned char c = buffer_[position_++];
   if (!IsSongFileByte(c)) {
-    Foreign = true;
-    AtEnd = true;
-    Position = Filled = 0;
+    foreign_ = true;
+    atEnd_ = true;
+    position_ = filled_ = 0;
     return EOF;
   }
   return c;
@@ -97,7 +97,7 @@ bool SongTextReader::ReadLine(std::vector<int32_t>& fields, std::size_t maxField
     if (next != '\n' && next != EOF) PushBack(next);
   }
   if (!lineEmpty && fields.size() < maxFields) fields.push_back(field.Value());
-  return Error == 0;
+  return error_ == 0;
 }
 
 }  // namespace orvane::composer

@@ -28,7 +28,7 @@ constexpr std::size_t kMaxSongFileBytes = 64u << 20;
 class SongTextReader {
  public:
   // The buffer is left uninitialised: only bytes that fread has filled are ever read.
-  explicit SongTextReader(std::FILE* file) : File(file), Buffer(new unsigned char[kBufferSize]) {}
+  explicit SongTextReader(std::FILE* file) : file_(file), buffer_(new unsigned char[kBufferSize]) {}
 
   // Reads the next line into fields, keeping at most maxFields of them. An empty line gives no
   // fields. Returns false when no line is left or reading failed (see ErrorNumber).
@@ -38,25 +38,25 @@ class SongTextReader {
   void SkipRest();
 
   // The errno of a failed read, 0 when reading has not failed.
-  int ErrorNumber() const { return Error; }
+  int ErrorNumber() const { return error_; }
   // True when a byte that no song file holds was met; reading stopped there.
-  bool MetForeignByte() const { return Foreign; }
+  bool MetForeignByte() const { return foreign_; }
 
  private:
   int NextChar();  // the next byte, or EOF at the end of the file or on a read error
-  void PushBack(int c) { Pending = c; }
+  void PushBack(int c) { pending_ = c; }
 
   static constexpr std::size_t kBufferSize = 1 << 16;
 
-  std::FILE* File;
-  std::unique_ptr<unsigned char[]> Buffer;
-  std::size_t Position = 0;  // next byte of Buffer
-  std::size_t Filled = 0;    // bytes of Buffer in use
-  std::size_t TotalRead = 0;
-  int Pending = EOF - 1;  // a byte read ahead, when not EOF - 1
-  int Error = 0;
-  bool AtEnd = false;
-  bool Foreign = false;
+  std::FILE* file_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t position_ = 0;  // next byte of buffer_
+  std::size_t filled_ = 0;    // bytes of buffer_ in use
+  std::size_t totalRead_ = 0;
+  int pending_ = EOF - 1;  // a byte read ahead, when not EOF - 1
+  int error_ = 0;
+  bool atEnd_ = false;
+  bool foreign_ = false;
 };
 
 }  // namespace orvane::composer

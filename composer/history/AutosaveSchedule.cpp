@@ -5,23 +5,23 @@
 namespace orvane::composer {
 
 void AutosaveSchedule::Changed(int64_t nowMs) {
-  if (!PendingSince) PendingSince = nowMs;
+  if (!pendingSince_) pendingSince_ = nowMs;
 }
 
 void AutosaveSchedule::Written(int64_t nowMs) {
-  PendingSince.reset();
-  LastWrite = nowMs;
+  pendingSince_.reset();
+  lastWrite_ = nowMs;
 }
 
 void AutosaveSchedule::Saved() {
-  PendingSince.reset();
-  LastWrite.reset();
+  pendingSince_.reset();
+  lastWrite_.reset();
 }
 
 std::optional<int64_t> AutosaveSchedule::DueAt() const {
-  if (!PendingSince) return std::nullopt;
-  const int64_t first = *PendingSince + kFirstDelayMs;
-  return LastWrite ? std::max(first, *LastWrite + kIntervalMs) : first;
+  if (!pendingSince_) return std::nullopt;
+  const int64_t first = *pendingSince_ + kFirstDelayMs;
+  return lastWrite_ ? std::max(first, *lastWrite_ + kIntervalMs) : first;
 }
 
 bool AutosaveSchedule::IsDue(int64_t nowMs) const {

@@ -20,16 +20,16 @@ class AutosaveSchedule {
   // next change counts as a first one.
   void Saved();
   // The pending change needs no write after all (undone back to the saved song).
-  void Cancel() { PendingSince.reset(); }
+  void Cancel() { pendingSince_.reset(); }
 
-  bool IsPending() const { return PendingSince.has_value(); }
+  bool IsPending() const { return pendingSince_.has_value(); }
   // When the pending change is due to be written; empty when nothing is pending.
   std::optional<int64_t> DueAt() const;
   bool IsDue(int64_t nowMs) const;
 
  private:
-  std::optional<int64_t> PendingSince;  // the first change since the last write or save
-  std::optional<int64_t> LastWrite;     // since the last save
+  std::optional<int64_t> pendingSince_;  // the first change since the last write or save
+  std::optional<int64_t> lastWrite_;     // since the last save
 };
 
 }  // namespace orvane::composer

@@ -34,22 +34,22 @@ class EditHistory {
   bool Undo(Song& song);
   bool Redo(Song& song);
 
-  bool CanUndo() const { return !UndoSteps.empty(); }
-  bool CanRedo() const { return !RedoSteps.empty(); }
-  std::size_t UndoCount() const { return UndoSteps.size(); }
-  std::size_t RedoCount() const { return RedoSteps.size(); }
-  std::size_t StepLimit() const { return Limit; }
+  bool CanUndo() const { return !undoSteps_.empty(); }
+  bool CanRedo() const { return !redoSteps_.empty(); }
+  std::size_t UndoCount() const { return undoSteps_.size(); }
+  std::size_t RedoCount() const { return redoSteps_.size(); }
+  std::size_t StepLimit() const { return limit_; }
 
   // Every distinct recorded state gets its own number; undo and redo bring the number back.
-  uint64_t Revision() const { return Current.Revision; }
+  uint64_t Revision() const { return current_.Revision; }
 
   // Whether the current state differs from the one marked saved (a save, an opened song, a new
   // song). Undoing back to that state makes the song unmodified again.
-  bool IsModified() const { return Current.Revision != SavedRevision; }
-  void MarkSaved() { SavedRevision = Current.Revision; }
-  void MarkModified() { SavedRevision = kNoRevision; }
+  bool IsModified() const { return current_.Revision != savedRevision_; }
+  void MarkSaved() { savedRevision_ = current_.Revision; }
+  void MarkModified() { savedRevision_ = kNoRevision; }
 
-  const SongSnapshot& CurrentState() const { return *Current.State; }
+  const SongSnapshot& CurrentState() const { return *current_.State; }
 
  private:
   static constexpr uint64_t kNoRevision = 0;
@@ -61,12 +61,12 @@ class EditHistory {
 
   bool Move(std::deque<Step>& from, std::deque<Step>& to, Song& song);
 
-  std::size_t Limit;
-  std::deque<Step> UndoSteps;  // oldest first
-  std::deque<Step> RedoSteps;  // the next redo last
-  Step Current;
-  uint64_t NextRevision = 1;
-  uint64_t SavedRevision = kNoRevision;
+  std::size_t limit_;
+  std::deque<Step> undoSteps_;  // oldest first
+  std::deque<Step> redoSteps_;  // the next redo last
+  Step current_;
+  uint64_t nextRevision_ = 1;
+  uint64_t savedRevision_ = kNoRevision;
 };
 
 }  // namespace orvane::composer

@@ -22,15 +22,15 @@ uint32_t ReadColumnInterval(Composer& composer) {
 
 void PlaybackEngine::Run(PlaybackRequests& requests, PlaybackObserver* observer) {
   Begin();
-  Mark = PlayClock.Ticks();
+  mark_ = playClock_.Ticks();
   bool endedAtOnce = false;
   while (!requests.Stop.load()) {
     if (!WaitOneInterval(requests)) {
       endedAtOnce = true;
       break;
     }
-    Mark = PlayClock.Ticks();
-    const int column = Position;
+    mark_ = playClock_.Ticks();
+    const int column = position_;
     PlayColumn();
     if (observer) observer->ColumnPlayed(column);
     if (!Advance()) {
@@ -44,35 +44,35 @@ void PlaybackEngine::Run(PlaybackRequests& requests, PlaybackObserver* observer)
 }
 
 void PlaybackEngine::SetTempo(int tempo) {
-  State.SetTempo(tempo);
+  state_.SetTempo(tempo);
   Wake();
 }
 
-void PlaybackEngine::Wake() { PlayClock.Wake(); }
+void PlaybackEngine::Wake() { playClock_.Wake(); }
 
 void PlaybackEngine::Begin() {
-  LastInstrument.fill(-1);
-  Sounding.fill(SoundingNote{});
+  lastInstrument_.fill(-1);
+  sounding_.fill(SoundingNote{});
   SongSounds sounds;
   {
-    std::lock_guard lock(State.SongLock);
-    Position = std::clamp<int>(State.StartColumn, 0, kLastColumn);
-    State.FindSongEnd();
-    sounds = SoundsOf(State);
+    std::lock_guard lock(state_.SongLock);
+    position_ = std::clamp<int>(state_.StartColumn, 0, kLastColumn);
+    state_.FindSongEnd();
+    sounds = SoundsOf(state_);
   }
   // An undo or a paste may have brought back instruments the output let go of; loading them
   // now, before the first column's deadline is taken, keeps every note of the song on time.
   // Outside the lock: the window may edit meanwhile.
-  if (State.Output) State.Output->KeepSoundsReady(sounds);
+  if (state_.Output) state_.Output->KeepSoundsReady(sounds);
 }
 
 bool PlaybackEngine::WaitOneInterval(const PlaybackRequests& requests) {
   // Lateness is not made up: every interval counts from the moment the previous wait ended.
   for (;;) {
     if (requests.EndNow.load()) return false;
-    const uint32_t interval = ReadColumnInterval(State);
-    if (PlayClock.Ticks() - Mark >= interval) return true;
-    PlayClock.WaitUntil(Mark, interval);
+    const uint32_t interval = ReadColumnInterval(state_);
+    if (playClock_.Ticks() - mark_ >= interval) return true;
+    playClock_.WaitUntil(mark_, interval);
   }
 }
 
@@ -81,13 +81,13 @@ void PlaybackEngine::PlayColumn() {
   std::array<int16_t, kTrackCount> cells{};
   std::array<int16_t, kTrackCount> instruments{};
   {
-    std::lock_guard lock(State.SongLock);
+    std::lock_guard lock(state_.SongLock);
     // A song edited shorter during playback may leave the position past the last column.
-    if (Position > kLastColumn) return;
-    visible = State.TrackVisible;
+    if (position_ > kLastColumn) return;
+    visible = state_.TrackVisible;
     for (int t = 0; t < kTrackCount; ++t) {
-      cells[t] = State.NoteGrid[t][Position];
-      instruments[t] = State.InstrumentGrid[t][Position];
+      cells[t] = state_.NoteGrid[t][position_];
+      instruments[t] = state_.InstrumentGrid[t][position_];
     }
   }
   for (int t = 0; t < kTrackCount; ++t)
@@ -95,40 +95,40 @@ void PlaybackEngine::PlayColumn() {
 }
 
 void PlaybackEngine::PlayTrack(int track, int16_t cell, int16_t instrument) {
-  State.CurrentChannel = static_cast<int16_t>(track);
+  state_.CurrentChannel = static_cast<int16_t>(track);
   const bool startsNote = IsFirstCell(cell);
-  if (startsNote && instrument != LastInstrument[track]) State.SelectInstrument(instrument);
+  if (startsNote && instrument != lastInstrument_[track]) state_.SelectInstrument(instrument);
   // A held cell neither ends nor starts a note; anything else ends the sounding one. The
   // note-off goes where its note-on went, even if the instrument just switched between a
   // program and a percussion sound.
-  if (!IsHeldCell(cell) && Sounding[track].Sounding()) {
-    State.NoteOff(Sounding[track]);
-    Sounding[track] = SoundingNote{};
+  if (!IsHeldCell(cell) && sounding_[track].Sounding()) {
+    state_.NoteOff(sounding_[track]);
+    sounding_[track] = SoundingNote{};
   }
   if (startsNote) {
-    Sounding[track] = State.NoteOn(RowOfCell(cell));
-    LastInstrument[track] = instrument;
+    sounding_[track] = state_.NoteOn(RowOfCell(cell));
+    lastInstrument_[track] = instrument;
   }
 }
 
 bool PlaybackEngine::Advance() {
-  ++Position;
-  std::lock_guard lock(State.SongLock);
-  return Position <= State.SongEnd;
+  ++position_;
+  std::lock_guard lock(state_.SongLock);
+  return position_ <= state_.SongEnd;
 }
 
 void PlaybackEngine::Finish() {
   TrackFlags visible{};
   {
-    std::lock_guard lock(State.SongLock);
-    visible = State.TrackVisible;
+    std::lock_guard lock(state_.SongLock);
+    visible = state_.TrackVisible;
   }
   for (int t = 0; t < kTrackCount; ++t) {
-    if (visible[t]) State.CurrentChannel = static_cast<int16_t>(t);
+    if (visible[t]) state_.CurrentChannel = static_cast<int16_t>(t);
     // Also a track hidden since its note started: a note left sounding would never end.
-    if (Sounding[t].Sounding()) {
-      State.NoteOff(Sounding[t]);
-      Sounding[t] = SoundingNote{};
+    if (sounding_[t].Sounding()) {
+      state_.NoteOff(sounding_[t]);
+      sounding_[t] = SoundingNote{};
     }
   }
 }

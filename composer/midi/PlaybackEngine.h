@@ -27,7 +27,7 @@ class PlaybackObserver;
 
 class PlaybackEngine {
  public:
-  PlaybackEngine(Composer& composer, Clock& clock) : State(composer), PlayClock(clock) {}
+  PlaybackEngine(Composer& composer, Clock& clock) : state_(composer), playClock_(clock) {}
   PlaybackEngine(const PlaybackEngine&) = delete;
   PlaybackEngine& operator=(const PlaybackEngine&) = delete;
 
@@ -50,22 +50,22 @@ class PlaybackEngine {
   bool Advance();     // PlayPosition + 1; false once it is past SongEnd
   void Finish();      // note-offs of the sounding notes; CurrentChannel = last visible track
 
-  int PlayPosition() const { return Position; }  // column 0..1001 that plays next
-  uint32_t TickMark() const { return Mark; }     // tick count at which the last wait began
+  int PlayPosition() const { return position_; }  // column 0..1001 that plays next
+  uint32_t TickMark() const { return mark_; }     // tick count at which the last wait began
 
  private:
   bool WaitOneInterval(const PlaybackRequests& requests);  // false when ended by EndNow
   void PlayTrack(int track, int16_t cell, int16_t instrument);
 
-  Composer& State;
-  Clock& PlayClock;
-  int Position = 0;
-  uint32_t Mark = 0;
+  Composer& state_;
+  Clock& playClock_;
+  int position_ = 0;
+  uint32_t mark_ = 0;
   std::array<int16_t, kTrackCount>
-      LastInstrument{};  // instrument of the last note started, -1 none
+      lastInstrument_{};  // instrument of the last note started, -1 none
   // Where each track's sounding note-on went. Kept explicitly rather than deduced from the
   // cell played before: a track whose first column played is a held cell has nothing to end.
-  std::array<SoundingNote, kTrackCount> Sounding{};
+  std::array<SoundingNote, kTrackCount> sounding_{};
 };
 
 }  // namespace orvane::composer

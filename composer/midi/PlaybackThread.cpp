@@ -12,28 +12,28 @@ PlaybackThread::~PlaybackThread() {
 void PlaybackThread::Play(PlaybackObserver* observer) {
   EndNow();
   auto requests = std::make_shared<PlaybackRequests>();
-  Requests = requests;
+  requests_ = requests;
   // The engine runs one playback at a time; the previous one returns within milliseconds
   // after EndNow, and joining it here keeps the window's thread free.
-  Current = std::thread([this, previous = std::move(Current), requests, observer]() mutable {
-    if (ThreadStart) ThreadStart();
+  current_ = std::thread([this, previous = std::move(current_), requests, observer]() mutable {
+    if (threadStart_) threadStart_();
     if (previous.joinable()) previous.join();
-    Engine.Run(*requests, observer);
+    engine_.Run(*requests, observer);
   });
 }
 
 void PlaybackThread::Stop() {
-  if (Requests) Requests->Stop = true;
+  if (requests_) requests_->Stop = true;
 }
 
 void PlaybackThread::EndNow() {
-  if (!Requests) return;
-  Requests->EndNow = true;
-  Engine.Wake();
+  if (!requests_) return;
+  requests_->EndNow = true;
+  engine_.Wake();
 }
 
 void PlaybackThread::Join() {
-  if (Current.joinable()) Current.join();
+  if (current_.joinable()) current_.join();
 }
 
 }  // namespace orvane::composer

@@ -18,7 +18,7 @@ class PlaybackThread {
  public:
   // threadStart, when given, runs first on every playback thread (e.g. to raise its priority).
   explicit PlaybackThread(PlaybackEngine& engine, std::function<void()> threadStart = {})
-      : Engine(engine), ThreadStart(std::move(threadStart)) {}
+      : engine_(engine), threadStart_(std::move(threadStart)) {}
   PlaybackThread(const PlaybackThread&) = delete;
   PlaybackThread& operator=(const PlaybackThread&) = delete;
   ~PlaybackThread();  // EndNow, then Join
@@ -35,10 +35,10 @@ class PlaybackThread {
   void Join();
 
  private:
-  PlaybackEngine& Engine;
-  std::function<void()> ThreadStart;
-  std::shared_ptr<PlaybackRequests> Requests;  // of the latest playback
-  std::thread Current;
+  PlaybackEngine& engine_;
+  std::function<void()> threadStart_;
+  std::shared_ptr<PlaybackRequests> requests_;  // of the latest playback
+  std::thread current_;
 };
 
 }  // namespace orvane::composer

@@ -10,10 +10,10 @@ uint32_t SteadyClock::Ticks() {
 }
 
 void SteadyClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
-  std::unique_lock lock(WaitMutex);
+  std::unique_lock lock(waitMutex_);
   for (;;) {
-    if (WakePending) {
-      WakePending = false;
+    if (wakePending_) {
+      wakePending_ = false;
       return;
     }
     const uint32_t elapsed = Ticks() - start;
@@ -22,8 +22,8 @@ void SteadyClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
     // at least start + milliseconds.
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds - elapsed);
-    if (WakeSignal.wait_until(lock, deadline, [&] { return WakePending; })) {
-      WakePending = false;
+    if (wakeSignal_.wait_until(lock, deadline, [&] { return wakePending_; })) {
+      wakePending_ = false;
       return;
     }
   }
@@ -31,10 +31,10 @@ void SteadyClock::WaitUntil(uint32_t start, uint32_t milliseconds) {
 
 void SteadyClock::Wake() {
   {
-    std::lock_guard lock(WaitMutex);
-    WakePending = true;
+    std::lock_guard lock(waitMutex_);
+    wakePending_ = true;
   }
-  WakeSignal.notify_all();
+  wakeSignal_.notify_all();
 }
 
 }  // namespace orvane::composer

@@ -19,9 +19,9 @@ class SteadyClock : public Clock {
   void Wake() override;
 
  private:
-  std::mutex WaitMutex;
-  std::condition_variable WakeSignal;
-  bool WakePending = false;
+  std::mutex waitMutex_;
+  std::condition_variable wakeSignal_;
+  bool wakePending_ = false;
 };
 
 }  // namespace orvane::composer

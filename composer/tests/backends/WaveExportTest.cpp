@@ -14,29 +14,25 @@
 #include "files/CommandLine.h"
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
 
+using test::PutNote;
 using test::ReadWave;
 using test::TempFolder;
 using test::ToneEnergy;
 
 constexpr TrackFlags kAllVisible{true, true, true, true, true, true, true, true};
 
-void PutNote(Song& song, int track, int key, int first, int last, int instrument = 0) {
-  for (int c = first; c <= last; ++c) {
-    song.NoteGrid[track][c] = static_cast<int16_t>(c == first ? 127 - key : 127 - key + 1000);
-    song.InstrumentGrid[track][c] = static_cast<int16_t>(instrument);
-  }
-}
-
 // A4 (440 Hz) in columns 0-3, then E5 (659 Hz, no harmonic of A4) in 4-7 on another track, at
 // 120 beats per minute: 125 ms a column, last note ends at 1000 ms.
 std::unique_ptr<Song> TwoToneSong() {
   auto song = std::make_unique<Song>();
-  PutNote(*song, 0, 69, 0, 3, 73);  // flute: a clear fundamental
-  PutNote(*song, 5, 76, 4, 7, 73);
+  // The flute has a clear fundamental. A row sounds MIDI key 127 - row.
+  PutNote(*song, {.Track = 0, .Row = 127 - 69, .First = 0, .Last = 3, .Instrument = 73});
+  PutNote(*song, {.Track = 5, .Row = 127 - 76, .First = 4, .Last = 7, .Instrument = 73});
   song->Tempo = 120;
   return song;
 }

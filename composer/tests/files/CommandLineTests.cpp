@@ -8,6 +8,7 @@
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -31,8 +32,8 @@ class CommandLineExport : public ::testing::Test {
 TEST_F(CommandLineExport, WritesTheMidiFileOfTheSongWithAllTracks) {
   Song song;
   song.Tempo = 140;
-  test::PutNote(song, 0, 0, 4, 67, 0);
-  test::PutNote(song, 7, 30, 2, 40, 140);
+  test::PutNote(song, {.Track = 0, .Row = 67, .First = 0, .Last = 3, .Instrument = 0});
+  test::PutNote(song, {.Track = 7, .Row = 40, .First = 30, .Last = 31, .Instrument = 140});
   const std::string songPath = Folder.PathOf("song.mia");
   ASSERT_TRUE(WriteSongFile(song, songPath).Ok);
   const std::string outPath = Folder.PathOf("out");  // no extension appended

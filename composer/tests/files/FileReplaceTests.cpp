@@ -20,6 +20,7 @@
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -46,7 +47,9 @@ const WriterCase kWriters[] = {
 
 class FileReplace : public ::testing::TestWithParam<WriterCase> {
  protected:
-  FileReplace() { test::PutNote(SongToWrite, 0, 0, 900, 60, 1); }
+  FileReplace() {
+    test::PutNote(SongToWrite, {.Track = 0, .Row = 60, .First = 0, .Last = 899, .Instrument = 1});
+  }
 
   void ExpectFailureNaming(const FileResult& result, const std::string& path,
                            const std::string& reason) {

@@ -13,6 +13,7 @@
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(ImportMidiCommand, FailuresNameTheFileAndWriteNothing) {
 TEST_F(ImportMidiCommand, AFailedImportKeepsTheEarlierSongFile) {
   const std::string out = Folder.PathOf("kept.mia");
   Song earlier;
-  test::PutNote(earlier, 1, 4, 2, 50, 3);
+  test::PutNote(earlier, {.Track = 1, .Row = 50, .First = 4, .Last = 5, .Instrument = 3});
   ASSERT_TRUE(WriteSongFile(earlier, out).Ok);
   const std::string text = test::ReadWholeFile(out);
   const std::string broken = Folder.PathOf("broken.mid");

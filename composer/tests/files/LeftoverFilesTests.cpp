@@ -16,6 +16,7 @@
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -38,39 +39,39 @@ std::map<std::string, std::string> Entries(const fs::path& folder) {
 class TemporaryFolderSetting {
  public:
   explicit TemporaryFolderSetting(const fs::path& folder) {
-    if (const char* old = std::getenv("TMPDIR")) Saved = old, HadOne = true;
+    if (const char* old = std::getenv("TMPDIR")) saved_ = old, hadOne_ = true;
     setenv("TMPDIR", folder.c_str(), 1);
   }
   ~TemporaryFolderSetting() {
-    if (HadOne)
-      setenv("TMPDIR", Saved.c_str(), 1);
+    if (hadOne_)
+      setenv("TMPDIR", saved_.c_str(), 1);
     else
       unsetenv("TMPDIR");
   }
 
  private:
-  std::string Saved;
-  bool HadOne = false;
+  std::string saved_;
+  bool hadOne_ = false;
 };
 
 // A file size limit makes writing fail as on a full disk, also for root.
 class FullDisk {
  public:
   FullDisk() {
-    getrlimit(RLIMIT_FSIZE, &Saved);
-    SavedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = Saved;
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
     small.rlim_cur = 64;
     setrlimit(RLIMIT_FSIZE, &small);
   }
   ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, SavedSignal);
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedSignal_);
   }
 
  private:
-  rlimit Saved{};
-  void (*SavedSignal)(int) = nullptr;
+  rlimit saved_{};
+  void (*savedSignal_)(int) = nullptr;
 };
 
 using Attempt = std::function<FileResult(const Song&, const test::TempFolder&)>;
@@ -128,7 +129,7 @@ TEST(LeftoverFiles, FailuresLeaveTheTemporaryAndTargetFoldersAsTheyWere) {
   test::WriteWholeFile(folder.PathOf("song.mid"), "earlier");
   ASSERT_EQ(mkfifo(folder.PathOf("pipe").c_str(), 0600), 0);
   Song song;
-  test::PutNote(song, 0, 0, 900, 60, 1);
+  test::PutNote(song, {.Track = 0, .Row = 60, .First = 0, .Last = 899, .Instrument = 1});
 
   TemporaryFolderSetting temporary(folder.Path());
   const auto before = Entries(folder.Path());

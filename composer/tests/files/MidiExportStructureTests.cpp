@@ -9,6 +9,7 @@
 #include "files/MidiExport.h"
 #include "files/SmfReader.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -129,7 +130,11 @@ TEST(MidiExportStructure, DenseSongIsComplete) {
   Song song;
   for (int t = 0; t < kTrackCount; ++t)
     for (int c = 0; c < kColumnCount; ++c)
-      test::PutNote(song, t, c, 1, (c * 7 + t) % kRowCount, (c * 13 + t) % kInstrumentCount);
+      test::PutNote(song, {.Track = t,
+                           .Row = (c * 7 + t) % kRowCount,
+                           .First = c,
+                           .Last = c,
+                           .Instrument = (c * 13 + t) % kInstrumentCount});
 
   EXPECT_GT(BuildMidiImage(song, test::kAllVisible).size(), 80000u);
   CheckExport(song, test::kAllVisible);
@@ -139,7 +144,7 @@ TEST(MidiExportStructure, DenseSongIsComplete) {
 // keep-nothing walk: both must refuse a file broken in any one place, for the same reason.
 TEST(MidiExportStructure, TheCheckingReaderRefusesBrokenFiles) {
   Song song;
-  test::PutNote(song, 0, 2, 1, 60, 0);
+  test::PutNote(song, {.Track = 0, .Row = 60, .First = 2, .Last = 2, .Instrument = 0});
   const std::vector<uint8_t> valid = BuildMidiImage(song, test::kAllVisible);
   ASSERT_EQ(test::CheckSmf(valid), "");
   // The note-on of track 0, in its chunk (the second).

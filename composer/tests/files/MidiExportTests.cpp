@@ -6,6 +6,7 @@
 
 #include "files/MidiExport.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -96,52 +97,58 @@ std::array<std::string, kTrackCount> Tracks(int track, const std::string& events
 INSTANTIATE_TEST_SUITE_P(
     Songs, MidiExportBytes,
     ::testing::Values(
-        ExportCase{"OneNoteAtColumnZero", [](Song& s, TrackFlags&) { PutNote(s, 0, 0, 1, 67, 0); },
+        ExportCase{"OneNoteAtColumnZero",
+                   [](Song& s, TrackFlags&) {
+                     PutNote(s, {.Track = 0, .Row = 67, .First = 0, .Last = 0, .Instrument = 0});
+                   },
                    Tracks(0, "00 C0 00 00 90 3C 7F 0C 80 3C 00 00 FF 2F 00", "0C FF 2F 00")},
         ExportCase{
             "NoteElevenColumnsAfterTheLastEvent",
             [](Song& s, TrackFlags&) {
-              PutNote(s, 0, 0, 1, 67, 0);
-              PutNote(s, 0, 12, 1, 67, 0);
+              PutNote(s, {.Track = 0, .Row = 67, .First = 0, .Last = 0, .Instrument = 0});
+              PutNote(s, {.Track = 0, .Row = 67, .First = 12, .Last = 12, .Instrument = 0});
             },
             Tracks(0, "00 C0 00 00 90 3C 7F 0C 80 3C 00 81 04 90 3C 7F 0C 80 3C 00 00 FF 2F 00",
                    "81 1C FF 2F 00")},
         ExportCase{"PercussionGoesToChannel10WithItsKey",
                    [](Song& s, TrackFlags&) {
-                     PutNote(s, 2, 0, 2, 10, 131);
-                     PutNote(s, 2, 3, 1, 100, 131);
+                     PutNote(s, {.Track = 2, .Row = 10, .First = 0, .Last = 1, .Instrument = 131});
+                     PutNote(s, {.Track = 2, .Row = 100, .First = 3, .Last = 3, .Instrument = 131});
                    },
                    Tracks(2, "00 99 26 7F 18 89 26 00 0C 99 26 7F 0C 89 26 00 00 FF 2F 00",
                           "30 FF 2F 00")},
         ExportCase{"HiddenTrackHoldsOnlyItsEnd",
                    [](Song& s, TrackFlags& visible) {
-                     PutNote(s, 0, 0, 5, 67, 0);
-                     PutNote(s, 1, 0, 900, 20, 3);
+                     PutNote(s, {.Track = 0, .Row = 67, .First = 0, .Last = 4, .Instrument = 0});
+                     PutNote(s, {.Track = 1, .Row = 20, .First = 0, .Last = 899, .Instrument = 3});
                      visible[1] = false;
                    },
                    Tracks(0, "00 C0 00 00 90 3C 7F 3C 80 3C 00 00 FF 2F 00", "3C FF 2F 00")},
         ExportCase{"NoteHeldToColumn1000EndsAt1001",
-                   [](Song& s, TrackFlags&) { PutNote(s, 0, 998, 3, 67, 0); },
+                   [](Song& s, TrackFlags&) {
+                     PutNote(s,
+                             {.Track = 0, .Row = 67, .First = 998, .Last = 1000, .Instrument = 0});
+                   },
                    Tracks(0, "DD 48 C0 00 00 90 3C 7F 24 80 3C 00 00 FF 2F 00", "DD 6C FF 2F 00")},
         ExportCase{"ProgramNoteThenPercussionNote",
                    [](Song& s, TrackFlags&) {
-                     PutNote(s, 3, 0, 2, 67, 5);
-                     PutNote(s, 3, 2, 1, 0, 131);
+                     PutNote(s, {.Track = 3, .Row = 67, .First = 0, .Last = 1, .Instrument = 5});
+                     PutNote(s, {.Track = 3, .Row = 0, .First = 2, .Last = 2, .Instrument = 131});
                    },
                    Tracks(3, "00 C3 05 00 93 3C 7F 18 83 3C 00 00 99 26 7F 0C 89 26 00 00 FF 2F 00",
                           "24 FF 2F 00")},
         ExportCase{"PercussionNoteThenProgramNote",
                    [](Song& s, TrackFlags&) {
-                     PutNote(s, 3, 0, 1, 5, 131);
-                     PutNote(s, 3, 1, 1, 67, 5);
+                     PutNote(s, {.Track = 3, .Row = 5, .First = 0, .Last = 0, .Instrument = 131});
+                     PutNote(s, {.Track = 3, .Row = 67, .First = 1, .Last = 1, .Instrument = 5});
                    },
                    Tracks(3, "00 99 26 7F 0C C3 05 00 89 26 00 00 93 3C 7F 0C 83 3C 00 00 FF 2F 00",
                           "18 FF 2F 00")},
         ExportCase{"ProgramChangesOnlyWhenTheInstrumentChanges",
                    [](Song& s, TrackFlags&) {
-                     PutNote(s, 1, 0, 1, 67, 0);
-                     PutNote(s, 1, 1, 1, 67, 0);
-                     PutNote(s, 1, 2, 1, 67, 7);
+                     PutNote(s, {.Track = 1, .Row = 67, .First = 0, .Last = 0, .Instrument = 0});
+                     PutNote(s, {.Track = 1, .Row = 67, .First = 1, .Last = 1, .Instrument = 0});
+                     PutNote(s, {.Track = 1, .Row = 67, .First = 2, .Last = 2, .Instrument = 7});
                    },
                    Tracks(1,
                           "00 C1 00 00 91 3C 7F 0C 81 3C 00 00 91 3C 7F 0C C1 07 00 81 3C 00 "
@@ -149,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "24 FF 2F 00")},
         ExportCase{"KeyAndInstrumentRangeEnds",
                    [](Song& s, TrackFlags&) {
-                     PutNote(s, 4, 0, 1, 0, 127);
-                     PutNote(s, 4, 1, 1, 127, 127);
-                     PutNote(s, 5, 0, 1, 60, 128);
-                     PutNote(s, 5, 1, 1, 60, 174);
+                     PutNote(s, {.Track = 4, .Row = 0, .First = 0, .Last = 0, .Instrument = 127});
+                     PutNote(s, {.Track = 4, .Row = 127, .First = 1, .Last = 1, .Instrument = 127});
+                     PutNote(s, {.Track = 5, .Row = 60, .First = 0, .Last = 0, .Instrument = 128});
+                     PutNote(s, {.Track = 5, .Row = 60, .First = 1, .Last = 1, .Instrument = 174});
                    },
                    [] {
                      auto t = AllTracks("18 FF 2F 00");
@@ -169,12 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"HeldCellsWithoutNoteBeforeAFirstCell",
                    [](Song& s, TrackFlags&) {
                      s.NoteGrid[0][0] = 1067;
-                     PutNote(s, 0, 1, 1, 67, 0);
+                     PutNote(s, {.Track = 0, .Row = 67, .First = 1, .Last = 1, .Instrument = 0});
                    },
                    Tracks(0, "0C C0 00 00 90 3C 7F 0C 80 3C 00 00 FF 2F 00", "18 FF 2F 00")},
         ExportCase{"NoteOffUsesTheKeyOfItsNoteOn",
                    [](Song& s, TrackFlags&) {
-                     PutNote(s, 0, 0, 1, 67, 0);
+                     PutNote(s, {.Track = 0, .Row = 67, .First = 0, .Last = 0, .Instrument = 0});
                      s.NoteGrid[0][1] = 1060;  // held cell moved to another row
                    },
                    Tracks(0, "00 C0 00 00 90 3C 7F 18 80 3C 00 00 FF 2F 00", "18 FF 2F 00")}),

@@ -17,6 +17,7 @@
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(MidiImportFromDisk, FailuresNameTheFileAndTheReason) {
       {"/dev/zero", "it is not a regular file"}};
   for (const auto& [path, reason] : cases) {
     Song imported;
-    test::PutNote(imported, 2, 5, 3, 60, 9);
+    test::PutNote(imported, {.Track = 2, .Row = 60, .First = 5, .Last = 7, .Instrument = 9});
     const Song before = imported;
     const MidiImportResult result = ImportMidiFile(path, imported);
     EXPECT_FALSE(result.Ok);

@@ -5,6 +5,7 @@
 #include "files/MidiImport.h"
 #include "files/TestSongs.h"
 #include "midi/ShortMessages.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -70,7 +71,7 @@ TEST(MidiImportRoundTrip, RandomSongsComeBackFromTheirExport) {
 // every tempo survives the microseconds the export rounds down to.
 TEST(MidiImportRoundTrip, LastColumnAndEveryTempo) {
   Song song;
-  test::PutNote(song, 3, 990, 11, 40, 17);
+  test::PutNote(song, {.Track = 3, .Row = 40, .First = 990, .Last = 1000, .Instrument = 17});
   for (int tempo = 20; tempo <= 300; ++tempo) {
     song.Tempo = static_cast<int16_t>(tempo);
     Song imported;

@@ -9,6 +9,7 @@
 #include "files/MidiImport.h"
 #include "files/MidiTestFiles.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -26,7 +27,11 @@ Song SongOf(const std::vector<NoteAt>& notes, int tempo) {
   song.Tempo = static_cast<int16_t>(tempo);
   TrackFlags named{};
   for (const NoteAt& n : notes) {
-    test::PutNote(song, n.Track, n.Column, n.Length, n.Row, n.Instrument);
+    test::PutNote(song, {.Track = n.Track,
+                         .Row = n.Row,
+                         .First = n.Column,
+                         .Last = n.Column + n.Length - 1,
+                         .Instrument = n.Instrument});
     if (!named[n.Track]) song.TrackInstrument[n.Track] = static_cast<int16_t>(n.Instrument);
     named[n.Track] = true;
   }

@@ -13,6 +13,7 @@
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -138,7 +139,7 @@ class RecoveryFiles : public ::testing::Test {
   test::TempFolder Folder;
   Song SongToKeep = [] {
     Song s;
-    PutNote(s, 3, 100, 5, 60, 140);
+    PutNote(s, {.Track = 3, .Row = 60, .First = 100, .Last = 104, .Instrument = 140});
     s.Tempo = 210;
     s.TrackInstrument[3] = 140;
     return s;

@@ -9,13 +9,13 @@ namespace {
 class Cursor {
  public:
   Cursor(const std::vector<uint8_t>& bytes, size_t begin, size_t end)
-      : Bytes(bytes), Position(begin), End(end) {}
+      : bytes_(bytes), position_(begin), end_(end) {}
 
-  bool AtEnd() const { return Position >= End; }
-  size_t Offset() const { return Position; }
+  bool AtEnd() const { return position_ >= end_; }
+  size_t Offset() const { return position_; }
   bool Byte(uint8_t& value) {
     if (AtEnd()) return false;
-    value = Bytes[Position++];
+    value = bytes_[position_++];
     return true;
   }
   bool Number(int byteCount, uint32_t& value) {
@@ -40,9 +40,9 @@ class Cursor {
   // Steps over count bytes; first points at them. Nothing is copied, so that a walk that
   // keeps no events allocates nothing.
   bool Skip(size_t count, const uint8_t*& first) {
-    if (End - Position < count) return false;
-    first = Bytes.data() + Position;
-    Position += count;
+    if (end_ - position_ < count) return false;
+    first = bytes_.data() + position_;
+    position_ += count;
     return true;
   }
   bool Tag(const char (&expected)[5]) {
@@ -51,9 +51,9 @@ class Cursor {
   }
 
  private:
-  const std::vector<uint8_t>& Bytes;
-  size_t Position;
-  size_t End;
+  const std::vector<uint8_t>& bytes_;
+  size_t position_;
+  size_t end_;
 };
 
 std::string At(size_t offset, const std::string& what) {

@@ -6,6 +6,7 @@
 #include "files/SongTextReader.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -17,7 +18,7 @@ constexpr int16_t kTempoBefore = 150;
 // A song that a read must replace: notes, tempo and track instruments unlike any file's.
 std::unique_ptr<Song> SongBeforeRead() {
   auto song = std::make_unique<Song>();
-  PutNote(*song, 5, 500, 10, 30, 9);
+  PutNote(*song, {.Track = 5, .Row = 30, .First = 500, .Last = 509, .Instrument = 9});
   song->Tempo = kTempoBefore;
   song->TrackInstrument.fill(99);
   return song;
@@ -49,7 +50,7 @@ TEST_F(SongFileRead, WrittenSongsReadBackUnchanged) {
     song->NoteGrid[2][0] = 1040;  // held cells without a first cell are kept as stored
     song->NoteGrid[2][1] = 1040;
     song->InstrumentGrid[2][0] = 12;
-    PutNote(*song, 4, 995, 6, 0, 174);
+    PutNote(*song, {.Track = 4, .Row = 0, .First = 995, .Last = 1000, .Instrument = 174});
     const std::string path = Folder.PathOf("round.mia");
     ASSERT_TRUE(WriteSongFile(*song, path).Ok);
 
@@ -70,7 +71,7 @@ TEST_F(SongFileRead, WrittenSongsReadBackUnchanged) {
 
 TEST_F(SongFileRead, InstrumentsBeyondTheLastNoteReadBackAsZero) {
   Song song;
-  PutNote(song, 0, 3, 1, 60, 5);
+  PutNote(song, {.Track = 0, .Row = 60, .First = 3, .Last = 3, .Instrument = 5});
   song.InstrumentGrid[0][7] = 40;
   const std::string path = Folder.PathOf("song.mia");
   ASSERT_TRUE(WriteSongFile(song, path).Ok);
@@ -111,8 +112,8 @@ std::string Join(const std::vector<std::string>& lines, const std::string& lineE
 TEST_F(SongFileRead, AcceptsEveryLineEnd) {
   Song expected;
   expected.Tempo = 96;
-  PutNote(expected, 0, 0, 3, 67, 0);
-  PutNote(expected, 0, 4, 1, 64, 0);
+  PutNote(expected, {.Track = 0, .Row = 67, .First = 0, .Last = 2, .Instrument = 0});
+  PutNote(expected, {.Track = 0, .Row = 64, .First = 4, .Last = 4, .Instrument = 0});
   const std::string crlf = Join(kExampleLines, "\r\n");
   std::string mixed;
   for (size_t i = 0; i < kExampleLines.size(); ++i)

@@ -5,6 +5,7 @@
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -26,8 +27,8 @@ std::string EmptyTrackLines(int count) {
 TEST(SongFileText, WorkedExample) {
   Song song;
   song.Tempo = 96;
-  PutNote(song, 0, 0, 3, 67, 0);
-  PutNote(song, 0, 4, 1, 64, 0);
+  PutNote(song, {.Track = 0, .Row = 67, .First = 0, .Last = 2, .Instrument = 0});
+  PutNote(song, {.Track = 0, .Row = 64, .First = 4, .Last = 4, .Instrument = 0});
 
   EXPECT_EQ(SongFileText(song), Lines({"67,1067,1067,-1,64", "0,0,0,0,0"}) + EmptyTrackLines(7) +
                                     Lines({" 96 ", "0,0,0,0,0,0,0,0"}));
@@ -39,9 +40,11 @@ TEST(SongFileText, EmptySongHasEighteenLines) {
 
 TEST(SongFileText, EachTrackEndsAtItsLastNoteColumn) {
   Song song;
-  PutNote(song, 3, 998, 3, 5, 7);    // held to column 1000
-  PutNote(song, 6, 2, 2, 127, 130);  // percussion, ends at column 3
-  song.InstrumentGrid[6][10] = 44;   // beyond the last note: not written
+  // Held to column 1000
+  PutNote(song, {.Track = 3, .Row = 5, .First = 998, .Last = 1000, .Instrument = 7});
+  // Percussion, ends at column 3
+  PutNote(song, {.Track = 6, .Row = 127, .First = 2, .Last = 3, .Instrument = 130});
+  song.InstrumentGrid[6][10] = 44;  // beyond the last note: not written
   song.TrackInstrument = {1, 2, 3, 174, 5, 6, 130, 8};
 
   std::istringstream text(SongFileText(song));
@@ -79,7 +82,7 @@ TEST(WriteSongFile, ReplacesAnEarlierFileWithExactlyTheText) {
   const std::string path = folder.PathOf("song.mia");
   test::WriteWholeFile(path, std::string(100000, 'x'));
   Song song;
-  PutNote(song, 1, 10, 4, 60, 3);
+  PutNote(song, {.Track = 1, .Row = 60, .First = 10, .Last = 13, .Instrument = 3});
 
   const FileResult result = WriteSongFile(song, path);
 

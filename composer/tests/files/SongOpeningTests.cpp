@@ -12,6 +12,7 @@
 #include "files/TempFolder.h"
 #include "files/TestSongs.h"
 #include "midi/MessageText.h"
+#include "support/PutNote.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace orvane::composer {
@@ -25,8 +26,9 @@ class SongOpeningTest : public ::testing::Test {
  protected:
   SongOpeningTest() {
     composer.IsLoading = false;
-    composer.LayOutView(1000, 600);     // 56 columns
-    PutNote(composer, 0, 3, 2, 60, 0);  // the song in memory before the open
+    composer.LayOutView(1000, 600);  // 56 columns
+    // The song in memory before the open
+    PutNote(composer, {.Track = 0, .Row = 60, .First = 3, .Last = 4, .Instrument = 0});
     composer.SetTempo(60);
     composer.EditTrack = 2;
     composer.SetTrackHidden(4, true);
@@ -41,7 +43,7 @@ class SongOpeningTest : public ::testing::Test {
   // instruments 40 for track 2 and 130 for track 3.
   std::string WriteFileSong(const std::string& name) {
     auto song = std::make_unique<Song>();
-    PutNote(*song, 2, 10, 3, 50, 7);
+    PutNote(*song, {.Track = 2, .Row = 50, .First = 10, .Last = 12, .Instrument = 7});
     song->Tempo = 300;
     song->TrackInstrument[2] = 40;
     song->TrackInstrument[3] = 130;
@@ -148,13 +150,13 @@ TEST_F(SongOpeningTest, SavingMakesThePathTheSongFileOnlyWhenItWasWritten) {
 class WorkingFolder {
  public:
   explicit WorkingFolder(const std::filesystem::path& folder)
-      : Before(std::filesystem::current_path()) {
+      : before_(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
   }
-  ~WorkingFolder() { std::filesystem::current_path(Before); }
+  ~WorkingFolder() { std::filesystem::current_path(before_); }
 
  private:
-  std::filesystem::path Before;
+  std::filesystem::path before_;
 };
 
 // A song opened or saved under a relative name belongs to that file wherever the working folder
@@ -171,7 +173,7 @@ TEST_F(SongOpeningTest, TheSongFileIsKeptAsAnAbsolutePathWhateverTheWorkingFolde
     EXPECT_EQ(composer.SongFileName, Folder.PathOf("saved.mia"));
   }
   WorkingFolder inOtherFolder(elsewhere.Path());
-  PutNote(composer, 6, 30, 2, 70, 3);
+  PutNote(composer, {.Track = 6, .Row = 70, .First = 30, .Last = 31, .Instrument = 3});
   ASSERT_TRUE(composer.SaveSong(composer.SongFileName).Ok);
   EXPECT_EQ(test::ReadWholeFile(Folder.PathOf("saved.mia")), SongFileText(composer));
   EXPECT_TRUE(elsewhere.Names().empty());

@@ -15,20 +15,20 @@ TempFolder::TempFolder() {
   for (;;) {
     std::ostringstream name;
     name << "orvane-files-" << std::hex << random() << random();
-    Folder = fs::temp_directory_path() / name.str();
-    if (fs::create_directory(Folder)) break;
+    folder_ = fs::temp_directory_path() / name.str();
+    if (fs::create_directory(folder_)) break;
   }
 }
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
-  fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(Folder, ignored);
+  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(folder_, ignored);
 }
 
 std::vector<std::string> TempFolder::Names() const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(Folder))
+  for (const auto& entry : fs::directory_iterator(folder_))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;

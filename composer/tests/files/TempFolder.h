@@ -13,12 +13,12 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
   std::vector<std::string> Names() const;  // the entries in the folder, sorted
-  const std::filesystem::path& Path() const { return Folder; }
+  const std::filesystem::path& Path() const { return folder_; }
 
  private:
-  std::filesystem::path Folder;
+  std::filesystem::path folder_;
 };
 
 std::string ReadWholeFile(const std::string& path);

@@ -1,15 +1,9 @@
 #include "files/TestSongs.h"
+#include "support/PutNote.h"
 
 #include <algorithm>
 
 namespace orvane::composer::test {
-
-void PutNote(Song& song, int track, int column, int length, int row, int instrument) {
-  for (int i = 0; i < length; ++i) {
-    song.NoteGrid[track][column + i] = static_cast<int16_t>(i == 0 ? row : row + kHeldOffset);
-    song.InstrumentGrid[track][column + i] = static_cast<int16_t>(instrument);
-  }
-}
 
 Song RandomSong(std::mt19937& random, double density) {
   auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -26,7 +20,12 @@ Song RandomSong(std::mt19937& random, double density) {
         continue;
       }
       const int length = std::min(1 + below(6), kColumnCount - c);
-      PutNote(song, t, c, length, below(kRowCount), instruments[below(3)]);
+      // The instrument is drawn before the row, so that a seed gives the songs it always gave.
+      const int instrument = instruments[below(3)];
+      const int row = below(kRowCount);
+      PutNote(
+          song,
+          {.Track = t, .Row = row, .First = c, .Last = c + length - 1, .Instrument = instrument});
       c += length;
     }
   }

@@ -4,12 +4,14 @@
 
 #include "core/Composer.h"
 #include "midi/MessageText.h"
+#include "support/PutNote.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace orvane::composer {
 namespace {
 
 using test::MessageTexts;
+using test::PutNote;
 using test::RecordingMidiOutput;
 using Texts = std::vector<std::string>;
 
@@ -19,18 +21,12 @@ class InstrumentBoxTest : public ::testing::Test {
     composer.IsLoading = false;
     composer.EditTrack = 2;
     // Edit track: a note 8..12 (first cell 8), a one-column note at 15, a note at 21.
-    PutNote(2, 40, 8, 12, 5);
-    PutNote(2, 41, 15, 15, 5);
-    PutNote(2, 42, 21, 21, 5);
+    PutNote(composer, {.Track = 2, .Row = 40, .First = 8, .Last = 12, .Instrument = 5});
+    PutNote(composer, {.Track = 2, .Row = 41, .First = 15, .Last = 15, .Instrument = 5});
+    PutNote(composer, {.Track = 2, .Row = 42, .First = 21, .Last = 21, .Instrument = 5});
     composer.InstrumentGrid[2][14] = 9;  // an empty cell's stale value must stay as it is
-    PutNote(3, 40, 10, 10, 5);           // another track inside the selection
-  }
-
-  void PutNote(int track, int row, int first, int last, int instrument) {
-    for (int c = first; c <= last; ++c) {
-      composer.NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
-      composer.InstrumentGrid[track][c] = static_cast<int16_t>(instrument);
-    }
+    // Another track inside the selection
+    PutNote(composer, {.Track = 3, .Row = 40, .First = 10, .Last = 10, .Instrument = 5});
   }
 
   RecordingMidiOutput output;
@@ -55,10 +51,12 @@ TEST_F(InstrumentBoxTest, WithSelectionOnlyTheEditTracksNoteCellsInRangeChange) 
 }
 
 TEST_F(InstrumentBoxTest, TheSelectionsFirstAndLastColumnsTakeTheInstrumentAndNothingBeyond) {
-  PutNote(2, 43, 7, 7, 5);    // one column before the selection
-  PutNote(2, 44, 16, 16, 5);  // one column after it
-  composer.SelStart = 8;      // the first cell of the note 8..12
-  composer.SelEnd = 15;       // a one-column note in the selection's last column
+  // One column before the selection
+  PutNote(composer, {.Track = 2, .Row = 43, .First = 7, .Last = 7, .Instrument = 5});
+  // One column after it
+  PutNote(composer, {.Track = 2, .Row = 44, .First = 16, .Last = 16, .Instrument = 5});
+  composer.SelStart = 8;  // the first cell of the note 8..12
+  composer.SelEnd = 15;   // a one-column note in the selection's last column
   composer.ChooseInstrument(40);
   EXPECT_EQ(std::vector<int>(composer.InstrumentGrid[2].begin() + 7,
                              composer.InstrumentGrid[2].begin() + 17),

@@ -10,12 +10,14 @@
 #include "midi/MessageText.h"
 #include "midi/PlaybackObserver.h"
 #include "support/FakeClock.h"
+#include "support/PutNote.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace orvane::composer {
 namespace {
 
 using test::FakeClock;
+using test::PutNote;
 using test::RecordingMidiOutput;
 using test::TimedMessageTexts;
 using Texts = std::vector<std::string>;
@@ -37,14 +39,6 @@ class PlaybackTest : public ::testing::Test {
  protected:
   explicit PlaybackTest(uint32_t startTick = kStartTick) : clock(startTick), output(&clock) {}
 
-  // A note on row (MIDI key 127 - row) from column first to last, all with one instrument.
-  void PutNote(int track, int row, int first, int last, int instrument = 0) {
-    for (int c = first; c <= last; ++c) {
-      composer.NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
-      composer.InstrumentGrid[track][c] = static_cast<int16_t>(instrument);
-    }
-  }
-
   void Play() { engine.Run(requests, &observer); }
   Texts Sent() const { return TimedMessageTexts(output, origin); }
   uint32_t Elapsed() const { return clock.Now - origin; }
@@ -59,7 +53,7 @@ class PlaybackTest : public ::testing::Test {
 };
 
 TEST_F(PlaybackTest, NoteSoundsAtItsColumnAndEndsOneIntervalAfterTheLastColumn) {
-  PutNote(0, 67, 5, 7);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 5, .Last = 7});
   Play();
   // Column c sounds (c + 1) intervals of 125 ms after the start; SongEnd 7 is the last column.
   const Texts expected{"750 control 0 0 0", "750 control 0 32 0", "750 program 0 0",
@@ -74,8 +68,9 @@ TEST_F(PlaybackTest, NoteSoundsAtItsColumnAndEndsOneIntervalAfterTheLastColumn) 
 }
 
 TEST_F(PlaybackTest, StartingInsideANoteLeavesItSilentAndEndsNothing) {
-  PutNote(1, 67, 2, 5);
-  PutNote(1, 60, 6, 6, 3);  // starts straight after the held cells
+  PutNote(composer, {.Track = 1, .Row = 67, .First = 2, .Last = 5});
+  // Starts straight after the held cells
+  PutNote(composer, {.Track = 1, .Row = 60, .First = 6, .Last = 6, .Instrument = 3});
   composer.StartColumn = 3;
   Play();
   const Texts expected{"500 control 1 0 0", "500 control 1 32 0", "500 program 1 3",
@@ -85,7 +80,7 @@ TEST_F(PlaybackTest, StartingInsideANoteLeavesItSilentAndEndsNothing) {
 }
 
 TEST_F(PlaybackTest, StartingInsideTheLastNoteSendsNothingAtAll) {
-  PutNote(0, 67, 0, 9);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 9});
   composer.StartColumn = 4;
   Play();
   EXPECT_TRUE(output.Sent.empty()) << ::testing::PrintToString(Sent());
@@ -93,9 +88,9 @@ TEST_F(PlaybackTest, StartingInsideTheLastNoteSendsNothingAtAll) {
 }
 
 TEST_F(PlaybackTest, HiddenTracksStaySilentAndDoNotExtendTheSong) {
-  PutNote(1, 67, 0, 1);
-  PutNote(2, 60, 0, 900);
-  PutNote(7, 50, 1, 1);
+  PutNote(composer, {.Track = 1, .Row = 67, .First = 0, .Last = 1});
+  PutNote(composer, {.Track = 2, .Row = 60, .First = 0, .Last = 900});
+  PutNote(composer, {.Track = 7, .Row = 50, .First = 1, .Last = 1});
   composer.TrackVisible[2] = false;
   composer.TrackVisible[7] = false;
   Play();
@@ -108,8 +103,8 @@ TEST_F(PlaybackTest, HiddenTracksStaySilentAndDoNotExtendTheSong) {
 }
 
 TEST_F(PlaybackTest, AdjacentNotesOfOneRowAreStruckTwice) {
-  PutNote(0, 67, 0, 0);
-  PutNote(0, 67, 1, 1);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 0});
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 1, .Last = 1});
   composer.NoteVelocity = 100;
   Play();
   const Texts expected{"125 control 0 0 0", "125 control 0 32 0", "125 program 0 0",
@@ -119,11 +114,12 @@ TEST_F(PlaybackTest, AdjacentNotesOfOneRowAreStruckTwice) {
 }
 
 TEST_F(PlaybackTest, InstrumentIsSelectedOnlyWhenANoteStartsWithAnotherOne) {
-  PutNote(0, 67, 0, 0, 5);
-  PutNote(0, 67, 1, 2, 5);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 0, .Instrument = 5});
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 1, .Last = 2, .Instrument = 5});
   composer.InstrumentGrid[0][2] = 9;  // a held cell given another instrument does not switch
-  PutNote(0, 66, 3, 3, 6);
-  PutNote(1, 67, 1, 1, 5);  // each track keeps its own last instrument
+  PutNote(composer, {.Track = 0, .Row = 66, .First = 3, .Last = 3, .Instrument = 6});
+  // Each track keeps its own last instrument
+  PutNote(composer, {.Track = 1, .Row = 67, .First = 1, .Last = 1, .Instrument = 5});
   Play();
   const Texts expected{"125 control 0 0 0",  "125 control 0 32 0", "125 program 0 5",
                        "125 on 0 60 127",    "250 off 0 60",       "250 on 0 60 127",
@@ -135,9 +131,10 @@ TEST_F(PlaybackTest, InstrumentIsSelectedOnlyWhenANoteStartsWithAnotherOne) {
 }
 
 TEST_F(PlaybackTest, NoteOffFollowsTheNoteOnWhenATrackSwitchesBetweenProgramAndPercussion) {
-  PutNote(3, 67, 0, 0, 0);
-  PutNote(3, 10, 1, 1, 130);  // Side Stick: key 37 on channel 10 whatever the row
-  PutNote(3, 67, 2, 2, 1);
+  PutNote(composer, {.Track = 3, .Row = 67, .First = 0, .Last = 0, .Instrument = 0});
+  // Side Stick: key 37 on channel 10 whatever the row
+  PutNote(composer, {.Track = 3, .Row = 10, .First = 1, .Last = 1, .Instrument = 130});
+  PutNote(composer, {.Track = 3, .Row = 67, .First = 2, .Last = 2, .Instrument = 1});
   Play();
   const Texts expected{
       "125 control 3 0 0", "125 control 3 32 0", "125 program 3 0", "125 on 3 60 127",
@@ -149,8 +146,8 @@ TEST_F(PlaybackTest, NoteOffFollowsTheNoteOnWhenATrackSwitchesBetweenProgramAndP
 }
 
 TEST_F(PlaybackTest, PercussionNoteLeftSoundingEndsOnChannel10) {
-  PutNote(3, 67, 0, 0, 0);
-  PutNote(3, 10, 1, 2, 140);
+  PutNote(composer, {.Track = 3, .Row = 67, .First = 0, .Last = 0, .Instrument = 0});
+  PutNote(composer, {.Track = 3, .Row = 10, .First = 1, .Last = 2, .Instrument = 140});
   Play();
   ASSERT_FALSE(output.Sent.empty());
   EXPECT_EQ(Sent().back(), "500 off 9 47");
@@ -158,7 +155,7 @@ TEST_F(PlaybackTest, PercussionNoteLeftSoundingEndsOnChannel10) {
 }
 
 TEST_F(PlaybackTest, StartBeyondTheSongPlaysOneSilentColumn) {
-  PutNote(0, 67, 0, 2);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 2});
   composer.StartColumn = 10;
   Play();
   EXPECT_TRUE(output.Sent.empty());
@@ -175,8 +172,8 @@ TEST_F(PlaybackTest, EmptySongPlaysColumnZeroOnly) {
 }
 
 TEST_F(PlaybackTest, StopDuringAWaitPlaysOneMoreColumnThenEndsTheNotes) {
-  for (int c = 0; c < 20; ++c) PutNote(0, 67, c, c);
-  PutNote(2, 60, 0, 19);
+  for (int c = 0; c < 20; ++c) PutNote(composer, {.Track = 0, .Row = 67, .First = c, .Last = c});
+  PutNote(composer, {.Track = 2, .Row = 60, .First = 0, .Last = 19});
   // The 4th wait is the one before column 3.
   clock.OnWait = [this](int waitNumber) {
     if (waitNumber == 4) requests.Stop = true;
@@ -193,7 +190,7 @@ TEST_F(PlaybackTest, StopDuringAWaitPlaysOneMoreColumnThenEndsTheNotes) {
 }
 
 TEST_F(PlaybackTest, StopRequestedBeforeTheFirstWaitPlaysNothing) {
-  PutNote(0, 67, 0, 3);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 3});
   requests.Stop = true;
   Play();
   EXPECT_TRUE(observer.Columns.empty());
@@ -202,7 +199,7 @@ TEST_F(PlaybackTest, StopRequestedBeforeTheFirstWaitPlaysNothing) {
 }
 
 TEST_F(PlaybackTest, TempoChangeTakesEffectAtTheNextWait) {
-  for (int c = 0; c < 4; ++c) PutNote(0, 67, c, c);
+  for (int c = 0; c < 4; ++c) PutNote(composer, {.Track = 0, .Row = 67, .First = c, .Last = c});
   observer.AfterColumn = [this](int column) {
     if (column == 1) composer.SetTempo(60);  // 250 ms columns
   };
@@ -215,7 +212,7 @@ TEST_F(PlaybackTest, TempoChangeTakesEffectAtTheNextWait) {
 }
 
 TEST_F(PlaybackTest, TempoChangeDuringAWaitIsReadAtTheNextCheck) {
-  PutNote(0, 67, 0, 0);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 0});
   clock.OnWait = [this](int waitNumber) {
     if (waitNumber == 1) composer.SetTempo(30);  // 500 ms: the wait goes on to the new deadline
   };
@@ -225,7 +222,7 @@ TEST_F(PlaybackTest, TempoChangeDuringAWaitIsReadAtTheNextCheck) {
 }
 
 TEST_F(PlaybackTest, ReadsTheGridAfreshAtEveryColumn) {
-  PutNote(0, 67, 0, 5);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 5});
   observer.AfterColumn = [this](int column) {
     if (column != 1) return;
     std::lock_guard lock(composer.SongLock);
@@ -240,7 +237,7 @@ TEST_F(PlaybackTest, ReadsTheGridAfreshAtEveryColumn) {
 }
 
 TEST_F(PlaybackTest, TempoChangeWakesTheWaitInProgress) {
-  PutNote(0, 67, 0, 0);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 0});
   composer.SetTempo(20);  // 1000 ms columns
   clock.OnWait = [this](int waitNumber) {
     if (waitNumber == 1) engine.SetTempo(300);  // 50 ms: the first column is already due
@@ -252,7 +249,7 @@ TEST_F(PlaybackTest, TempoChangeWakesTheWaitInProgress) {
 }
 
 TEST_F(PlaybackTest, ALateWakeIsNotMadeUpLater) {
-  for (int c = 0; c < 4; ++c) PutNote(0, 67, c, c);
+  for (int c = 0; c < 4; ++c) PutNote(composer, {.Track = 0, .Row = 67, .First = c, .Last = c});
   clock.OnWait = [this](int waitNumber) {
     if (waitNumber == 2) clock.Now += 165;  // the wait before column 1 ends 40 ms late
   };
@@ -264,8 +261,8 @@ TEST_F(PlaybackTest, ALateWakeIsNotMadeUpLater) {
 }
 
 TEST_F(PlaybackTest, ANoteOfATrackHiddenWhileItSoundsStillEnds) {
-  PutNote(0, 67, 0, 5);
-  PutNote(1, 60, 0, 7);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 5});
+  PutNote(composer, {.Track = 1, .Row = 60, .First = 0, .Last = 7});
   observer.AfterColumn = [this](int column) {
     if (column != 1) return;
     std::lock_guard lock(composer.SongLock);
@@ -283,8 +280,8 @@ TEST_F(PlaybackTest, ANoteOfATrackHiddenWhileItSoundsStillEnds) {
 }
 
 TEST_F(PlaybackTest, EndNowEndsTheNotesAtOnceWithoutAFinalWait) {
-  PutNote(0, 67, 0, 50);
-  PutNote(4, 60, 1, 50, 130);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 50});
+  PutNote(composer, {.Track = 4, .Row = 60, .First = 1, .Last = 50, .Instrument = 130});
   composer.SetTempo(20);
   clock.OnWait = [this](int waitNumber) {
     if (waitNumber != 3) return;
@@ -301,7 +298,7 @@ TEST_F(PlaybackTest, EndNowEndsTheNotesAtOnceWithoutAFinalWait) {
 }
 
 TEST_F(PlaybackTest, EndNowDuringTheFinalWaitSkipsItsRest) {
-  PutNote(0, 67, 0, 0);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 0});
   clock.OnWait = [this](int waitNumber) {
     if (waitNumber != 2) return;  // the final wait: the song has one column
     requests.EndNow = true;
@@ -317,8 +314,8 @@ class PlaybackWrapTest : public PlaybackTest {
 };
 
 TEST_F(PlaybackWrapTest, TickCountWrapAroundDoesNotDisturbTheIntervals) {
-  PutNote(0, 67, 0, 0);
-  PutNote(0, 66, 1, 3);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 0});
+  PutNote(composer, {.Track = 0, .Row = 66, .First = 1, .Last = 3});
   Play();
   const Texts expected{"125 control 0 0 0", "125 control 0 32 0", "125 program 0 0",
                        "125 on 0 60 127",   "250 off 0 60",       "250 on 0 61 127",

@@ -18,9 +18,12 @@
 #include "midi/MidiOutput.h"
 #include "midi/PlaybackObserver.h"
 #include "midi/SteadyClock.h"
+#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
+
+using test::PutNote;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -38,15 +41,15 @@ class LoggingOutput : public MidiOutput {
     Clock::time_point Time;
   };
   std::vector<Entry> Entries() {
-    std::lock_guard lock(Mutex);
-    return Logged;
+    std::lock_guard lock(mutex_);
+    return logged_;
   }
   // Waits until an entry with text has been logged; its time, or nothing after 10 s.
   std::optional<Clock::time_point> WaitFor(const std::string& text) {
-    std::unique_lock lock(Mutex);
+    std::unique_lock lock(mutex_);
     std::optional<Clock::time_point> found;
-    Changed.wait_for(lock, std::chrono::seconds(10), [&] {
-      for (const Entry& entry : Logged)
+    changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+      for (const Entry& entry : logged_)
         if (entry.Text == text) found = entry.Time;
       return found.has_value();
     });
@@ -56,14 +59,14 @@ class LoggingOutput : public MidiOutput {
  private:
   void Log(std::string text) {
     {
-      std::lock_guard lock(Mutex);
-      Logged.push_back({std::move(text), Clock::now()});
+      std::lock_guard lock(mutex_);
+      logged_.push_back({std::move(text), Clock::now()});
     }
-    Changed.notify_all();
+    changed_.notify_all();
   }
-  std::mutex Mutex;
-  std::condition_variable Changed;
-  std::vector<Entry> Logged;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Entry> logged_;
 };
 
 struct SlowDownAfterColumn : PlaybackObserver {
@@ -74,10 +77,6 @@ struct SlowDownAfterColumn : PlaybackObserver {
 
 class PlaybackThreadTest : public ::testing::Test {
  protected:
-  void PutNote(int track, int row, int first, int last) {
-    for (int c = first; c <= last; ++c)
-      composer.NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
-  }
   static int64_t Ms(Clock::duration d) {
     return std::chrono::duration_cast<milliseconds>(d).count();
   }
@@ -89,7 +88,7 @@ class PlaybackThreadTest : public ::testing::Test {
 };
 
 TEST_F(PlaybackThreadTest, TempoChangeReachesTheWaitInProgress) {
-  PutNote(0, 67, 0, 0);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 0});
   composer.SetTempo(20);
   PlaybackThread thread(engine);
   const auto start = Clock::now();
@@ -103,8 +102,8 @@ TEST_F(PlaybackThreadTest, TempoChangeReachesTheWaitInProgress) {
 }
 
 TEST_F(PlaybackThreadTest, EndNowEndsTheNotesAndNothingIsSentAfterTheClose) {
-  PutNote(0, 67, 0, 100);
-  PutNote(3, 60, 0, 100);
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 100});
+  PutNote(composer, {.Track = 3, .Row = 60, .First = 0, .Last = 100});
   composer.SetTempo(300);
   SlowDownAfterColumn observer(composer);  // the next wait lasts 1000 ms
   PlaybackThread thread(engine);
@@ -125,7 +124,8 @@ TEST_F(PlaybackThreadTest, EndNowEndsTheNotesAndNothingIsSentAfterTheClose) {
 }
 
 TEST_F(PlaybackThreadTest, PlayDuringTheFinalWaitEndsTheOldNotesFirstWithoutBlocking) {
-  PutNote(0, 67, 0, 0);  // one column: the final wait follows at once
+  // One column: the final wait follows at once
+  PutNote(composer, {.Track = 0, .Row = 67, .First = 0, .Last = 0});
   composer.SetTempo(300);
   SlowDownAfterColumn observer(composer);  // final wait: 1000 ms
   PlaybackThread thread(engine);

@@ -9,17 +9,13 @@
 #include "core/Composer.h"
 #include "midi/PlaybackEngine.h"
 #include "support/FakeClock.h"
+#include "support/PutNote.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace orvane::composer {
 namespace {
 
-void PutNote(Song& song, int track, int first, int last, int instrument) {
-  for (int c = first; c <= last; ++c) {
-    song.NoteGrid[track][c] = static_cast<int16_t>(c == first ? 60 : 1060);
-    song.InstrumentGrid[track][c] = static_cast<int16_t>(instrument);
-  }
-}
+using test::PutNote;
 
 SongSounds Programs(std::initializer_list<int> programs, bool percussion = false) {
   SongSounds sounds;
@@ -36,17 +32,24 @@ TEST(SongSounds, EveryNoteCellAndTrackInstrumentCountsAndNothingElse) {
   };
   const Case cases[] = {
       {"empty song: every track's next note is program 0", [](Song&) {}, Programs({0})},
-      {"a note on the last track and column", [](Song& s) { PutNote(s, 7, 1000, 1000, 40); },
+      {"a note on the last track and column",
+       [](Song& s) {
+         PutNote(s, {.Track = 7, .Row = 60, .First = 1000, .Last = 1000, .Instrument = 40});
+       },
        Programs({0, 40})},
       {"a held cell with another instrument than its first",
        [](Song& s) {
-         PutNote(s, 1, 10, 12, 5);
+         PutNote(s, {.Track = 1, .Row = 60, .First = 10, .Last = 12, .Instrument = 5});
          s.InstrumentGrid[1][12] = 6;
        },
        Programs({0, 5, 6})},
       {"an empty cell's stale instrument", [](Song& s) { s.InstrumentGrid[3][20] = 9; },
        Programs({0})},
-      {"a percussion note", [](Song& s) { PutNote(s, 2, 0, 1, 130); }, Programs({0}, true)},
+      {"a percussion note",
+       [](Song& s) {
+         PutNote(s, {.Track = 2, .Row = 60, .First = 0, .Last = 1, .Instrument = 130});
+       },
+       Programs({0}, true)},
       {"the last percussion sound as a track's instrument",
        [](Song& s) { s.TrackInstrument[4] = 174; }, Programs({0}, true)},
       {"every track on a program other than 0",
@@ -58,7 +61,7 @@ TEST(SongSounds, EveryNoteCellAndTrackInstrumentCountsAndNothingElse) {
        [](Song& s) {
          s.TrackInstrument[0] = 175;
          s.TrackInstrument[1] = -1;
-         PutNote(s, 5, 30, 30, 300);
+         PutNote(s, {.Track = 5, .Row = 60, .First = 30, .Last = 30, .Instrument = 300});
        },
        Programs({0})},
   };
@@ -78,8 +81,8 @@ class SoundsToldTest : public ::testing::Test {
 };
 
 TEST_F(SoundsToldTest, PlaybackTellsTheWholeSongIncludingHiddenTracksBeforeItsFirstMessage) {
-  PutNote(composer, 0, 0, 2, 19);
-  PutNote(composer, 6, 1, 1, 140);
+  PutNote(composer, {.Track = 0, .Row = 60, .First = 0, .Last = 2, .Instrument = 19});
+  PutNote(composer, {.Track = 6, .Row = 60, .First = 1, .Last = 1, .Instrument = 140});
   composer.SetTrackHidden(6, true);
   PlaybackEngine engine(composer, clock);
   engine.Begin();
@@ -92,7 +95,7 @@ TEST_F(SoundsToldTest, PlaybackTellsTheWholeSongIncludingHiddenTracksBeforeItsFi
 
 TEST_F(SoundsToldTest, AnInstrumentChoiceTellsTheNewSoundBeforeItsProgramChange) {
   composer.EditTrack = 3;
-  PutNote(composer, 1, 5, 5, 33);
+  PutNote(composer, {.Track = 1, .Row = 60, .First = 5, .Last = 5, .Instrument = 33});
   composer.ChooseInstrument(71);
   ASSERT_EQ(output.SoundsKept.size(), 1u);
   EXPECT_EQ(output.SoundsKept[0].SentBefore, 0u);
@@ -101,7 +104,7 @@ TEST_F(SoundsToldTest, AnInstrumentChoiceTellsTheNewSoundBeforeItsProgramChange)
 }
 
 TEST_F(SoundsToldTest, ANewSongLetsTheOldSoundsGo) {
-  PutNote(composer, 2, 0, 3, 88);
+  PutNote(composer, {.Track = 2, .Row = 60, .First = 0, .Last = 3, .Instrument = 88});
   composer.TrackInstrument[5] = 150;
   composer.NewSong();
   ASSERT_FALSE(output.SoundsKept.empty());

@@ -16,7 +16,7 @@ class MonitorRecording {
   explicit MonitorRecording(std::string path);
   ~MonitorRecording();  // stops a recording still running
   // parecord runs and its stream delivers.
-  bool Started() const { return Child > 0 && Delivering; }
+  bool Started() const { return child_ > 0 && delivering_; }
   // Ends the recording and waits until the file is complete; true when parecord ended cleanly.
   bool Stop();
 
@@ -26,11 +26,11 @@ class MonitorRecording {
   // has ended.
   bool WaitForBytes(std::int64_t bytes);
 
-  std::string Path;
-  pid_t Child = -1;
-  bool Delivering = false;
-  std::chrono::steady_clock::time_point FirstSound;  // when sound first reached the file
-  std::int64_t BytesAtFirstSound = 0;
+  std::string path_;
+  pid_t child_ = -1;
+  bool delivering_ = false;
+  std::chrono::steady_clock::time_point firstSound_;  // when sound first reached the file
+  std::int64_t bytesAtFirstSound_ = 0;
 };
 
 }  // namespace orvane::composer::test

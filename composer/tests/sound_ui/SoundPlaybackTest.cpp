@@ -37,7 +37,7 @@ class SoundPlaybackTest : public QObject {
     LockedRecordingOutput output;
     SoundWindow sound(output);
     MainWindow& w = sound.Window();
-    sound.PutNote(0, 67, 0, 3);
+    sound.PutNote({.Track = 0, .Row = 67, .First = 0, .Last = 3});
     w.Board().RedrawBoard();
     const QImage before = w.Board().Image().copy();
     w.Ui().HScroll2->setValue(20);  // 1000 ms columns: the cursor stands still long enough to look
@@ -69,7 +69,7 @@ class SoundPlaybackTest : public QObject {
     SoundWindow sound(output);
     MainWindow& w = sound.Window();
     Composer& core = sound.Core();
-    sound.PutNote(1, 60, 100, 200);
+    sound.PutNote({.Track = 1, .Row = 60, .First = 100, .Last = 200});
     core.StartColumn = 100;
     w.Ui().HScroll2->setValue(300);
     w.Ui().PlayAndStop[0]->click();
@@ -115,7 +115,7 @@ class SoundPlaybackTest : public QObject {
     LockedRecordingOutput output;
     SoundWindow sound(output);
     MainWindow& w = sound.Window();
-    sound.PutNote(0, 67, 0, 50);
+    sound.PutNote({.Track = 0, .Row = 67, .First = 0, .Last = 50});
     w.Ui().HScroll2->setValue(300);
     w.Ui().PlayAndStop[0]->click();
     QTRY_VERIFY_WITH_TIMEOUT(sound.Playback().CursorColumn() >= 0, 2000);
@@ -140,7 +140,7 @@ class SoundPlaybackTest : public QObject {
     QVERIFY(midi >= 0 && midi + 1 < items.size());
     QCOMPARE(items[midi + 1]->text(), QString("Export to Wave..."));
 
-    sound.PutNote(0, 67, 0, 3);
+    sound.PutNote({.Track = 0, .Row = 67, .First = 0, .Last = 3});
     const QString base = sound.Files.filePath("song");
     sound.Dialogs.FileAnswers.push_back(base);
     sound.WaveExport().mExporttoWave->trigger();

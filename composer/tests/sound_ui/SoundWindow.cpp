@@ -57,12 +57,9 @@ SoundWindow::~SoundWindow() {
 
 void SoundWindow::Close() { Main->close(); }
 
-void SoundWindow::PutNote(int track, int row, int first, int last, int instrument) {
+void SoundWindow::PutNote(const NoteCells& note) {
   std::lock_guard lock(Main->Core().SongLock);
-  for (int c = first; c <= last; ++c) {
-    Main->Core().NoteGrid[track][c] = static_cast<int16_t>(c == first ? row : row + 1000);
-    Main->Core().InstrumentGrid[track][c] = static_cast<int16_t>(instrument);
-  }
+  test::PutNote(Main->Core(), note);
 }
 
 void SoundWindow::SendMouse(QEvent::Type type, Qt::MouseButtons buttons, QPointF at) {

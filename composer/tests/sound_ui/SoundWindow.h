@@ -15,6 +15,7 @@
 #include "midi/MidiOutput.h"
 #include "sound_ui/SoundPlayback.h"
 #include "sound_ui/WaveExportMenu.h"
+#include "support/PutNote.h"
 #include "tests/board/ScriptedDialogs.h"
 
 namespace orvane::composer::test {
@@ -44,8 +45,8 @@ class SoundWindow {
   WaveExportMenu& WaveExport() { return *Wave; }
   void Close();  // as the close box does; the window stays allocated
 
-  // A note of one instrument on track from column first to last, on row.
-  void PutNote(int track, int row, int first, int last, int instrument = 0);
+  // test::PutNote on the window's song, under the song lock.
+  void PutNote(const NoteCells& note);
   // Real mouse events on the board at board pixels.
   void Press(QPointF at);
   void Release(QPointF at);

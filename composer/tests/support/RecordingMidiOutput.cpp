@@ -10,7 +10,7 @@ int RecordingMidiOutput::Open(int deviceId) {
 }
 
 void RecordingMidiOutput::Send(uint32_t message) {
-  Sent.push_back({TimeSource ? TimeSource->Ticks() : 0u, message});
+  Sent.push_back({timeSource_ ? timeSource_->Ticks() : 0u, message});
 }
 
 void RecordingMidiOutput::KeepSoundsReady(const SongSounds& sounds) {

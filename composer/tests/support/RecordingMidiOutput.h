@@ -21,7 +21,7 @@ struct SentMessage {
 
 class RecordingMidiOutput : public MidiOutput {
  public:
-  explicit RecordingMidiOutput(Clock* clock = nullptr) : TimeSource(clock) {}
+  explicit RecordingMidiOutput(Clock* clock = nullptr) : timeSource_(clock) {}
 
   std::vector<std::string> ListDevices() override { return Devices; }
   int Open(int deviceId) override;
@@ -42,7 +42,7 @@ class RecordingMidiOutput : public MidiOutput {
   std::vector<KeptSounds> SoundsKept;  // every KeepSoundsReady, in call order
 
  private:
-  Clock* TimeSource;
+  Clock* timeSource_;
 };
 
 }  // namespace orvane::composer::test

@@ -22,50 +22,24 @@
 
 namespace orvane::recorder::test {
 
-inline std::chrono::sys_seconds LocalTime(int year, int month, int day, int hour, int minute,
-                                          int second) {
-  const QDateTime local(QDate(year, month, day), QTime(hour, minute, second));
-  return std::chrono::sys_seconds(std::chrono::seconds(local.toSecsSinceEpoch()));
-}
+std::chrono::sys_seconds LocalTime(int year, int month, int day, int hour, int minute, int second);
 
-inline void UseUnitedStatesLocale() {
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-}
+void UseUnitedStatesLocale();
 
 class WindowRig {
  public:
   WindowRig() : clock(LocalTime(2005, 1, 2, 13, 19, 23)) {}
 
-  OrvaneQuenlo& Open() {
-    window = std::make_unique<OrvaneQuenlo>(service, dialogs, store, clock);
-    window->SetSoundSources(&sources);
-    window->Timer2()->stop();
-    window->Monitor()->MeterTimer()->stop();
-    return *window;
-  }
+  OrvaneQuenlo& Open();
 
   QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(name); }
 
   // "Record Stop Play Save" as 1 (enabled) and 0: "1000" at start.
-  QString Buttons() const {
-    QString states;
-    for (const char* name : {"cmdRecord", "cmdStop", "cmdPlay", "cmdSave"}) {
-      states += Button(name)->isEnabled() ? '1' : '0';
-    }
-    return states;
-  }
+  QString Buttons() const;
 
   // Commands sent from `from` on.
-  std::vector<std::string> CommandsSince(std::size_t from) const {
-    const auto& all = service.Commands();
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
-  }
-  bool Sent(const std::string& command, std::size_t from = 0) const {
-    for (const std::string& sent : CommandsSince(from)) {
-      if (sent == command) return true;
-    }
-    return false;
-  }
+  std::vector<std::string> CommandsSince(std::size_t from) const;
+  bool Sent(const std::string& command, std::size_t from = 0) const;
 
   ScriptedMediaService service;
   ScriptedDialogs dialogs;

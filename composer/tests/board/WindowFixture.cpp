@@ -6,12 +6,12 @@
 namespace orvane::composer::test {
 
 WindowFixture::WindowFixture(const QString& songArgument, int clientWidth, int clientHeight)
-    : ClientWidth(clientWidth), ClientHeight(clientHeight) {
+    : clientWidth_(clientWidth), clientHeight_(clientHeight) {
   Recreate(songArgument);
 }
 
 void WindowFixture::Recreate(const QString& songArgument) {
-  Main.reset();
+  main_.reset();
   WindowSetup setup;
   setup.Output = &Output;
   setup.DialogSeam = &Dialogs;
@@ -19,14 +19,14 @@ void WindowFixture::Recreate(const QString& songArgument) {
   setup.ProgramFolder = ProgramFolder.path();
   setup.UserFolder = UserFolder.path();
   setup.DataFolder = DataFolder.path();
-  Main = std::make_unique<MainWindow>(setup);
-  Main->show();
-  Resize(ClientWidth, ClientHeight);
+  main_ = std::make_unique<MainWindow>(setup);
+  main_->show();
+  Resize(clientWidth_, clientHeight_);
 }
 
 void WindowFixture::Resize(int clientWidth, int clientHeight) {
-  const QSize extra = Main->size() - Main->centralWidget()->size();
-  Main->resize(QSize(clientWidth, clientHeight) + extra);
+  const QSize extra = main_->size() - main_->centralWidget()->size();
+  main_->resize(QSize(clientWidth, clientHeight) + extra);
   QApplication::processEvents();
 }
 

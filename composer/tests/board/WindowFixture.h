@@ -22,9 +22,9 @@ class WindowFixture {
   explicit WindowFixture(const QString& songArgument = QString(), int clientWidth = 718,
                          int clientHeight = 565);
 
-  MainWindow& Window() { return *Main; }
-  Composer& Core() { return Main->Core(); }
-  QWidget* Board() { return reinterpret_cast<QWidget*>(Main->Ui().MusicBox); }
+  MainWindow& Window() { return *main_; }
+  Composer& Core() { return main_->Core(); }
+  QWidget* Board() { return reinterpret_cast<QWidget*>(main_->Ui().MusicBox); }
   void Resize(int clientWidth, int clientHeight);
   void Recreate(const QString& songArgument = QString());
 
@@ -34,8 +34,8 @@ class WindowFixture {
   void Release(Qt::MouseButton button, QPointF at, Qt::MouseButtons stillHeld = Qt::NoButton);
   // The board image's colour at a logical board pixel, whatever the device pixel ratio.
   QColor BoardPixel(int x, int y) {
-    const qreal ratio = Main->Board().Image().devicePixelRatio();
-    return Main->Board().Image().pixelColor(qRound(x * ratio), qRound(y * ratio));
+    const qreal ratio = main_->Board().Image().devicePixelRatio();
+    return main_->Board().Image().pixelColor(qRound(x * ratio), qRound(y * ratio));
   }
   QColor BoardPixel(QPoint at) { return BoardPixel(at.x(), at.y()); }
   // The centre of board cell (column, row).
@@ -50,8 +50,8 @@ class WindowFixture {
 
  private:
   void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at);
-  std::unique_ptr<MainWindow> Main;
-  int ClientWidth, ClientHeight;
+  std::unique_ptr<MainWindow> main_;
+  int clientWidth_, clientHeight_;
 };
 
 }  // namespace orvane::composer::test

@@ -7,29 +7,29 @@
 namespace orvane::composer::test {
 
 int LockedRecordingOutput::Open(int deviceId) {
-  std::lock_guard lock(Mutex);
-  Entries.push_back("open " + std::to_string(deviceId));
+  std::lock_guard lock(mutex_);
+  entries_.push_back("open " + std::to_string(deviceId));
   return 0;
 }
 
 void LockedRecordingOutput::Send(uint32_t message) {
-  std::lock_guard lock(Mutex);
-  Entries.push_back(MessageText(message));
+  std::lock_guard lock(mutex_);
+  entries_.push_back(MessageText(message));
 }
 
 void LockedRecordingOutput::Close() {
-  std::lock_guard lock(Mutex);
-  Entries.push_back("close");
+  std::lock_guard lock(mutex_);
+  entries_.push_back("close");
 }
 
 std::vector<std::string> LockedRecordingOutput::Log() {
-  std::lock_guard lock(Mutex);
-  return Entries;
+  std::lock_guard lock(mutex_);
+  return entries_;
 }
 
 void LockedRecordingOutput::Clear() {
-  std::lock_guard lock(Mutex);
-  Entries.clear();
+  std::lock_guard lock(mutex_);
+  entries_.clear();
 }
 
 SoundWindow::SoundWindow(MidiOutput& output) {
@@ -39,31 +39,31 @@ SoundWindow::SoundWindow(MidiOutput& output) {
   setup.ProgramFolder = ProgramFolder.path();
   setup.UserFolder = UserFolder.path();
   setup.DataFolder = DataFolder.path();
-  Main = std::make_unique<MainWindow>(setup);
-  Sound = std::make_unique<SoundPlayback>(*Main);
-  Wave = std::make_unique<WaveExportMenu>(*Main);
-  Main->show();
+  main_ = std::make_unique<MainWindow>(setup);
+  sound_ = std::make_unique<SoundPlayback>(*main_);
+  wave_ = std::make_unique<WaveExportMenu>(*main_);
+  main_->show();
   // A board of 40 x 25 cells.
-  const QSize extra = Main->size() - Main->centralWidget()->size();
-  Main->resize(QSize(718, 565) + extra);
+  const QSize extra = main_->size() - main_->centralWidget()->size();
+  main_->resize(QSize(718, 565) + extra);
   QApplication::processEvents();
 }
 
 SoundWindow::~SoundWindow() {
-  Wave.reset();
-  Sound.reset();
-  Main.reset();
+  wave_.reset();
+  sound_.reset();
+  main_.reset();
 }
 
-void SoundWindow::Close() { Main->close(); }
+void SoundWindow::Close() { main_->close(); }
 
 void SoundWindow::PutNote(const NoteCells& note) {
-  std::lock_guard lock(Main->Core().SongLock);
-  test::PutNote(Main->Core(), note);
+  std::lock_guard lock(main_->Core().SongLock);
+  test::PutNote(main_->Core(), note);
 }
 
 void SoundWindow::SendMouse(QEvent::Type type, Qt::MouseButtons buttons, QPointF at) {
-  QWidget* board = reinterpret_cast<QWidget*>(Main->Ui().MusicBox);
+  QWidget* board = reinterpret_cast<QWidget*>(main_->Ui().MusicBox);
   QMouseEvent event(type, at, board->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
   QApplication::sendEvent(board, &event);
 }

@@ -31,18 +31,18 @@ class LockedRecordingOutput : public MidiOutput {
   void Clear();
 
  private:
-  std::mutex Mutex;
-  std::vector<std::string> Entries;
+  std::mutex mutex_;
+  std::vector<std::string> entries_;
 };
 
 class SoundWindow {
  public:
   explicit SoundWindow(MidiOutput& output);
   ~SoundWindow();
-  MainWindow& Window() { return *Main; }
-  Composer& Core() { return Main->Core(); }
-  SoundPlayback& Playback() { return *Sound; }
-  WaveExportMenu& WaveExport() { return *Wave; }
+  MainWindow& Window() { return *main_; }
+  Composer& Core() { return main_->Core(); }
+  SoundPlayback& Playback() { return *sound_; }
+  WaveExportMenu& WaveExport() { return *wave_; }
   void Close();  // as the close box does; the window stays allocated
 
   // test::PutNote on the window's song, under the song lock.
@@ -56,9 +56,9 @@ class SoundWindow {
 
  private:
   void SendMouse(QEvent::Type type, Qt::MouseButtons buttons, QPointF at);
-  std::unique_ptr<MainWindow> Main;
-  std::unique_ptr<SoundPlayback> Sound;
-  std::unique_ptr<WaveExportMenu> Wave;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<SoundPlayback> sound_;
+  std::unique_ptr<WaveExportMenu> wave_;
 };
 
 }  // namespace orvane::composer::test

@@ -12,6 +12,8 @@
 #include <jack/jack.h>
 #endif
 
+#include "model/ProgramName.h"
+
 namespace orvane::composer {
 
 namespace {
@@ -79,7 +81,7 @@ bool JackServerAnswers() {
 #ifdef ORVANE_HAVE_JACK
   RouteMidiLibraryMessages();
   jack_status_t status{};
-  jack_client_t* client = jack_client_open("Orvane Tarnello", JackNoStartServer, &status);
+  jack_client_t* client = jack_client_open(kProgramName, JackNoStartServer, &status);
   if (client == nullptr) {
     NoteMidiLibraryMessage("JACK: no server answers");
     return false;

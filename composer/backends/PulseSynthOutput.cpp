@@ -1,5 +1,7 @@
 #include "backends/PulseSynthOutput.h"
 
+#include "model/ProgramName.h"
+
 namespace orvane::composer {
 
 namespace {
@@ -22,10 +24,10 @@ bool PulseSynthOutput::Connect(int sampleRate, int bufferFrames, int refillFrame
   loop_ = pa_threaded_mainloop_new();
   if (!loop_) return false;
   pa_proplist* properties = pa_proplist_new();
-  pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Orvane Tarnello");
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, kProgramName);
   pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Orvane Tarnello",
-                                          properties);
+  context_ =
+      pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), kProgramName, properties);
   pa_proplist_free(properties);
   if (!context_) return false;
   pa_context_set_state_callback(context_, &PulseSynthOutput::ContextChanged, this);

@@ -4,6 +4,7 @@
 
 #include "backends/MidiLibraryMessages.h"
 #include "backends/OpenResult.h"
+#include "model/ProgramName.h"
 
 namespace orvane::composer {
 
@@ -34,7 +35,7 @@ std::unique_ptr<RtMidiOut> ConnectToMidiSystem() {
   for (RtMidi::Api api : apis) {
     if (api == RtMidi::RTMIDI_DUMMY || !Answers(api)) continue;
     try {
-      auto out = std::make_unique<RtMidiOut>(api, "Orvane Tarnello");
+      auto out = std::make_unique<RtMidiOut>(api, kProgramName);
       // From here on errors and warnings go to the handler instead of the terminal, and errors no
       // longer throw: the port count and isPortOpen tell what failed.
       out->setErrorCallback(OnRtMidiError, nullptr);
@@ -69,7 +70,7 @@ std::unique_ptr<SystemMidiPort> SystemMidiPort::Open(int port, int& result) {
       result = kOpenBadDevice;
       return nullptr;
     }
-    out->openPort(static_cast<unsigned>(port), "Orvane Tarnello");
+    out->openPort(static_cast<unsigned>(port), kProgramName);
     if (!out->isPortOpen()) {
       result = kOpenFailed;
       return nullptr;

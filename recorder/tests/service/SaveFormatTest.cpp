@@ -292,15 +292,42 @@ TEST(SaveEncoded, RefusesAFormatTheLibraryCannotWrite) {
   EXPECT_EQ(ReadText(path), "earlier");
 }
 
+// What stands at the path where an encoded take is saved, and the result its save must give.
+struct Obstacle {
+  const char* name;
+  std::function<void(const fs::path& path)> make;
+  MediaResult expected;
+};
+
+// Saves a take in every encoded format over `obstacle` and expects its refusal, the earlier file
+// untouched and no temporary file left behind.
+void ExpectEveryFormatRefusesAndKeeps(const Obstacle& obstacle) {
+  for (const char* extension : {".flac", ".ogg", ".opus", ".mp3"}) {
+    SCOPED_TRACE(std::string(extension) + " over " + obstacle.name);
+    ScratchFolder folder;
+    const auto spool = ToneTake(folder, kLowest, 0.1);
+    fs::create_directory(folder / "target");
+    const fs::path path = folder / "target" / (std::string("take") + extension);
+    obstacle.make(path);
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    std::string note;
+    EXPECT_EQ(
+        SaveRecordingFile(spool.get(), Frames(*spool, kLowest), kLowest, path.string(), &note),
+        obstacle.expected);
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    fs::permissions(folder / "target", fs::perms::owner_all);
+    EXPECT_EQ(Entries(folder / "target"), std::set<std::string>{path.filename()});
+  }
+}
+
 // Every format keeps the refusals and the atomic replacement of a WAV save: what is at the path
 // stays unless the new file is complete, and no temporary file is left behind.
 TEST(SaveEncoded, KeepsTheRefusalsAndLeavesNoStrayFile) {
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path& path)> make;
-    MediaResult expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Obstacle> obstacles = {
       {"a folder", [](const fs::path& p) { fs::create_directory(p); },
        MediaResult::kNotReplaceable},
       {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
@@ -311,37 +338,22 @@ TEST(SaveEncoded, KeepsTheRefusalsAndLeavesNoStrayFile) {
          fs::permissions(p, fs::perms::owner_read);
        },
        MediaResult::kNotReplaceable},
-      // Root writes into any folder: only others see this refusal.
-      {"a read-only folder",
-       [](const fs::path& p) {
-         std::ofstream(p) << "earlier";
-         fs::permissions(p.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-       },
-       MediaResult::kSaveFailed},
   };
-  for (const char* extension : {".flac", ".ogg", ".opus", ".mp3"}) {
-    for (const Case& c : cases) {
-      if (std::string(c.name) == "a read-only folder" && geteuid() == 0) continue;
-      SCOPED_TRACE(std::string(extension) + " over " + c.name);
-      ScratchFolder folder;
-      const auto spool = ToneTake(folder, kLowest, 0.1);
-      fs::create_directory(folder / "target");
-      const fs::path path = folder / "target" / (std::string("take") + extension);
-      c.make(path);
-      struct stat before {};
-      ASSERT_EQ(lstat(path.c_str(), &before), 0);
-      std::string note;
-      EXPECT_EQ(
-          SaveRecordingFile(spool.get(), Frames(*spool, kLowest), kLowest, path.string(), &note),
-          c.expected);
-      struct stat after {};
-      ASSERT_EQ(lstat(path.c_str(), &after), 0);
-      EXPECT_EQ(after.st_ino, before.st_ino);
-      EXPECT_EQ(after.st_size, before.st_size);
-      fs::permissions(folder / "target", fs::perms::owner_all);
-      EXPECT_EQ(Entries(folder / "target"), std::set<std::string>{path.filename()});
-    }
+  for (const Obstacle& obstacle : obstacles) ExpectEveryFormatRefusesAndKeeps(obstacle);
+}
+
+TEST(SaveEncoded, KeepsTheFileInAReadOnlyFolder) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root writes into a read-only folder, so the save cannot be refused here; "
+                    "run the tests as another user to see this case";
   }
+  ExpectEveryFormatRefusesAndKeeps({"a read-only folder",
+                                    [](const fs::path& p) {
+                                      std::ofstream(p) << "earlier";
+                                      fs::permissions(p.parent_path(), fs::perms::owner_read |
+                                                                           fs::perms::owner_exec);
+                                    },
+                                    MediaResult::kSaveFailed});
 }
 
 // A write that fails half-way (a full disk; here a file size limit, which binds root too) keeps

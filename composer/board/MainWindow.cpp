@@ -262,6 +262,7 @@ void MainWindow::ShowReplacedSong() {
   ShowSongControls();
   board_->SetScrollBars();
   board_->DrawTopBar();
+  board_->ForgetHover();
   ShowUndoItems();
   emit songEdited();
   board_->RedrawBoard();

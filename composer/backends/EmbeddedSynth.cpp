@@ -71,6 +71,7 @@ std::unique_ptr<EmbeddedSynth> EmbeddedSynth::Create(const std::string& soundFon
     result = kOpenNoAudio;
     return nullptr;
   }
+  synth->soundFontPath_ = soundFontPath;
   synth->loader_ = std::thread(&EmbeddedSynth::LoadSoundFont, synth.get(), soundFontPath);
   result = kOpenDone;
   return synth;
@@ -95,6 +96,29 @@ void EmbeddedSynth::LoadSoundFont(std::string path) {
   loaded_ = loaded;
   loading_ = false;
   loadEnded_.notify_all();
+}
+
+void EmbeddedSynth::Park() {
+  // The audio thread renders from the synthesizer; once it has stopped, nothing sounds.
+  fluid_->Stream.reset();
+  {
+    std::lock_guard lock(loadMutex_);
+    // Instruments chosen on the closed output do not carry over to the next open.
+    heldMessages_.clear();
+    // Before the load ends nothing has sounded, and a reset would wait for the load.
+    if (loaded_) fluid_synth_system_reset(fluid_->Synth);
+  }
+  KeepSoundsReady(SongSounds{});
+}
+
+bool EmbeddedSynth::CanReopen(const std::string& soundFontPath) {
+  std::lock_guard lock(loadMutex_);
+  return soundFontPath == soundFontPath_ && (loading_ || loaded_);
+}
+
+int EmbeddedSynth::Reopen() {
+  fluid_->Stream = SynthStream::Open(fluid_->Settings, fluid_->Synth);
+  return fluid_->Stream ? kOpenDone : kOpenNoAudio;
 }
 
 bool EmbeddedSynth::WaitUntilLoaded() {

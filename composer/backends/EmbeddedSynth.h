@@ -27,6 +27,17 @@ class EmbeddedSynth : public MidiSink {
   static std::unique_ptr<EmbeddedSynth> Create(const std::string& soundFontPath, int& result);
 
   ~EmbeddedSynth() override;  // waits for a load still running
+
+  // Closing and opening the "MIDI Mapper" again keeps the loaded soundfont, which would take
+  // seconds to load anew. Park closes the stream, ends every sound, resets the channels as a
+  // new synthesizer has them and lets the kept sounds go; nothing may be sent until Reopen.
+  void Park();
+  // Whether a parked synthesizer can serve for a new open of soundFontPath: its soundfont is
+  // that file and has not failed to load.
+  bool CanReopen(const std::string& soundFontPath);
+  // Opens the stream of a parked synthesizer: an OpenResult code; it stays parked on failure.
+  int Reopen();
+
   void Send(uint32_t message) override;
   void KeepSoundsReady(const SongSounds& sounds) override;
   // Blocks until the soundfont load (and the loading of the sounds kept ready) has ended; true
@@ -45,6 +56,7 @@ class EmbeddedSynth : public MidiSink {
   void ApplyPins();  // pinMutex_ held
   struct Parts;
   std::unique_ptr<Parts> fluid_;
+  std::string soundFontPath_;
   std::mutex loadMutex_;  // guards the fields below and orders sends around the load's end
   std::condition_variable loadEnded_;
   bool loading_ = true;

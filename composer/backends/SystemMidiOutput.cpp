@@ -14,19 +14,31 @@ SystemMidiOutput::SystemMidiOutput(std::string soundFontPath)
   RouteMidiLibraryMessages();
 }
 
-SystemMidiOutput::~SystemMidiOutput() { Close(); }
+SystemMidiOutput::~SystemMidiOutput() {
+  Close();
+  std::lock_guard openLock(openMutex_);
+  parkedSynth_.reset();
+}
 
 std::vector<std::string> SystemMidiOutput::ListDevices() { return SystemMidiPort::PortNames(); }
 
 int SystemMidiOutput::Open(int deviceId) {
   std::lock_guard openLock(openMutex_);
+  CloseOpenSink();
   int result = kOpenFailed;
   std::unique_ptr<MidiSink> opened;
   std::string driver;
   EmbeddedSynth* openedSynth = nullptr;
   if (deviceId == -1) {
-    auto synth =
-        EmbeddedSynth::Create(soundFontPath_.empty() ? FindSoundFont() : soundFontPath_, result);
+    const std::string soundFont = soundFontPath_.empty() ? FindSoundFont() : soundFontPath_;
+    std::unique_ptr<EmbeddedSynth> synth;
+    if (parkedSynth_ && parkedSynth_->CanReopen(soundFont)) {
+      result = parkedSynth_->Reopen();
+      if (result == kOpenDone) synth = std::move(parkedSynth_);
+    } else {
+      parkedSynth_.reset();
+      synth = EmbeddedSynth::Create(soundFont, result);
+    }
     if (synth) driver = synth->AudioDriver();
     openedSynth = synth.get();
     opened = std::move(synth);
@@ -35,16 +47,10 @@ int SystemMidiOutput::Open(int deviceId) {
   }
   // The new output has its sounds ready before the first note reaches it.
   if (opened) opened->KeepSoundsReady(sounds_);
-  std::unique_ptr<MidiSink> previous;
-  {
-    std::lock_guard sendLock(sendMutex_);
-    previous = std::move(sink_);
-    sink_ = std::move(opened);
-    openSynth_ = openedSynth;
-    driverName_ = driver;
-  }
-  // Stopping an audio driver waits for its thread; Send need not wait with it.
-  previous.reset();
+  std::lock_guard sendLock(sendMutex_);
+  sink_ = std::move(opened);
+  openSynth_ = openedSynth;
+  driverName_ = driver;
   return result;
 }
 
@@ -55,14 +61,24 @@ void SystemMidiOutput::Send(uint32_t message) {
 
 void SystemMidiOutput::Close() {
   std::lock_guard openLock(openMutex_);
+  CloseOpenSink();
+}
+
+void SystemMidiOutput::CloseOpenSink() {
   std::unique_ptr<MidiSink> previous;
+  bool synth = false;
   {
     std::lock_guard sendLock(sendMutex_);
     previous = std::move(sink_);
+    synth = openSynth_ != nullptr;
     openSynth_ = nullptr;
     driverName_.clear();
   }
-  previous.reset();
+  // Stopping an audio driver waits for its thread; Send need not wait with it. A port closes
+  // as it goes.
+  if (!synth) return;
+  parkedSynth_.reset(static_cast<EmbeddedSynth*>(previous.release()));
+  parkedSynth_->Park();
 }
 
 bool SystemMidiOutput::WaitUntilReady() {

@@ -6,6 +6,11 @@
 // worker opening the synthesizer) and are serialised: a Send never reaches an output that is
 // being closed, and none goes out after Close has returned. The slow part of Open (loading the
 // soundfont) runs without blocking Send, which meanwhile reaches nothing.
+//
+// Closing the synthesizer keeps it, silent and without an audio stream, with its soundfont
+// loaded: opening the "MIDI Mapper" again (also after a port) then sounds the next note at
+// once instead of after the seconds a General MIDI soundfont takes to load. It goes with the
+// object.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,9 +50,12 @@ class SystemMidiOutput : public MidiOutput {
   std::mutex openMutex_;  // one Open, Close or KeepSoundsReady at a time
   std::mutex sendMutex_;  // held only to use or swap sink_
   std::unique_ptr<MidiSink> sink_;
-  EmbeddedSynth* openSynth_ = nullptr;  // sink_, when it is the synthesizer
+  std::unique_ptr<EmbeddedSynth> parkedSynth_;  // closed; guarded by openMutex_
+  EmbeddedSynth* openSynth_ = nullptr;          // sink_, when it is the synthesizer
   std::string driverName_;
   SongSounds sounds_;  // the latest KeepSoundsReady; guarded by openMutex_
+
+  void CloseOpenSink();  // openMutex_ held
 };
 
 }  // namespace orvane::composer

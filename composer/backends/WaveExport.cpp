@@ -55,6 +55,9 @@ FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::str
   // real time.
   fluid_settings_setstr(fluid.Settings, "player.timing-source", "sample");
   fluid_settings_setint(fluid.Settings, "synth.lock-memory", 0);
+  // Only the song's instruments are read from the soundfont: the load takes a fifth of the
+  // time, so that a render cancelled (or a window closed) in it ends soon.
+  fluid_settings_setint(fluid.Settings, "synth.dynamic-sample-loading", 1);
   fluid.Synth = new_fluid_synth(fluid.Settings);
   if (!fluid.Synth) return FileResult::Failure("The synthesizer could not be started");
   if (fluid_synth_sfload(fluid.Synth, soundFontPath.c_str(), 1) == FLUID_FAILED)

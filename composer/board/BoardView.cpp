@@ -158,6 +158,11 @@ void BoardView::PressTopBar(double x) {
 
 void BoardView::FocusBoard() { ui_.MusicBox->setFocus(Qt::OtherFocusReason); }
 
+void BoardView::ForgetHover() {
+  core_.LastHoverColumn = -1;
+  ui_.InstLabel->clear();
+}
+
 void BoardView::Press(Qt::MouseButton button, Qt::MouseButtons held, QPointF at) {
   ApplyBoardUpdate(static_cast<int>(core_.PressBoard(ButtonOf(button, held), at.x(), at.y())));
 }

@@ -40,6 +40,8 @@ class BoardView : public QObject {
   void ScrollToStart();        // the first page, without a board redraw of its own
   void PressTopBar(double x);  // x from the board's left edge
   void FocusBoard();
+  // Another song has come: the name label names none of its notes until the pointer moves.
+  void ForgetHover();
 
   // The play cursor: sound_ui only says which column plays.
   void StartPlayCursor();           // the page of StartColumn on screen, no cursor yet

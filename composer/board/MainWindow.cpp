@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "board/BoardGeometry.h"
@@ -212,7 +213,30 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && !isMinimized()) RunLayout();
+  if (event->type() != QEvent::WindowStateChange || isMinimized()) return;
+  RunLayout();
+  constexpr Qt::WindowStates kScreenFilling = Qt::WindowMaximized | Qt::WindowFullScreen;
+  const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+  // The client area may still have the screen's size here, and the layout has just snapped the
+  // window to it; the window system restores its own geometry after this event.
+  if ((before & kScreenFilling) && !(windowState() & kScreenFilling))
+    QMetaObject::invokeMethod(this, &MainWindow::PlaceRestored, Qt::QueuedConnection);
+}
+
+void MainWindow::PlaceRestored() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  const QScreen* shownOn = screen();
+  if (!shownOn) return;
+  const QRect free = shownOn->availableGeometry();
+  const QSize border = frameGeometry().size() - size();
+  const QSize aroundClient = size() - centralWidget()->size();  // menu bar, status line
+  // The board of the start values (40 x 25 cells), or as much of it as the screen holds.
+  const QSize wanted(BoardWidth(39) + kClientWidthAroundBoard,
+                     BoardHeight(24) + kClientHeightAroundBoard);
+  resize((wanted + aroundClient).boundedTo(free.size() - border));
+  const QSize outer = size() + border;
+  move(free.x() + std::max(0, (free.width() - outer.width()) / 2),
+       free.y() + std::max(0, (free.height() - outer.height()) / 2));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -238,6 +262,7 @@ void MainWindow::ShowReplacedSong() {
   ShowSongControls();
   board_->SetScrollBars();
   board_->DrawTopBar();
+  board_->ForgetHover();
   ShowUndoItems();
   emit songEdited();
   board_->RedrawBoard();

@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow {
   void StartUp(const QString& songArgument);
   void FinishStartUp();  // once the window is on screen: boxes, left-over songs, the song named
   void RunLayout();
+  void PlaceRestored();  // after leaving maximized or full screen: start size, centred
 
   void SongEdited();
   void ShowSongControls();  // tempo bar, instrument box, track panel, caption from the model

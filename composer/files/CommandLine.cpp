@@ -1,5 +1,6 @@
 #include "files/CommandLine.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "files/MidiExport.h"
@@ -22,6 +23,16 @@ CommandLine UsageError(std::string problem) {
 }
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+// Writing the output would replace the input before (or while) it is read. Two names reach the
+// same file through "./", "..", a symbolic or a hard link; only the file system can tell.
+bool NamesTheInput(const CommandLine& line, std::ostream& err) {
+  std::error_code error;
+  if (!std::filesystem::equivalent(line.SongPath, line.OutPath, error)) return false;
+  err << "orvane-tarnello: \"" << line.OutPath << "\" is the input file \"" << line.SongPath
+      << "\"; name another file to write\n";
+  return true;
+}
 
 int ExportSong(const CommandLine& line, std::ostream& err, const WaveWriter& writeWave) {
   auto song = std::make_unique<Song>();
@@ -127,8 +138,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
       return kExitUsage;
     case CommandLine::Action::ExportMidi:
     case CommandLine::Action::ExportWave:
+      if (NamesTheInput(line, err)) return kExitFailed;
       return ExportSong(line, err, writeWave);
     case CommandLine::Action::ImportMidi:
+      if (NamesTheInput(line, err)) return kExitFailed;
       return ImportMidi(line, err);
     case CommandLine::Action::OpenBoard:
       break;

@@ -36,7 +36,8 @@ using WaveWriter =
     std::function<FileResult(const Song& song, const TrackFlags& visible, const std::string& path)>;
 
 // Carries out what needs no window and returns the exit code: 0 done, 1 failed (message on err),
-// 2 bad arguments (usage on err). OpenBoard is left to the caller and fails here. Without a
+// 2 bad arguments (usage on err). An output that is the input file under any name fails
+// before anything is read or written. OpenBoard is left to the caller and fails here. Without a
 // writeWave, --export-wav fails. --import-midi writes what the song could not hold to err, one
 // line each, and still exits 0.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QStatusBar>
+#include <QWindow>
 #include <memory>
 
 #include "backends/WaveExport.h"
@@ -38,6 +40,8 @@ WaveExportMenu::WaveExportMenu(MainWindow& window) : window_(window) {
       },
       Qt::QueuedConnection);
   connect(this, &WaveExportMenu::rendered, this, &WaveExportMenu::Rendered, Qt::QueuedConnection);
+  // Made now, so that the board keeps its size when the first message comes.
+  window_.statusBar();
 }
 
 WaveExportMenu::~WaveExportMenu() {
@@ -67,12 +71,20 @@ void WaveExportMenu::ExportClicked() {
   progress_ = new QProgressDialog(QStringLiteral("Rendering the song..."), QStringLiteral("Cancel"),
                                   0, kProgressSteps, &window_);
   progress_->setWindowTitle(kProgramTitle);
-  progress_->setWindowModality(Qt::WindowModal);
+  // A modal dialog would swallow the window's close box and its menu.
+  progress_->setWindowModality(Qt::NonModal);
   progress_->setMinimumDuration(kProgressDelayMs);
   progress_->setAutoReset(false);
   progress_->setAutoClose(false);
   connect(progress_, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
   mExporttoWave->setEnabled(false);
+  target_ = chosen;
+  window_.statusBar()->showMessage(QStringLiteral("Rendering \"%1\"...").arg(chosen));
+  // The window is on screen by now. It closes by being hidden, and stays visible when
+  // minimized.
+  if (QWindow* shown = window_.windowHandle())
+    connect(shown, &QWindow::visibleChanged, this, &WaveExportMenu::WindowVisibilityChanged,
+            Qt::UniqueConnection);
   worker_ = std::thread([this, song = std::move(song), visible, path] {
     const FileResult result = WriteWaveFile(*song, visible, path, {}, [this](double fraction) {
       emit progressed(static_cast<int>(fraction * kProgressSteps));
@@ -89,7 +101,23 @@ void WaveExportMenu::Rendered(bool ok, const QString& message) {
     progress_ = nullptr;
   }
   ShowEnabled();
+  if (ok)
+    window_.statusBar()->showMessage(QStringLiteral("The song was written to \"%1\"").arg(target_));
+  else if (cancelled_)
+    window_.statusBar()->showMessage(
+        QStringLiteral("Export to Wave cancelled: nothing was written"));
+  else
+    window_.statusBar()->clearMessage();
   if (!ok && !cancelled_) window_.DialogSeam().ShowMessage(message);
+}
+
+void WaveExportMenu::WindowVisibilityChanged(bool visible) {
+  if (visible || !Rendering()) return;
+  // The render looks at the flag after every three quarters of a second of sound, which it
+  // renders many times faster than that; it writes its file only when it ends uncancelled.
+  cancelled_ = true;
+  if (progress_) progress_->hide();
+  worker_.join();
 }
 
 }  // namespace orvane::composer

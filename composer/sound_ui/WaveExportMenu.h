@@ -1,7 +1,10 @@
 #pragma once
 // File menu item "Export to Wave...": the song rendered to a WAV file through the embedded
 // synthesizer's soundfont, on a thread of its own, with a progress dialog when it takes longer
-// than half a second. The song is copied when the render starts, so editing and playback go on.
+// than half a second. The song is copied when the render starts, so editing and playback go on,
+// and the dialog blocks nothing: closing the window (close box or Exit) cancels the render, so
+// that the program ends at once and leaves no file. The window's status line tells where the
+// file went.
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -35,8 +38,10 @@ class WaveExportMenu : public QObject {
   void ShowEnabled();  // on unless the window's file commands are off or a render runs
   void ExportClicked();
   void Rendered(bool ok, const QString& message);
+  void WindowVisibilityChanged(bool visible);
 
   MainWindow& window_;
+  QString target_;  // the file being written
   QProgressDialog* progress_ = nullptr;
   std::atomic<bool> cancelled_{false};
   std::thread worker_;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "board/TrackPanel.h"
+#include "files/SongFile.h"
 #include "midi/ShortMessages.h"
 #include "model/NoteWriter.h"
 #include "tests/board/WindowFixture.h"
@@ -240,6 +241,26 @@ class MouseEditingTest : public QObject {
     label->setText("unchanged");
     fixture.Move(Qt::NoButton, WindowFixture::Cell(6, 9));  // the same column again
     QCOMPARE(label->text(), QString("unchanged"));
+  }
+
+  void HoverLabelGoesWithTheSongThatOpenReplaces() {
+    WindowFixture fixture;
+    QLabel* label = fixture.Window().Ui().InstLabel;
+    for (const auto& [name, instrument] : {std::pair{"a.mia", 24}, std::pair{"b.mia", 40}}) {
+      Song song;
+      WriteNote(song, 0, 40, 3, 2, static_cast<int16_t>(instrument));
+      QVERIFY(WriteSongFile(song, fixture.Files.filePath(name).toStdString()).Ok);
+    }
+    fixture.Dialogs.FileAnswers = {fixture.Files.filePath("a.mia")};
+    fixture.Window().Ui().mOpen->trigger();
+    fixture.Move(Qt::NoButton, WindowFixture::Cell(4, 20));
+    QCOMPARE(label->text(), QString("24 Nylon Guitar"));
+
+    fixture.Dialogs.FileAnswers = {fixture.Files.filePath("b.mia")};
+    fixture.Window().Ui().mOpen->trigger();
+    QCOMPARE(label->text(), QString());
+    fixture.Move(Qt::NoButton, WindowFixture::Cell(4, 20));  // the column it stood on
+    QCOMPARE(label->text(), QString("40 Violin"));
   }
 
   void KeysOnTheBoardDoNothing() {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -48,6 +50,48 @@ void Wheel(WindowFixture& fixture, QPoint delta, Qt::KeyboardModifiers keys) {
 class StartUpTest : public QObject {
   Q_OBJECT
  private slots:
+  void RestoredFromMaximizedTheWindowShowsTheStartBoardInTheMiddleOfTheScreen() {
+    QTemporaryDir programFolder, userFolder, dataFolder;
+    WindowSetup setup;
+    setup.ProgramFolder = programFolder.path();
+    setup.UserFolder = userFolder.path();
+    setup.DataFolder = dataFolder.path();
+    MainWindow w(setup);
+    w.showMaximized();  // as the program starts
+    const QRect free = w.screen()->availableGeometry();
+    // Centred along an axis where it fits, from the screen's edge where it cannot (the screen of
+    // the high-DPI run is smaller than the window's least size).
+    const auto placed = [](int start, int length, int freeStart, int freeLength) {
+      if (length > freeLength) return start == freeStart;
+      return std::abs(2 * (start - freeStart) + length - freeLength) <= 2;
+    };
+    for (int round = 0; round < 2; ++round) {
+      QTRY_VERIFY(w.isMaximized() && w.frameGeometry() == free);
+      w.showNormal();
+      // Placed once the window system has restored it, with the board of the start values where
+      // the screen holds it.
+      const auto restored = [&] {
+        const QRect frame = w.frameGeometry();
+        const bool fits = free.contains(frame);
+        return placed(frame.x(), frame.width(), free.x(), free.width()) &&
+               placed(frame.y(), frame.height(), free.y(), free.height()) &&
+               (fits ? w.Core().LastViewColumn == 39 && w.Core().LastViewRow == 24
+                     : w.Core().LastViewColumn <= 39 && w.Core().LastViewRow <= 24);
+      };
+      QTRY_VERIFY2_WITH_TIMEOUT(
+          restored(),
+          qPrintable(QString("restored to %1,%2 %3 x %4 on a screen of %5 x %6")
+                         .arg(w.frameGeometry().x())
+                         .arg(w.frameGeometry().y())
+                         .arg(w.frameGeometry().width())
+                         .arg(w.frameGeometry().height())
+                         .arg(free.width())
+                         .arg(free.height())),
+          5000);
+      w.showMaximized();
+    }
+  }
+
   void CaptionControlsAndStartStates() {
     WindowFixture fixture;
     MainWindow& w = fixture.Window();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -64,6 +65,64 @@ TEST_F(CommandLineExport, FailuresNameTheFileAndWriteNothing) {
   }
   EXPECT_EQ(Folder.Names(), std::vector<std::string>{"song.mia"});
 }
+
+// Each batch command, given one file as both input and output, by the same name or another.
+class CommandLineSameFile : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {
+ protected:
+  test::TempFolder Folder;
+};
+
+TEST_P(CommandLineSameFile, IsRefusedAndTheInputKeepsItsBytes) {
+  const auto& [command, naming] = GetParam();
+  const std::string in = Folder.PathOf("in");
+  Song song;
+  test::PutNote(song, {.Track = 0, .Row = 67, .First = 0, .Last = 3, .Instrument = 0});
+  if (command == "--import-midi")
+    ASSERT_TRUE(WriteMidiFile(song, test::kAllVisible, in).Ok);
+  else
+    ASSERT_TRUE(WriteSongFile(song, in).Ok);
+  const std::string bytes = test::ReadWholeFile(in);
+  std::string out = in;
+  if (naming == "dot") {
+    out = (Folder.Path() / "." / "in").string();
+  } else if (naming == "symlink") {
+    out = Folder.PathOf("link");
+    std::filesystem::create_symlink("in", out);
+  } else if (naming == "hardlink") {
+    out = Folder.PathOf("link");
+    std::filesystem::create_hard_link(in, out);
+  }
+  // A stand-in renderer, so that only the refusal can keep the file.
+  const WaveWriter writeWave = [](const Song&, const TrackFlags&, const std::string& path) {
+    test::WriteWholeFile(path, "RIFF");
+    return FileResult::Success();
+  };
+
+  std::ostringstream outText, errText;
+  const int code = RunCommandLine({command, in, out}, outText, errText, writeWave);
+
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(errText.str().find("\"" + out + "\" is the input file \"" + in + "\""),
+            std::string::npos)
+      << errText.str();
+  EXPECT_EQ(test::ReadWholeFile(in), bytes);
+  const bool linked = naming == "symlink" || naming == "hardlink";
+  const std::vector<std::string> names =
+      linked ? std::vector<std::string>{"in", "link"} : std::vector<std::string>{"in"};
+  EXPECT_EQ(Folder.Names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandLineSameFile,
+    ::testing::Combine(::testing::Values(std::string("--export-midi"), std::string("--export-wav"),
+                                         std::string("--import-midi")),
+                       ::testing::Values(std::string("samename"), std::string("dot"),
+                                         std::string("symlink"), std::string("hardlink"))),
+    [](const auto& info) {
+      std::string name = std::get<0>(info.param).substr(2) + "_" + std::get<1>(info.param);
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 struct ArgumentsCase {
   const char* Name;

@@ -19,12 +19,16 @@ class MonitorRecording {
   bool Started() const { return child_ > 0 && delivering_; }
   // Ends the recording and waits until the file is complete; true when parecord ended cleanly.
   bool Stop();
+  // Waits until what reaches the file after the call holds a 10 ms block whose RMS (of -1..1
+  // samples) is at least `level`; false when none comes before the deadline.
+  bool WaitForSound(double level);
 
  private:
   std::int64_t FileBytes() const;
   // Polls the file until it holds at least `bytes`; false after the deadline or when parecord
   // has ended.
   bool WaitForBytes(std::int64_t bytes);
+  std::int64_t SamplesStart() const;  // offset of the first sample in the file, 0 unknown
 
   std::string path_;
   pid_t child_ = -1;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "backends/EmbeddedSynth.h"
 #include "backends/SystemMidiOutput.h"
@@ -104,6 +106,47 @@ TEST_F(RealSound, ASongPlayedToTheEndIsHeardForItsLength) {
   ASSERT_GE(first, 0) << "nothing was heard";
   // Eight columns of 125 ms and the release (about 0.1 s): one column fewer or more is outside.
   EXPECT_NEAR(last - first, 1.1, 0.08);
+}
+
+// The device menu closes the output and opens the chosen entry's device, as the window does.
+TEST_F(RealSound, ANoteRightAfterTheMapperIsChosenAgainIsHeard) {
+  struct Route {
+    const char* Name;
+    std::vector<int> Entries;  // menu entries chosen, the mapper (entry 0) last
+  };
+  // This machine has no MIDI port: choosing one fails, and the mapper comes back from nothing.
+  for (const Route& route :
+       {Route{"the mapper again", {0}}, Route{"a port, then the mapper", {10, 0}}}) {
+    SCOPED_TRACE(route.Name);
+    Composer composer(&output);
+    test::MonitorRecording recording(folder.PathOf("again.wav"));
+    ASSERT_TRUE(recording.Started());
+    for (int entry : route.Entries) composer.ChooseDevice(entry);
+    ASSERT_EQ(output.AudioDriver(), "pulseaudio");
+    // At once, as a note drawn right after the choice: it must neither be lost nor wait for
+    // the soundfont to load anew.
+    output.Send(PackProgramChange(0, 73));
+    output.Send(PackNoteOn(0, 69, 127));
+    EXPECT_TRUE(recording.WaitForSound(kHeard)) << "the note was not heard";
+    output.Send(PackNoteOff(0, 69));
+    recording.Stop();
+  }
+}
+
+TEST_F(RealSound, ANoteSoundingWhenTheMapperIsChosenAgainEnds) {
+  Composer composer(&output);
+  test::MonitorRecording recording(folder.PathOf("held.wav"));
+  ASSERT_TRUE(recording.Started());
+  output.Send(PackProgramChange(0, 73));  // a flute sounds for as long as its key is held
+  output.Send(PackNoteOn(0, 69, 127));
+  ASSERT_TRUE(recording.WaitForSound(kHeard));
+  composer.ChooseDevice(0);
+  ASSERT_TRUE(output.SoundStreamOpen());
+  // The stream closes after a silence, and only once no voice sounds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (output.SoundStreamOpen() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_FALSE(output.SoundStreamOpen()) << "the note of the closed output sounds on";
 }
 
 }  // namespace

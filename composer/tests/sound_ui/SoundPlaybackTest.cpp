@@ -1,11 +1,16 @@
 // The window's playback, preview, Exit and "Export to Wave..." with the real playback thread and
 // clock, against a recording output.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 
 #include "sound_ui/SoundWindow.h"
@@ -151,6 +156,9 @@ class SoundPlaybackTest : public QObject {
     QCOMPARE(written.read(4), QByteArray("RIFF"));
     QVERIFY(written.size() > 44100);
     QVERIFY(sound.Dialogs.Messages.isEmpty());
+    // Said where no click is needed.
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QString("The song was written to \"%1\"").arg(base + ".wav"));
 
     sound.Dialogs.FileAnswers.push_back(sound.Files.filePath("missing/song.wav"));
     sound.WaveExport().mExporttoWave->trigger();
@@ -158,6 +166,44 @@ class SoundPlaybackTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(sound.Dialogs.Messages.size(), qsizetype(1), 2000);
     QVERIFY(sound.Dialogs.Messages[0].contains("missing/song.wav"));
     QVERIFY(sound.WaveExport().mExporttoWave->isEnabled());
+  }
+
+  void ClosingTheWindowDuringExportToWaveEndsTheRenderAndTheProgram() {
+    for (const bool byExit : {false, true}) {
+      LockedRecordingOutput output;
+      SoundWindow sound(output);
+      MainWindow& w = sound.Window();
+      // Twelve minutes of sound: the render still runs when the window closes.
+      for (int t = 0; t < 8; ++t)
+        sound.PutNote({.Track = t, .Row = 60 + t, .First = 0, .Last = 1000});
+      w.Ui().HScroll2->setValue(20);
+      sound.Dialogs.FileAnswers.push_back(sound.Files.filePath("long"));
+      sound.WaveExport().mExporttoWave->trigger();
+      auto* progress = w.findChild<QProgressDialog*>();
+      QVERIFY(progress);
+      QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 20000);
+      // A modal dialog would take the close box's event and the menu's clicks from the window.
+      QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+
+      bool eventLoopEnded = true;
+      QTimer::singleShot(0, &w, [&] {
+        if (byExit)
+          w.Ui().mExit->trigger();
+        else
+          w.windowHandle()->close();
+      });
+      QTimer::singleShot(60000, &w, [&] {
+        eventLoopEnded = false;
+        QApplication::quit();
+      });
+      QApplication::exec();  // as the program runs: it ends when its window has closed
+
+      QVERIFY2(eventLoopEnded, byExit ? "Exit left the program running" : "the close box did");
+      QVERIFY(!sound.WaveExport().Rendering());
+      QCOMPARE(QDir(sound.Files.path())
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+               QStringList());
+    }
   }
 };
 

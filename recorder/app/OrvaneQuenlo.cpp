@@ -138,6 +138,12 @@ void OrvaneQuenlo::SetButtons(bool record, bool stop, bool play, bool save) {
   cmdSave_->setEnabled(save);
 }
 
+void OrvaneQuenlo::FocusOn(QPushButton* button) {
+  // Qt hands the focus of a button that goes off to the next one on, which after Record is
+  // Settings: a second Space there would throw the running take away.
+  button->setFocus(Qt::OtherFocusReason);
+}
+
 void OrvaneQuenlo::ResetSlider() {
   slider1_->setMaximum(kSliderEmptyMaximum);
   slider1_->setValue(0);
@@ -165,6 +171,7 @@ void OrvaneQuenlo::RecordClick() {
   capture_.StartRecording();
   state_.StartTime = clock_.Now();
   SetButtons(false, true, false, false);
+  FocusOn(cmdStop_);
   monitor_->TakeStarted();
 }
 
@@ -180,6 +187,7 @@ void OrvaneQuenlo::StopClick() {
     slider1_->setMaximum(capture_.GetPosition());
   }
   if (state_.ProgrammedActive) state_.ProgrammedDone = true;
+  FocusOn(state_.PlaybackActive ? cmdPlay_ : cmdSave_);
   state_.StopTime = clock_.Now();
   state_.ProgrammedActive = false;
   state_.PlaybackActive = false;
@@ -192,6 +200,7 @@ void OrvaneQuenlo::PlayClick() {
   state_.PlaybackActive = true;
   cmdStop_->setEnabled(true);
   cmdPlay_->setEnabled(false);
+  FocusOn(cmdStop_);
 }
 
 void OrvaneQuenlo::SaveClick() {

@@ -96,6 +96,8 @@ class OrvaneQuenlo : public QWidget {
   // The settings window, loaded hidden when it is not.
   FrmSettings& LoadedSettings();
   void SetButtons(bool record, bool stop, bool play, bool save);
+  // Where the keyboard goes next, so that Space carries on with the take (enabled buttons only).
+  void FocusOn(QPushButton* button);
   void ResetSlider();
   void ReadSettingsAndReopen();
   void DoPendingRename();

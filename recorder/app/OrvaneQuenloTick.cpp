@@ -64,6 +64,7 @@ void OrvaneQuenlo::FollowPlayback(Capture& playback) {
     cmdStop_->setEnabled(false);
     cmdPlay_->setEnabled(true);
     cmdSave_->setEnabled(true);
+    FocusOn(cmdPlay_);
   }
 }
 
@@ -75,6 +76,7 @@ void OrvaneQuenlo::ProgrammedStart() {
   unattended.StartRecording();
   state_.ProgrammedActive = true;
   SetButtons(false, true, false, false);
+  FocusOn(cmdStop_);
   monitor_->TakeStarted();
   // The recording runs first; what went wrong, and a disk that will not hold it, stand beside
   // it without holding up the ticks that will stop it.
@@ -91,6 +93,7 @@ void OrvaneQuenlo::ProgrammedStop() {
   cmdSave_->setEnabled(true);
   cmdPlay_->setEnabled(true);
   cmdStop_->setEnabled(false);
+  FocusOn(cmdSave_);
   const std::int32_t length = unattended.GetPosition() >= 1 ? unattended.GetPosition() : 0;
   slider1_->setMaximum(length >= 1 ? length : 10);
   state_.ProgrammedActive = false;

@@ -280,6 +280,50 @@ class MainWindowTest : public QObject {
     QVERIFY(window.Settings() && window.Settings()->isVisible());
   }
 
+  // Space after Space goes on with the take: Record, Stop, Save; Play, Stop, Play. Never to
+  // Reset or Settings, which would drop a running take.
+  void keyboardFollowsTheTake() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    rig.service.Answer("status capture position", 0, "12360");
+    rig.Button("cmdRecord")->setFocus();
+    const auto space = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+    const struct {
+      const char* focusAfter;
+      const char* sent;
+      const char* buttons;
+    } steps[] = {
+        {"cmdStop", "record capture", "0100"},
+        {"cmdSave", "stop capture", "0011"},
+        {"cmdSave", "", "0011"} /* the save dialog, cancelled */,
+    };
+    const std::size_t start = rig.service.Commands().size();
+    for (const auto& step : steps) {
+      const std::size_t before = rig.service.Commands().size();
+      space();
+      QCOMPARE(QApplication::focusWidget(), rig.Button(step.focusAfter));
+      if (*step.sent != 0) QVERIFY2(rig.Sent(step.sent, before), step.sent);
+      QCOMPARE(rig.Buttons(), QString(step.buttons));
+    }
+    // Only the take's own fresh device: nothing dropped it.
+    const auto sent = rig.CommandsSince(start);
+    QCOMPARE(std::count(sent.begin(), sent.end(), "close all"), 1);
+    QCOMPARE(rig.dialogs.saveDefaults.size(), std::size_t{1});
+
+    rig.Button("cmdPlay")->setFocus();
+    space();
+    QCOMPARE(QApplication::focusWidget(), rig.Button("cmdStop"));
+    space();
+    QCOMPARE(QApplication::focusWidget(), rig.Button("cmdPlay"));
+    // A playback that ends by itself hands the keyboard back to Play too.
+    space();
+    rig.service.Answer("status capture mode", 0, "stopped");
+    window.Timer2Tick();
+    QCOMPARE(QApplication::focusWidget(), rig.Button("cmdPlay"));
+  }
+
   void stopWithNothingRecordedGivesSliderTen() {
     WindowRig rig;
     OrvaneQuenlo& window = rig.Open();

@@ -116,6 +116,7 @@ void OrvaneQuenlo::BuildControls() {
 
 void OrvaneQuenlo::Load() {
   ReadSettingsAndReopen();
+  ReadStoredInput(store_, state_);
   capture_.ConfigureCapture();
   SetTimes(state_, FreshTimes(clock_.Now()));
   state_.MidiFileName.clear();
@@ -127,8 +128,18 @@ FrmSettings& OrvaneQuenlo::LoadedSettings() {
     settings_ = new FrmSettings(this, state_, clock_, dialogs_, sources_);
     connect(settings_, &FrmSettings::RecordEnabled, cmdRecord_, &QPushButton::setEnabled);
     connect(settings_, &FrmSettings::ProgrammedArmed, this, &OrvaneQuenlo::CheckFreeSpace);
+    connect(settings_, &FrmSettings::InputChanged, this, &OrvaneQuenlo::InputChanged);
   }
   return *settings_;
+}
+
+void OrvaneQuenlo::InputChanged() {
+  // The device refuses another input while it records; the take goes on from its own.
+  if (monitor_->Recording()) {
+    dialogs_.ShowMessage(
+        "The recording in progress goes on from the input it started with; the input chosen is "
+        "used from the next recording on.");
+  }
 }
 
 void OrvaneQuenlo::SetButtons(bool record, bool stop, bool play, bool save) {

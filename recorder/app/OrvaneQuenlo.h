@@ -95,6 +95,8 @@ class OrvaneQuenlo : public QWidget {
   void Load();
   // The settings window, loaded hidden when it is not.
   FrmSettings& LoadedSettings();
+  // The user chose another input in the settings window.
+  void InputChanged();
   void SetButtons(bool record, bool stop, bool play, bool save);
   // Where the keyboard goes next, so that Space carries on with the take (enabled buttons only).
   void FocusOn(QPushButton* button);

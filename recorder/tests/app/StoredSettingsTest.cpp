@@ -87,7 +87,7 @@ class StoredSettingsTest : public QObject {
       if (stored) store.Put("Input", *stored);
       RecordingState state;
       state.InputSource = "left over";
-      ReadStoredSettings(store, state);
+      ReadStoredInput(store, state);
       QCOMPARE(state.InputSource, stored.value_or(""));
       MemorySettingsStore written;
       WriteStoredSettings(written, state);

@@ -225,18 +225,28 @@ void OrvaneQuenlo::SaveClick() {
     return;
   }
   std::string converted;
-  DeferredMessages failures = SaveInBackground(*path, &converted);
+  bool stopped = false;
+  DeferredMessages failures = SaveInBackground(*path, &converted, &stopped);
   failures.ShowThrough(dialogs_);
   // A file that holds the take otherwise than it was recorded is never passed over in silence.
   if (!converted.empty()) dialogs_.ShowMessage(ConvertedSaveMessage(*path, converted));
 }
 
-DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path, std::string* converted) {
+DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path, std::string* converted,
+                                                bool* stopped) {
   DeferredMessages messages;
   Capture worker(service_, messages, state_);
-  saving_ = true;
-  RunInBackground("Saving the recording...", [&] { *converted = worker.SaveRecording(path); });
-  saving_ = false;
+  // Its own capture object: the worker's may be half-way through the save's reply.
+  DeferredMessages quiet;
+  Capture asker(service_, quiet, state_);
+  BackgroundWork job;
+  job.work = [&] { *converted = worker.SaveRecording(path); };
+  job.stop = [&] { asker.StopSave(path); };
+  // A programmed start in the next tick may open a fresh device only once the save has taken
+  // the recording.
+  job.underWay = [&] { return asker.Saving(); };
+  RunInBackground("Saving the recording...", job);
+  *stopped = worker.SaveStopped();
   return messages;
 }
 

@@ -18,7 +18,7 @@ namespace orvane::recorder {
 
 void OrvaneQuenlo::Timer2Tick() {
   // A dialog of a handler does not hold the tick up; only the tick's own wait does.
-  if (inTick_ || saving_ || closed_) return;
+  if (inTick_ || closed_) return;
   const InTick inTick(inTick_);
   if (!timesBuilt_ || timesStart_ != state_.StartTime || timesStop_ != state_.StopTime) {
     timesText_ = TimesText(state_);
@@ -103,9 +103,10 @@ void OrvaneQuenlo::ProgrammedStop() {
     state_.AutoSaveName = AutomaticFileName(state_);
     const std::string folder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
     std::string converted;
-    DeferredMessages save = SaveInBackground(state_.AutoSaveName, &converted);
-    notice = save.Empty() ? SavedNotice(state_.AutoSaveName, folder)
-                          : NotSavedNotice(state_.AutoSaveName, folder);
+    bool stopped = false;
+    DeferredMessages save = SaveInBackground(state_.AutoSaveName, &converted, &stopped);
+    notice = save.Empty() && !stopped ? SavedNotice(state_.AutoSaveName, folder)
+                                      : NotSavedNotice(state_.AutoSaveName, folder);
     if (!converted.empty()) notice += "\r\n" + converted;
     if (!save.Empty()) failures.ShowMessage(save.Take());
   } else {

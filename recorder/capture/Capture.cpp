@@ -173,6 +173,7 @@ std::int32_t Capture::GetLevel() {
 void Capture::CloseCapture() { Send("close capture", "Closing MCI failed!"); }
 
 std::string Capture::SaveRecording(const std::string& path) {
+  saveStopped_ = false;
   const std::string failed = "Saving file failed, file name was: " + path;
   // A name that could change the command's meaning is never sent.
   if (!IsQuotable(path)) {

@@ -21,13 +21,16 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Seconds of 44100 Hz 16-bit stereo: long enough that an MP3 save of it lasts for the few
-// commands sent while it runs.
-constexpr std::int64_t kTakeMs = 3000;
+// Milliseconds of a tone at 44100 Hz 16-bit stereo: enough that an MP3 save of it lasts many
+// times the one command sent while it runs (silence would be stored sparse, and saved at once).
+constexpr std::int64_t kTakeMs = 6000;
 
 class ServiceSaveWhileRunningTest : public testing::Test {
  protected:
   void SetUp() override {
+    WriteToneFile(toneFolder_ / "tone.wav", {{440.0, 30.0}}, 0.5);
+    TonePlayer tone(toneFolder_ / "tone.wav");
+    ASSERT_TRUE(tone.WaitUntilPlaying());
     Send(service_, "open new type waveaudio alias capture");
     Send(service_, kStereo44100);
     ASSERT_TRUE(RecordUntilHearing(service_));
@@ -53,6 +56,7 @@ class ServiceSaveWhileRunningTest : public testing::Test {
     return false;
   }
 
+  ScratchFolder toneFolder_;
   ScratchFolder folder_;
   AudioMediaService service_;
 };

@@ -87,12 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::visit(
       [&line](const auto& parsed) {
         using Kind = std::decay_t<decltype(parsed)>;
-        if constexpr (std::is_same_v<Kind, orvane::recorder::CloseCommand>) {
-          if (parsed.all != parsed.alias.empty()) Fail("close names no alias or two", line);
+        if constexpr (std::is_same_v<Kind, orvane::recorder::StopSaveCommand>) {
+          // Names a file, not a device: it has no alias to check.
         } else {
-          if (parsed.alias.empty()) Fail("a command without an alias", line);
+          if constexpr (std::is_same_v<Kind, orvane::recorder::CloseCommand>) {
+            if (parsed.all != parsed.alias.empty()) Fail("close names no alias or two", line);
+          } else {
+            if (parsed.alias.empty()) Fail("a command without an alias", line);
+          }
+          if (HasUpperCase(parsed.alias)) Fail("an alias kept in upper case", line);
         }
-        if (HasUpperCase(parsed.alias)) Fail("an alias kept in upper case", line);
       },
       command);
   return 0;

@@ -7,38 +7,63 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "app/ProgramTitle.h"
 
 namespace orvane::recorder {
 
-void RunInBackground(const QString& label, const std::function<void()>& work) {
+bool RunInBackground(const QString& label, const BackgroundWork& job) {
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    work();
+    job.work();
     done.store(true, std::memory_order_release);
   });
-  QProgressDialog progress(label, QString(), 0, 0, QApplication::activeWindow());
+  const auto isDone = [&] { return done.load(std::memory_order_acquire); };
+  // Events that come before the work has taken what it needs could change it under it (a timer
+  // that opens a fresh recording before the save has taken the last one).
+  if (job.underWay) {
+    while (!isDone() && !job.underWay()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  QProgressDialog progress(label, job.stop ? QStringLiteral("Cancel") : QString(), 0, 0,
+                           QApplication::activeWindow());
   progress.setWindowTitle(kProgramTitle);
   progress.setWindowModality(Qt::ApplicationModal);
-  progress.setCancelButton(nullptr);
+  if (!job.stop) progress.setCancelButton(nullptr);
   progress.setMinimumDuration(kProgressDelayMs);
+  // Cancel only asks: the box stays until the work has ended, so that nothing else starts
+  // meanwhile.
+  QObject::disconnect(&progress, &QProgressDialog::canceled, &progress, &QProgressDialog::cancel);
+  bool stopAsked = false;
+  QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
+    if (stopAsked || !job.stop) return;
+    stopAsked = true;
+    progress.setLabelText(label + QStringLiteral("\nStopping..."));
+    job.stop();
+  });
   QElapsedTimer elapsed;
   elapsed.start();
   QEventLoop loop;
   QTimer poll;
   poll.setInterval(20);
+  // Without input until the box stands; then the box, being modal, takes it.
+  bool withoutInput = true;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done.load(std::memory_order_acquire)) {
+    if (isDone()) {
       loop.quit();
-    } else if (elapsed.elapsed() >= kProgressDelayMs && !progress.isVisible()) {
-      progress.show();
+    } else if (elapsed.elapsed() >= kProgressDelayMs) {
+      // Shown again after Escape or its close box, too.
+      if (!progress.isVisible()) progress.show();
+      if (withoutInput) loop.quit();
     }
   });
   poll.start();
-  if (!done.load(std::memory_order_acquire)) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!isDone()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  withoutInput = false;
+  if (!isDone()) loop.exec();
   worker.join();
+  return stopAsked;
 }
 
 }  // namespace orvane::recorder

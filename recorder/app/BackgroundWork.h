@@ -1,8 +1,8 @@
 #pragma once
 // Work that may take longer than a frame (writing a long recording to disk) runs on a worker
-// thread while the GUI thread keeps drawing. The user's input waits until it is done; after
-// half a second an application-modal progress box with `label` shows that something goes on.
-// The work must not touch widgets.
+// thread while the GUI thread goes on with its events (timers among them). The user's input
+// waits until it is done; after half a second an application-modal progress box with `label`
+// shows that something goes on, and takes the input instead. The work must not touch widgets.
 #include <functional>
 
 #include <QString>
@@ -11,6 +11,21 @@ namespace orvane::recorder {
 
 inline constexpr int kProgressDelayMs = 500;
 
-void RunInBackground(const QString& label, const std::function<void()>& work);
+struct BackgroundWork {
+  std::function<void()> work;  // on the worker thread
+  // The progress box's Cancel asks the work to stop by calling this (on the GUI thread) once;
+  // the box then waits for the work to end. None: the box has no Cancel.
+  std::function<void()> stop;
+  // Called on the GUI thread, again and again, before its events go on: true once the work has
+  // taken what later events could change (a save, the recording it writes). None: at once.
+  std::function<bool()> underWay;
+};
+
+// True when the user asked the work to stop.
+bool RunInBackground(const QString& label, const BackgroundWork& job);
+
+inline void RunInBackground(const QString& label, const std::function<void()>& work) {
+  RunInBackground(label, BackgroundWork{work, {}, {}});
+}
 
 }  // namespace orvane::recorder

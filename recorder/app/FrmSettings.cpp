@@ -134,8 +134,10 @@ void FrmSettings::BuildInputList() {
   // Below "Ok" on the screen, but before it in the keyboard's order: "Ok" ends the window.
   setTabOrder(findChild<QPushButton*>("cmdMidi"), cboInput_);
   setTabOrder(cboInput_, findChild<QPushButton*>("cmdOke"));
-  connect(cboInput_, &InputList::InputChosen, this,
-          [this](const std::string& name) { state_.InputSource = name; });
+  connect(cboInput_, &InputList::InputChosen, this, [this](const std::string& name) {
+    state_.InputSource = name;
+    emit InputChanged();
+  });
 }
 
 void FrmSettings::showEvent(QShowEvent* event) {

@@ -53,6 +53,8 @@ class FrmSettings : public QWidget {
   void RecordEnabled(bool enabled);
   // Programmed recording was chosen: the main window checks the free space.
   void ProgrammedArmed();
+  // The user chose another input (InputSource holds it).
+  void InputChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -116,6 +116,7 @@ void OrvaneQuenlo::BuildControls() {
 
 void OrvaneQuenlo::Load() {
   ReadSettingsAndReopen();
+  ReadStoredInput(store_, state_);
   capture_.ConfigureCapture();
   SetTimes(state_, FreshTimes(clock_.Now()));
   state_.MidiFileName.clear();
@@ -127,8 +128,18 @@ FrmSettings& OrvaneQuenlo::LoadedSettings() {
     settings_ = new FrmSettings(this, state_, clock_, dialogs_, sources_);
     connect(settings_, &FrmSettings::RecordEnabled, cmdRecord_, &QPushButton::setEnabled);
     connect(settings_, &FrmSettings::ProgrammedArmed, this, &OrvaneQuenlo::CheckFreeSpace);
+    connect(settings_, &FrmSettings::InputChanged, this, &OrvaneQuenlo::InputChanged);
   }
   return *settings_;
+}
+
+void OrvaneQuenlo::InputChanged() {
+  // The device refuses another input while it records; the take goes on from its own.
+  if (monitor_->Recording()) {
+    dialogs_.ShowMessage(
+        "The recording in progress goes on from the input it started with; the input chosen is "
+        "used from the next recording on.");
+  }
 }
 
 void OrvaneQuenlo::SetButtons(bool record, bool stop, bool play, bool save) {
@@ -136,6 +147,12 @@ void OrvaneQuenlo::SetButtons(bool record, bool stop, bool play, bool save) {
   cmdStop_->setEnabled(stop);
   cmdPlay_->setEnabled(play);
   cmdSave_->setEnabled(save);
+}
+
+void OrvaneQuenlo::FocusOn(QPushButton* button) {
+  // Qt hands the focus of a button that goes off to the next one on, which after Record is
+  // Settings: a second Space there would throw the running take away.
+  button->setFocus(Qt::OtherFocusReason);
 }
 
 void OrvaneQuenlo::ResetSlider() {
@@ -165,6 +182,7 @@ void OrvaneQuenlo::RecordClick() {
   capture_.StartRecording();
   state_.StartTime = clock_.Now();
   SetButtons(false, true, false, false);
+  FocusOn(cmdStop_);
   monitor_->TakeStarted();
 }
 
@@ -180,6 +198,7 @@ void OrvaneQuenlo::StopClick() {
     slider1_->setMaximum(capture_.GetPosition());
   }
   if (state_.ProgrammedActive) state_.ProgrammedDone = true;
+  FocusOn(state_.PlaybackActive ? cmdPlay_ : cmdSave_);
   state_.StopTime = clock_.Now();
   state_.ProgrammedActive = false;
   state_.PlaybackActive = false;
@@ -192,6 +211,7 @@ void OrvaneQuenlo::PlayClick() {
   state_.PlaybackActive = true;
   cmdStop_->setEnabled(true);
   cmdPlay_->setEnabled(false);
+  FocusOn(cmdStop_);
 }
 
 void OrvaneQuenlo::SaveClick() {
@@ -205,18 +225,28 @@ void OrvaneQuenlo::SaveClick() {
     return;
   }
   std::string converted;
-  DeferredMessages failures = SaveInBackground(*path, &converted);
+  bool stopped = false;
+  DeferredMessages failures = SaveInBackground(*path, &converted, &stopped);
   failures.ShowThrough(dialogs_);
   // A file that holds the take otherwise than it was recorded is never passed over in silence.
   if (!converted.empty()) dialogs_.ShowMessage(ConvertedSaveMessage(*path, converted));
 }
 
-DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path, std::string* converted) {
+DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path, std::string* converted,
+                                                bool* stopped) {
   DeferredMessages messages;
   Capture worker(service_, messages, state_);
-  saving_ = true;
-  RunInBackground("Saving the recording...", [&] { *converted = worker.SaveRecording(path); });
-  saving_ = false;
+  // Its own capture object: the worker's may be half-way through the save's reply.
+  DeferredMessages quiet;
+  Capture asker(service_, quiet, state_);
+  BackgroundWork job;
+  job.work = [&] { *converted = worker.SaveRecording(path); };
+  job.stop = [&] { asker.StopSave(path); };
+  // A programmed start in the next tick may open a fresh device only once the save has taken
+  // the recording.
+  job.underWay = [&] { return asker.Saving(); };
+  RunInBackground("Saving the recording...", job);
+  *stopped = worker.SaveStopped();
   return messages;
 }
 

@@ -95,7 +95,11 @@ class OrvaneQuenlo : public QWidget {
   void Load();
   // The settings window, loaded hidden when it is not.
   FrmSettings& LoadedSettings();
+  // The user chose another input in the settings window.
+  void InputChanged();
   void SetButtons(bool record, bool stop, bool play, bool save);
+  // Where the keyboard goes next, so that Space carries on with the take (enabled buttons only).
+  void FocusOn(QPushButton* button);
   void ResetSlider();
   void ReadSettingsAndReopen();
   void DoPendingRename();
@@ -104,9 +108,10 @@ class OrvaneQuenlo : public QWidget {
   void CheckFreeSpace();
   // What CheckFreeSpace warns of, empty when the recording fits.
   std::string FreeSpaceWarningText() const;
-  // SaveRecording off the GUI thread; returns its messages (none when the file was written)
-  // and leaves in *converted what the save converted for the file's format.
-  DeferredMessages SaveInBackground(const std::string& path, std::string* converted);
+  // SaveRecording off the GUI thread, while the ticks go on; returns its messages (none when
+  // the file was written or the user stopped the save, which *stopped then tells) and leaves
+  // in *converted what the save converted for the file's format.
+  DeferredMessages SaveInBackground(const std::string& path, std::string* converted, bool* stopped);
   // Opens a fresh capture device, which drops the recording that was there.
   void OpenFreshCapture(Capture& capture);
   void ProgrammedStart();
@@ -131,8 +136,6 @@ class OrvaneQuenlo : public QWidget {
   std::chrono::sys_seconds timesStop_{};
   bool timesBuilt_ = false;
   bool inTick_ = false;
-  // A save runs on its worker thread: a tick's commands would wait for it on the GUI thread.
-  bool saving_ = false;
   bool closed_ = false;
   // Counts the fresh capture devices opened: a Save whose dialog outlived its recording (a
   // programmed start came meanwhile) must not write the new one under the name given.

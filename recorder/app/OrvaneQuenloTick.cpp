@@ -18,7 +18,7 @@ namespace orvane::recorder {
 
 void OrvaneQuenlo::Timer2Tick() {
   // A dialog of a handler does not hold the tick up; only the tick's own wait does.
-  if (inTick_ || saving_ || closed_) return;
+  if (inTick_ || closed_) return;
   const InTick inTick(inTick_);
   if (!timesBuilt_ || timesStart_ != state_.StartTime || timesStop_ != state_.StopTime) {
     timesText_ = TimesText(state_);
@@ -64,6 +64,7 @@ void OrvaneQuenlo::FollowPlayback(Capture& playback) {
     cmdStop_->setEnabled(false);
     cmdPlay_->setEnabled(true);
     cmdSave_->setEnabled(true);
+    FocusOn(cmdPlay_);
   }
 }
 
@@ -75,6 +76,7 @@ void OrvaneQuenlo::ProgrammedStart() {
   unattended.StartRecording();
   state_.ProgrammedActive = true;
   SetButtons(false, true, false, false);
+  FocusOn(cmdStop_);
   monitor_->TakeStarted();
   // The recording runs first; what went wrong, and a disk that will not hold it, stand beside
   // it without holding up the ticks that will stop it.
@@ -91,6 +93,7 @@ void OrvaneQuenlo::ProgrammedStop() {
   cmdSave_->setEnabled(true);
   cmdPlay_->setEnabled(true);
   cmdStop_->setEnabled(false);
+  FocusOn(cmdSave_);
   const std::int32_t length = unattended.GetPosition() >= 1 ? unattended.GetPosition() : 0;
   slider1_->setMaximum(length >= 1 ? length : 10);
   state_.ProgrammedActive = false;
@@ -100,9 +103,10 @@ void OrvaneQuenlo::ProgrammedStop() {
     state_.AutoSaveName = AutomaticFileName(state_);
     const std::string folder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
     std::string converted;
-    DeferredMessages save = SaveInBackground(state_.AutoSaveName, &converted);
-    notice = save.Empty() ? SavedNotice(state_.AutoSaveName, folder)
-                          : NotSavedNotice(state_.AutoSaveName, folder);
+    bool stopped = false;
+    DeferredMessages save = SaveInBackground(state_.AutoSaveName, &converted, &stopped);
+    notice = save.Empty() && !stopped ? SavedNotice(state_.AutoSaveName, folder)
+                                      : NotSavedNotice(state_.AutoSaveName, folder);
     if (!converted.empty()) notice += "\r\n" + converted;
     if (!save.Empty()) failures.ShowMessage(save.Take());
   } else {

@@ -75,11 +75,13 @@ void QSettingsStore::SaveSetting(const std::string& application, const std::stri
 std::string QSettingsStore::Write(Opened& opened) {
   if (!opened.settings) return opened.refusal;
   if (opened.pending.empty()) return {};
-  // QSettings keeps the first error it meets for the life of the object, so the reader would
-  // still speak of a malformed line it read at the start after a write that went well. The
-  // values go out through an object made for the write, whose status after sync() is the
-  // write's own. Reading every section first keeps the write from parsing (and judging) the
-  // old file again: the two share what was read.
+  // QSettings keeps the first error it meets for the life of the object, and a write reads the
+  // file again first when it has changed since it was read: the status after sync() would speak
+  // of malformed lines another program wrote as well as of the write. So the reader takes in
+  // the file as it stands now (a sync() with nothing to write only reads) and parses every
+  // section, and the values go out through an object made for the write, which shares what
+  // was read: its status is the write's own.
+  opened.settings->sync();
   opened.settings->allKeys();
   QSettings writer(opened.settings->fileName(), opened.settings->format());
   for (const auto& [path, value] : opened.pending) writer.setValue(path, value);

@@ -81,9 +81,13 @@ void ReadStoredSettings(SettingsStore& store, RecordingState& state) {
   const std::optional<std::string> name = get("WaveFileName");
   state.AutoSaveName = name && IsQuotable(*name) ? *name : DefaultWaveFileName();
   state.AutomaticSave = Flag(get("WaveAutomaticSave"), true);
+}
+
+void ReadStoredInput(SettingsStore& store, RecordingState& state) {
   // Kept as it stands even when the source is gone (a microphone unplugged): the recording
   // then says that it records from the default input.
-  state.InputSource = get("Input").value_or(std::string());
+  state.InputSource =
+      store.GetSetting(kProgramTitle, kStartUpSection, "Input").value_or(std::string());
 }
 
 void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {

@@ -26,8 +26,11 @@ inline constexpr char kStartUpSection[] = "StartUp";
 // folder when there is no music folder.
 std::string DefaultWaveFileName();
 
-// Reads the keys in the order of the table into state.
+// Reads the keys in the order of the table into state, all but "Input".
 void ReadStoredSettings(SettingsStore& store, RecordingState& state);
+// Reads "Input" into state. Once at start: from then on the input is the user's choice, which a
+// Reset or Settings click keeps.
+void ReadStoredInput(SettingsStore& store, RecordingState& state);
 // Writes the keys in the same order (the caller flushes the store).
 void WriteStoredSettings(SettingsStore& store, const RecordingState& state);
 

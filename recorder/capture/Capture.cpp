@@ -7,6 +7,7 @@
 #include "capture/CommandText.h"
 #include "capture/FileHelpers.h"
 #include "capture/NumberText.h"
+#include "service/MediaResult.h"
 
 namespace orvane::recorder {
 
@@ -172,6 +173,7 @@ std::int32_t Capture::GetLevel() {
 void Capture::CloseCapture() { Send("close capture", "Closing MCI failed!"); }
 
 std::string Capture::SaveRecording(const std::string& path) {
+  saveStopped_ = false;
   const std::string failed = "Saving file failed, file name was: " + path;
   // A name that could change the command's meaning is never sent.
   if (!IsQuotable(path)) {
@@ -190,10 +192,22 @@ std::string Capture::SaveRecording(const std::string& path) {
     }
   }
   std::string reply;
-  if (service_.SendString("save capture " + Quoted(fileName), &reply) == 0) return reply;
+  const int code = service_.SendString("save capture " + Quoted(fileName), &reply);
+  if (code == 0) return reply;
+  saveStopped_ = code == ToCode(MediaResult::kSaveStopped);
+  if (saveStopped_) return {};
   // A format this system cannot write, for one, is only told by the reply.
   dialogs_.ShowMessage(reply.empty() ? failed : failed + "\r\n" + reply);
   return {};
+}
+
+void Capture::StopSave(const std::string& path) {
+  if (IsQuotable(path)) service_.SendString("stop save " + Quoted(path), nullptr);
+}
+
+bool Capture::Saving() {
+  std::string reply;
+  return service_.SendString("status capture saving", &reply) == 0 && reply == "true";
 }
 
 }  // namespace orvane::recorder

@@ -56,7 +56,15 @@ class Capture {
   // is complete, so a failed save loses nothing; its message carries what the service said
   // about the failure, if anything. Returns, after a save, what the service converted for the
   // format (empty when nothing was, and after a failure).
+  // A save stopped by StopSave shows no message: the user asked for it; SaveStopped then tells.
   std::string SaveRecording(const std::string& path);
+  bool SaveStopped() const { return saveStopped_; }
+  // Asks the save to path that runs on another thread to stop; it then writes nothing. Says
+  // nothing when no such save runs (any more).
+  void StopSave(const std::string& path);
+  // True while a save of the recording runs: it has taken the recording, so the device may be
+  // closed and opened afresh.
+  bool Saving();
 
  private:
   // Sends command; on failure shows message and returns false.
@@ -73,6 +81,7 @@ class Capture {
   RecordingState& state_;
   SoundSources* sources_;
   std::string reply_;
+  bool saveStopped_ = false;
 };
 
 }  // namespace orvane::recorder

@@ -9,6 +9,7 @@
 
 #include "service/CommandParser.h"
 #include "service/CommandTokenizer.h"
+#include "service/EncodedExporter.h"
 #include "service/LibraryMessages.h"
 
 namespace orvane::recorder {
@@ -76,11 +77,14 @@ int AudioMediaService::SendString(const std::string& command, std::string* reply
     std::unique_lock lock(mutex_);
     std::string text;
     wait_.reset();
+    save_.reset();
     ForgetLibraryErrors();
     MediaResult result = Execute(command, &text);
     // Another thread's command may set wait_ while this one waits.
     const std::optional<WaitTarget> wait = std::exchange(wait_, std::nullopt);
+    std::optional<SaveJob> save = std::exchange(save_, std::nullopt);
     if (result == MediaResult::kOk && wait) result = WaitUntilEnded(lock, *wait);
+    if (result == MediaResult::kOk && save) result = WriteSave(lock, std::move(*save), &text);
     WatchAudioResult(result);
     if (reply != nullptr) {
       // A failure's reply is what the libraries said about it, if anything.
@@ -124,6 +128,23 @@ MediaResult AudioMediaService::WaitUntilEnded(std::unique_lock<std::mutex>& lock
     }
     commandDone_.wait_for(lock, kPollPeriod);
   }
+}
+
+MediaResult AudioMediaService::WriteSave(std::unique_lock<std::mutex>& lock, SaveJob job,
+                                         std::string* note) {
+  // A long save (an hour's MP3 takes minutes) must not hold up a programmed start or the status
+  // of a take that records meanwhile.
+  saves_.emplace_back(job.path, false);
+  const auto entry = std::prev(saves_.end());
+  lock.unlock();
+  const CaptureDevice::Snapshot& taken = job.snapshot;
+  const MediaResult result = SaveRecordingFile(taken.spool.get(), taken.frames, taken.format,
+                                               job.path, note, &entry->second);
+  lock.lock();
+  saves_.erase(entry);
+  // The spool goes, or is given back to its device, under the lock.
+  job.snapshot.spool.reset();
+  return result;
 }
 
 MediaResult AudioMediaService::Poll(const WaitTarget& target, bool* running,
@@ -305,7 +326,21 @@ MediaResult AudioMediaService::Run(const StatusCommand& command, std::string* re
 MediaResult AudioMediaService::Run(const SaveCommand& command, std::string* reply) {
   CaptureDevice* device = nullptr;
   if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
-  return device->Save(command.path, reply);
+  SaveJob job{{}, command.path};
+  if (const MediaResult r = device->TakeForSave(&job.snapshot); r != MediaResult::kOk) return r;
+  reply->clear();
+  save_ = std::move(job);
+  return MediaResult::kOk;
+}
+
+MediaResult AudioMediaService::Run(const StopSaveCommand& command, std::string*) {
+  bool found = false;
+  for (auto& [path, stop] : saves_) {
+    if (path != command.path) continue;
+    stop.store(true, std::memory_order_relaxed);
+    found = true;
+  }
+  return found ? MediaResult::kOk : MediaResult::kUnknownDevice;
 }
 
 MediaResult AudioMediaService::Run(const SetInputCommand& command, std::string*) {

@@ -12,9 +12,11 @@
 // code 0. A stream that fails ends it with kAudioFailure and what it played or recorded is
 // stopped. A stream that stands still for the stall limit (a sound server that hangs) also ends
 // it with kAudioFailure, but is left as it is: stopping it could hang as well.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,6 +64,7 @@ class AudioMediaService : public MediaService {
   MediaResult Run(const StatusCommand& command, std::string* reply);
   MediaResult Run(const SaveCommand& command, std::string* reply);
   MediaResult Run(const SetInputCommand& command, std::string* reply);
+  MediaResult Run(const StopSaveCommand& command, std::string* reply);
 
   // kOk with *device set when `alias` names the open capture device; kUnsupportedByDevice when
   // it names the sequencer, kUnknownDevice otherwise.
@@ -84,6 +87,13 @@ class AudioMediaService : public MediaService {
     std::uint64_t opening = 0;
     std::uint64_t run = 0;
   };
+  // A save taken by Run: written after it, with `lock` released.
+  struct SaveJob {
+    CaptureDevice::Snapshot snapshot;
+    std::string path;
+  };
+  MediaResult WriteSave(std::unique_lock<std::mutex>& lock, SaveJob job, std::string* note);
+
   // Returns when the target has ended; `lock` (on mutex_) is released while it waits.
   MediaResult WaitUntilEnded(std::unique_lock<std::mutex>& lock, const WaitTarget& target);
   // See CaptureDevice::Poll; a target whose device has closed has ended.
@@ -93,8 +103,11 @@ class AudioMediaService : public MediaService {
   std::mutex mutex_;
   std::condition_variable commandDone_;  // wakes waiting commands after each command
   std::optional<WaitTarget> wait_;       // set by Run for the command being carried out
-  std::uint64_t openings_ = 0;           // devices opened so far
-  std::uint64_t captureOpening_ = 0;     // the number of the capture's opening
+  std::optional<SaveJob> save_;          // likewise
+  // The saves being written, by path, with the flag that stops each.
+  std::list<std::pair<std::string, std::atomic<bool>>> saves_;
+  std::uint64_t openings_ = 0;        // devices opened so far
+  std::uint64_t captureOpening_ = 0;  // the number of the capture's opening
   std::uint64_t sequencerOpening_ = 0;
   SoundFontSynth synth_;  // declared before the devices: the sequencer's renderer uses it
   std::unique_ptr<PortAudioSession> audio_;  // declared first: the devices go before it

@@ -3,9 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "service/EncodedExporter.h"
 #include "service/InputDevice.h"
-#include "service/WavExporter.h"
 
 namespace orvane::recorder {
 
@@ -104,6 +102,8 @@ MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
     return MediaResult::kOk;
   }
   if (end < (playback_ ? playback_->Position() : position_)) return MediaResult::kBadNumber;
+  // A save is reading the recording, which a new take would overwrite.
+  if (Saving()) return MediaResult::kBusy;
   if (playback_) {
     position_ = playback_->Position();
     playback_.reset();
@@ -171,6 +171,11 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
     *reply = std::to_string(recording_ ? recording_->TakeLevel() : 0);
     return MediaResult::kOk;
   }
+  // Asked while a save starts, which must leave the failure of the take for its report.
+  if (item == StatusItem::kSaving) {
+    *reply = Saving() ? "true" : "false";
+    return MediaResult::kOk;
+  }
   if (const MediaResult failure = TakeFailure(&statusFailure_); failure != MediaResult::kOk) {
     return failure;
   }
@@ -207,6 +212,8 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
       break;
     case StatusItem::kLevel:
       break;
+    case StatusItem::kSaving:
+      break;
     case StatusItem::kTimeFormat:
       *reply = timeFormat_ == TimeFormat::kMilliseconds ? "milliseconds"
                : timeFormat_ == TimeFormat::kBytes      ? "bytes"
@@ -216,10 +223,18 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
   return MediaResult::kOk;
 }
 
-MediaResult CaptureDevice::Save(const std::string& path, std::string* note) {
+MediaResult CaptureDevice::TakeForSave(Snapshot* snapshot) {
   Reap();
   if (recording_) return MediaResult::kBusy;
-  return SaveRecordingFile(spool_.get(), LengthFrames(), format_, path, note);
+  snapshot->spool = spool_;
+  snapshot->frames = LengthFrames();
+  snapshot->format = format_;
+  return MediaResult::kOk;
+}
+
+bool CaptureDevice::Saving() const {
+  // Every copy of the spool is made and dropped under the service's lock.
+  return spool_ != nullptr && spool_.use_count() > 1;
 }
 
 bool CaptureDevice::Recording() {

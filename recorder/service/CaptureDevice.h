@@ -62,11 +62,20 @@ class CaptureDevice {
   // answer again, the device then stopped and holding what was stored up to the failure.
   // kLevel answers 0 when not recording and never returns that failure.
   MediaResult Status(StatusItem item, std::string* reply);
-  // kBusy while recording. Writes the format the name asks for (SaveRecordingFile); *note
-  // tells what was converted for it, empty when nothing was.
-  MediaResult Save(const std::string& path, std::string* note);
+  // What a save writes: the recording as it is now. The spool is shared, so that the save may
+  // go on, off the service's lock, after the device has closed; while it is held the device
+  // records nothing into it (Record answers kBusy) and "status ... saving" answers "true".
+  struct Snapshot {
+    std::shared_ptr<const SpoolFile> spool;  // null: an empty recording
+    std::uint64_t frames = 0;
+    PcmFormat format;
+  };
+  // kBusy while recording.
+  MediaResult TakeForSave(Snapshot* snapshot);
   // Recording, and not yet at the end set by "record ... to".
   bool Recording();
+  // A snapshot of TakeForSave is still held.
+  bool Saving() const;
 
   // Every Record that starts a recording and every Play begins a new run.
   std::uint64_t CurrentRun() const { return run_; }
@@ -107,7 +116,7 @@ class CaptureDevice {
   SourceSlot slot_;
   std::string spoolFolder_;
   std::string input_;  // empty: the default input
-  std::unique_ptr<SpoolFile> spool_;
+  std::shared_ptr<SpoolFile> spool_;
   RecordingSession::Handle recording_;
   PlaybackSession::Handle playback_;
 };

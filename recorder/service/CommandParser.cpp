@@ -237,6 +237,8 @@ MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
     status.item = StatusItem::kInput;
   } else if (IsKeyword(t[2], "level")) {
     status.item = StatusItem::kLevel;
+  } else if (IsKeyword(t[2], "saving")) {
+    status.item = StatusItem::kSaving;
   } else {
     return MediaResult::kUnrecognizedCommand;
   }
@@ -261,6 +263,10 @@ MediaResult ParseWords(const Tokens& tokens, MediaCommand* command) {
   if (IsKeyword(verb, "seek")) return ParseSeek(tokens, command);
   if (IsKeyword(verb, "set")) return ParseSet(tokens, command);
   if (IsKeyword(verb, "record")) return ParseRecord(tokens, command);
+  if (IsKeyword(verb, "stop") && tokens.size() == 3 && IsKeyword(tokens[1], "save")) {
+    *command = StopSaveCommand{tokens[2].text};
+    return MediaResult::kOk;
+  }
   if (IsKeyword(verb, "stop")) return ParseAliasOnly<StopCommand>(tokens, command);
   if (IsKeyword(verb, "play")) return ParsePlay(tokens, command);
   if (IsKeyword(verb, "status")) return ParseStatus(tokens, command);

@@ -30,14 +30,17 @@ void NoteSndfileMessage(SNDFILE* file) {
 // The take's frames as 16-bit samples, chunk by chunk; 8-bit samples widened (128 is silence).
 class TakeReader {
  public:
-  TakeReader(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format)
+  TakeReader(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
+             const std::atomic<bool>* stop)
       : spool_(spool),
+        stop_(stop),
         frames_(spool == nullptr ? 0 : frames),
         format_(format),
         bytes_(kChunkFrames * static_cast<std::size_t>(format.BlockAlign())) {}
 
   // Up to kChunkFrames frames into `samples` (interleaved); 0 at the end, -1 on a read error.
   long Next(std::vector<short>* samples) {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return -1;
     const auto align = static_cast<std::uint64_t>(format_.BlockAlign());
     const auto count =
         static_cast<std::size_t>(std::min<std::uint64_t>(kChunkFrames, frames_ - done_));
@@ -63,6 +66,7 @@ class TakeReader {
 
  private:
   const SpoolFile* spool_;
+  const std::atomic<bool>* stop_;
   std::uint64_t frames_;
   PcmFormat format_;
   std::uint64_t done_ = 0;
@@ -202,7 +206,7 @@ class CheckedOutput {
 };
 
 bool Encode(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmFormat& take,
-            const FileFormat& format, const EncodingPlan& plan) {
+            const FileFormat& format, const EncodingPlan& plan, const std::atomic<bool>* stop) {
   SF_INFO info{};
   info.samplerate = plan.samplesPerSecond;
   info.channels = plan.channels;
@@ -214,7 +218,7 @@ bool Encode(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmForma
     NoteSndfileMessage(nullptr);
     return false;
   }
-  TakeReader reader(spool, frames, take);
+  TakeReader reader(spool, frames, take, stop);
   bool ok = Configure(file, format);
   if (ok) {
     const int subtype = info.format & SF_FORMAT_SUBMASK;
@@ -232,7 +236,8 @@ bool Encode(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmForma
 }  // namespace
 
 MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
-                        const std::string& path, const FileFormat& file, std::string* note) {
+                        const std::string& path, const FileFormat& file, std::string* note,
+                        const std::atomic<bool>* stop) {
   note->clear();
   const EncodingPlan plan = PlanEncoding(format, file);
   if (!CanWrite(file, plan)) {
@@ -242,22 +247,24 @@ MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmF
   }
   std::unique_ptr<ReplacementFile> target;
   if (const MediaResult r = ReplacementFile::Begin(path, &target); r != MediaResult::kOk) return r;
-  if (!Encode(target->Descriptor(), spool, frames, format, file, plan)) {
-    return MediaResult::kSaveFailed;
-  }
+  const bool written = Encode(target->Descriptor(), spool, frames, format, file, plan, stop);
+  // Asked once more just before the file goes in place, as for WAV.
+  if (stop != nullptr && stop->load(std::memory_order_relaxed)) return MediaResult::kSaveStopped;
+  if (!written) return MediaResult::kSaveFailed;
   const MediaResult committed = target->Commit();
   if (committed == MediaResult::kOk) *note = ConversionNote(format, plan, file);
   return committed;
 }
 
 MediaResult SaveRecordingFile(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
-                              const std::string& path, std::string* note) {
+                              const std::string& path, std::string* note,
+                              const std::atomic<bool>* stop) {
   const FileFormat& file = SaveFormatOf(path);
   if (IsWav(file)) {
     note->clear();
-    return SaveWav(spool, frames, format, path);
+    return SaveWav(spool, frames, format, path, stop);
   }
-  return SaveEncoded(spool, frames, format, path, file, note);
+  return SaveEncoded(spool, frames, format, path, file, note, stop);
 }
 
 }  // namespace orvane::recorder

@@ -4,6 +4,7 @@
 // was at the path untouched and no stray file behind, as a WAV save does. Vorbis is written at
 // quality 0.5, MP3 with a variable bit rate of about 190 kbit/s. A take at a rate or resolution
 // the encoder refuses is converted on the way (libsamplerate for the rate).
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -17,12 +18,16 @@ namespace orvane::recorder {
 // Saves the first `frames` frames of the spool (null: an empty recording) at `path` in `file`.
 // kOk (with *note the ConversionNote, empty when nothing was converted), kFormatUnavailable when
 // the libsndfile in use cannot write the format, or as ReplacementFile::Begin, or kSaveFailed.
+// kSaveStopped when *stop (if given) became true before the file was in place, which then is
+// not.
 MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
-                        const std::string& path, const FileFormat& file, std::string* note);
+                        const std::string& path, const FileFormat& file, std::string* note,
+                        const std::atomic<bool>* stop = nullptr);
 
 // Saves in the format the name of `path` asks for (SaveFormatOf): WAV through SaveWav, the
 // others through SaveEncoded. *note as SaveEncoded's (always empty for WAV).
 MediaResult SaveRecordingFile(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
-                              const std::string& path, std::string* note);
+                              const std::string& path, std::string* note,
+                              const std::atomic<bool>* stop = nullptr);
 
 }  // namespace orvane::recorder

@@ -30,6 +30,7 @@ enum class StatusItem {
   kReady,       // "true": the device is open
   kInput,       // the capture source recordings come from: "default" or its name
   kLevel,       // peak of what was recorded since the last "level", 0..32768; see InputLevel
+  kSaving,      // "true" while a "save" of the device's recording runs, else "false"
 };
 
 // "open new type waveaudio alias A" (element "new", unquoted) or "open FILE type sequencer alias
@@ -106,14 +107,22 @@ struct StatusCommand {
   StatusItem item = StatusItem::kMode;
 };
 
-// "save A FILE".
+// "save A FILE". It saves the recording as it is when the command comes; other commands, from
+// other threads, go on while the file is written, and closing the device or recording anew does
+// not touch the save.
 struct SaveCommand {
   std::string alias;
   std::string path;
 };
 
+// "stop save FILE": stops the saves to FILE that run on other threads; they answer kSaveStopped
+// and write nothing.
+struct StopSaveCommand {
+  std::string path;
+};
+
 using MediaCommand = std::variant<OpenCommand, CloseCommand, SeekCommand, SetTimeFormatCommand,
                                   SetWaveFormatCommand, RecordCommand, PlayCommand, StopCommand,
-                                  StatusCommand, SaveCommand, SetInputCommand>;
+                                  StatusCommand, SaveCommand, SetInputCommand, StopSaveCommand>;
 
 }  // namespace orvane::recorder

@@ -43,6 +43,8 @@ enum class MediaResult : int {
                             // quote, a backslash or a control character)
   kFormatUnavailable = 24,  // the save's file format is one the installed libsndfile cannot
                             // write; nothing is written
+  kSaveStopped = 25,        // the save was stopped by "stop save" before it was complete;
+                            // nothing is written, any earlier file is intact
 };
 
 inline int ToCode(MediaResult result) { return static_cast<int>(result); }

@@ -29,16 +29,21 @@ void NoteSndfileMessage(SNDFILE* file) {
   NoteLibraryMessage(std::string("libsndfile: ") + sf_strerror(file), false);
 }
 
+bool Stopped(const std::atomic<bool>* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
 // The spool holds the samples as the file does (8-bit unsigned or 16-bit little-endian signed),
 // so they are copied as they are.
 bool WriteFrames(SNDFILE* file, const SpoolFile& spool, std::uint64_t frames,
-                 const PcmFormat& format) {
+                 const PcmFormat& format, const std::atomic<bool>* stop) {
   const auto align = static_cast<std::uint64_t>(format.BlockAlign());
   std::vector<std::uint8_t> bytes(kChunkBytes - kChunkBytes % align);
   const std::vector<std::uint8_t> zeros(bytes.size(), 0);
   const std::uint64_t total = frames * align;
   std::uint64_t done = 0;
   while (done < total) {
+    if (Stopped(stop)) return false;
     auto count = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), total - done));
     // The spool's holes (a long silence) need not be read.
     const std::uint64_t data = spool.NextData(done);
@@ -139,7 +144,8 @@ class SparseOutput {
   sf_count_t length_ = 0;
 };
 
-bool WriteWav(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format) {
+bool WriteWav(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
+              const std::atomic<bool>* stop) {
   const std::uint64_t dataBytes =
       spool == nullptr ? 0 : frames * static_cast<std::uint64_t>(format.BlockAlign());
   SF_INFO info{};
@@ -154,7 +160,7 @@ bool WriteWav(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmFor
     NoteSndfileMessage(nullptr);
     return false;
   }
-  bool ok = spool == nullptr || frames == 0 || WriteFrames(file, *spool, frames, format);
+  bool ok = spool == nullptr || frames == 0 || WriteFrames(file, *spool, frames, format, stop);
   if (sf_error(file) != SF_ERR_NO_ERROR) NoteSndfileMessage(file);
   ok = sf_close(file) == 0 && ok;
   return output.Finish() && ok;
@@ -163,10 +169,14 @@ bool WriteWav(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmFor
 }  // namespace
 
 MediaResult SaveWav(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
-                    const std::string& path) {
+                    const std::string& path, const std::atomic<bool>* stop) {
   std::unique_ptr<ReplacementFile> file;
   if (const MediaResult r = ReplacementFile::Begin(path, &file); r != MediaResult::kOk) return r;
-  if (!WriteWav(file->Descriptor(), spool, frames, format)) return MediaResult::kSaveFailed;
+  const bool written = WriteWav(file->Descriptor(), spool, frames, format, stop);
+  // Asked once more just before the file goes in place: a stop that came during the last
+  // chunk still leaves nothing.
+  if (Stopped(stop)) return MediaResult::kSaveStopped;
+  if (!written) return MediaResult::kSaveFailed;
   return file->Commit();
 }
 

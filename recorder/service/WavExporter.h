@@ -5,6 +5,7 @@
 // through a ReplacementFile: a save that fails (full disk, no permission, missing folder, a
 // folder, device or read-only file at that path) leaves whatever was at the path untouched and no
 // stray file behind.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +16,9 @@
 namespace orvane::recorder {
 
 // Saves the first `frames` frames of the spool (null: an empty recording) at `path`. kOk,
-// kBadFileName, kNotReplaceable or kSaveFailed.
+// kBadFileName, kNotReplaceable or kSaveFailed; kSaveStopped when *stop (if given) became true
+// before the file was in place, which then is not.
 MediaResult SaveWav(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
-                    const std::string& path);
+                    const std::string& path, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace orvane::recorder

@@ -2,6 +2,8 @@
 // stored settings.
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include "app/QuitLabel.h"
 #include "support/CaptionFit.h"
@@ -29,46 +32,45 @@ const std::string kSaveFilters =
     "WAV file (*.wav*)|*.wav\nFLAC file (*.flac)|*.flac\nOgg Vorbis file (*.ogg)|*.ogg\n"
     "Opus file (*.opus)|*.opus\nMP3 file (*.mp3)|*.mp3";
 
-// A media service whose "save" takes until a tick has run on the GUI thread (or the sound
-// deadline has passed), counting the commands sent meanwhile.
-class SlowSaveService : public MediaService {
+// A media service whose "save" goes on until a command that begins with `release` comes (or
+// the sound deadline has passed), answering "status capture saving" as the real one does
+// meanwhile; a save ended by "stop save" answers 25, as a stopped save does.
+class HeldSaveService : public MediaService {
  public:
+  explicit HeldSaveService(std::string release) : release_(std::move(release)) {}
+
   int SendString(const std::string& command, std::string* reply) override {
+    std::unique_lock lock(mutex_);
     if (command.rfind("save capture", 0) == 0) {
-      std::unique_lock lock(mutex_);
       saving_ = true;
-      tickDone_.wait_for(lock, std::chrono::seconds(20), [this] { return ticked_; });
+      released_.wait_for(lock, std::chrono::seconds(20),
+                         [this] { return releasedBy_.has_value(); });
       saving_ = false;
-      saved_ = ticked_;
       if (reply != nullptr) reply->clear();
+      return releasedBy_ && releasedBy_->rfind("stop save", 0) == 0 ? 25 : 0;
+    }
+    if (saving_ && command.rfind(release_, 0) == 0) {
+      releasedBy_ = command;
+      released_.notify_all();
+    }
+    if (command == "status capture saving") {
+      if (reply != nullptr) *reply = saving_ ? "true" : "false";
       return 0;
     }
-    std::lock_guard lock(mutex_);
-    if (saving_) ++sentDuringSave_;
     return inner_.SendString(command, reply);
   }
-  void TickDone() {
+  // The command that ended the save; none when the deadline did.
+  std::optional<std::string> ReleasedBy() {
     std::lock_guard lock(mutex_);
-    ticked_ = true;
-    tickDone_.notify_all();
-  }
-  // The save ended after the tick, as the test meant.
-  bool Saved() {
-    std::lock_guard lock(mutex_);
-    return saved_;
-  }
-  std::size_t SentDuringSave() {
-    std::lock_guard lock(mutex_);
-    return sentDuringSave_;
+    return releasedBy_;
   }
 
  private:
+  const std::string release_;
   std::mutex mutex_;
-  std::condition_variable tickDone_;
+  std::condition_variable released_;
   bool saving_ = false;
-  bool ticked_ = false;
-  bool saved_ = false;
-  std::size_t sentDuringSave_ = 0;
+  std::optional<std::string> releasedBy_;
   ScriptedMediaService inner_;
 };
 
@@ -280,6 +282,50 @@ class MainWindowTest : public QObject {
     QVERIFY(window.Settings() && window.Settings()->isVisible());
   }
 
+  // Space after Space goes on with the take: Record, Stop, Save; Play, Stop, Play. Never to
+  // Reset or Settings, which would drop a running take.
+  void keyboardFollowsTheTake() {
+    WindowRig rig;
+    OrvaneQuenlo& window = rig.Open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    rig.service.Answer("status capture position", 0, "12360");
+    rig.Button("cmdRecord")->setFocus();
+    const auto space = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+    const struct {
+      const char* focusAfter;
+      const char* sent;
+      const char* buttons;
+    } steps[] = {
+        {"cmdStop", "record capture", "0100"},
+        {"cmdSave", "stop capture", "0011"},
+        {"cmdSave", "", "0011"} /* the save dialog, cancelled */,
+    };
+    const std::size_t start = rig.service.Commands().size();
+    for (const auto& step : steps) {
+      const std::size_t before = rig.service.Commands().size();
+      space();
+      QCOMPARE(QApplication::focusWidget(), rig.Button(step.focusAfter));
+      if (*step.sent != 0) QVERIFY2(rig.Sent(step.sent, before), step.sent);
+      QCOMPARE(rig.Buttons(), QString(step.buttons));
+    }
+    // Only the take's own fresh device: nothing dropped it.
+    const auto sent = rig.CommandsSince(start);
+    QCOMPARE(std::count(sent.begin(), sent.end(), "close all"), 1);
+    QCOMPARE(rig.dialogs.saveDefaults.size(), std::size_t{1});
+
+    rig.Button("cmdPlay")->setFocus();
+    space();
+    QCOMPARE(QApplication::focusWidget(), rig.Button("cmdStop"));
+    space();
+    QCOMPARE(QApplication::focusWidget(), rig.Button("cmdPlay"));
+    // A playback that ends by itself hands the keyboard back to Play too.
+    space();
+    rig.service.Answer("status capture mode", 0, "stopped");
+    window.Timer2Tick();
+    QCOMPARE(QApplication::focusWidget(), rig.Button("cmdPlay"));
+  }
+
   void stopWithNothingRecordedGivesSliderTen() {
     WindowRig rig;
     OrvaneQuenlo& window = rig.Open();
@@ -411,24 +457,48 @@ class MainWindowTest : public QObject {
         std::vector<std::string>{"Recording has been saved\r\nFilename: /m/take.mp3\r\n" + note});
   }
 
-  // A save runs on a worker thread while the window goes on drawing; the ticks that come
-  // meanwhile send nothing, for their commands would wait for the save on the GUI thread.
-  void ticksSendNothingWhileASaveRuns() {
-    SlowSaveService service;
+  // A save runs on a worker thread while the ticks go on: a programmed start that falls due
+  // meanwhile comes on its tick (the save ends here only when the start has recorded).
+  void aProgrammedStartComesDuringASave() {
+    HeldSaveService service("record capture");
     ScriptedDialogs dialogs;
     MemorySettingsStore store;
     FakeClock clock(LocalTime(2005, 1, 2, 13, 19, 23));
     OrvaneQuenlo window(service, dialogs, store, clock);
-    window.Timer2()->stop();
+    window.SettingsClick();
+    window.Settings()->findChild<QRadioButton*>("optRecordProgrammed")->click();
+    dialogs.messages.clear();
+    clock.Set(window.State().StartTime + seconds(1));
     dialogs.saveAnswers = {std::string("/m/take.flac")};
-    QTimer::singleShot(0, &window, [&] {
-      window.Timer2Tick();
-      service.TickDone();
-    });
     window.SaveClick();
-    QVERIFY(service.Saved());
-    QCOMPARE(service.SentDuringSave(), std::size_t{0});
+    QCOMPARE(service.ReleasedBy(), std::optional<std::string>("record capture"));
+    QVERIFY(window.State().ProgrammedActive);
     QVERIFY(dialogs.messages.empty());
+  }
+
+  // The progress box's Cancel stops the save, which then writes nothing; the user asked for
+  // it, so nothing is said.
+  void cancelStopsTheSave() {
+    HeldSaveService service("stop save");
+    ScriptedDialogs dialogs;
+    MemorySettingsStore store;
+    FakeClock clock(LocalTime(2005, 1, 2, 13, 19, 23));
+    OrvaneQuenlo window(service, dialogs, store, clock);
+    window.show();
+    dialogs.saveAnswers = {std::string("/m/take.flac")};
+    QTimer cancel;
+    cancel.setInterval(20);
+    QObject::connect(&cancel, &QTimer::timeout, &window, [&] {
+      auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      cancel.stop();
+      QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    cancel.start();
+    window.SaveClick();
+    QCOMPARE(service.ReleasedBy(), std::optional<std::string>("stop save \"/m/take.flac\""));
+    QVERIFY(dialogs.messages.empty());
+    QVERIFY(!cancel.isActive());
   }
 
   void saveSendsChosenPathAndCancelSendsNothing() {

@@ -155,6 +155,47 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(rig.store.Get("Input").value_or(""), std::string("alsa_input.analog-stereo"));
   }
 
+  // The input chosen stays chosen through Reset and Settings, which read the other settings
+  // again. One chosen while a take records is the next take's, and a message says so.
+  void chosenInputOutlivesResetAndSettingsAndWaitsForTheNextTake() {
+    WindowRig rig;
+    rig.sources.answer = std::vector<SoundSource>{
+        {"alsa_input.analog-stereo", "Built-in Audio Analog Stereo"},
+        {"alsa_output.analog-stereo.monitor", "Monitor of Built-in Audio Analog Stereo"}};
+    rig.store.Put("Input", "alsa_input.analog-stereo");
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    auto* list = main.Settings()->findChild<QComboBox*>("cboInput");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    const std::string monitor = "alsa_output.analog-stereo.monitor";
+    QCOMPARE(main.State().InputSource, monitor);
+    main.ResetClick();
+    QCOMPARE(main.State().InputSource, monitor);
+    main.SettingsClick();
+    QCOMPARE(main.State().InputSource, monitor);
+    QCOMPARE(list->currentText(), QString("Monitor of Built-in Audio Analog Stereo"));
+    QVERIFY(rig.dialogs.messages.empty());
+
+    std::size_t before = rig.service.Commands().size();
+    main.RecordClick();
+    QVERIFY(rig.Sent("set capture input \"" + monitor + "\"", before));
+    before = rig.service.Commands().size();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(main.State().InputSource, std::string("alsa_input.analog-stereo"));
+    QCOMPARE(rig.dialogs.messages,
+             std::vector<std::string>{"The recording in progress goes on from the input it "
+                                      "started with; the input chosen is used from the next "
+                                      "recording on."});
+    QVERIFY(rig.CommandsSince(before).empty());
+    main.StopClick();
+    main.ResetClick();
+    before = rig.service.Commands().size();
+    main.RecordClick();
+    QVERIFY(rig.Sent("set capture input \"alsa_input.analog-stereo\"", before));
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+  }
+
   // A stored source the server no longer lists keeps its entry, marked, and stays the choice;
   // a recording then comes from the default input and a message says so. Without an answer
   // from the server the list holds only "Default input" and the stored name.

@@ -87,7 +87,7 @@ class StoredSettingsTest : public QObject {
       if (stored) store.Put("Input", *stored);
       RecordingState state;
       state.InputSource = "left over";
-      ReadStoredSettings(store, state);
+      ReadStoredInput(store, state);
       QCOMPARE(state.InputSource, stored.value_or(""));
       MemorySettingsStore written;
       WriteStoredSettings(written, state);
@@ -128,19 +128,24 @@ class StoredSettingsTest : public QObject {
     for (const auto& [name, expected] : cases) QCOMPARE(QuotableFileName(name), expected);
   }
 
-  // A malformed line read at the start is no failure of the write at the end: only a write
-  // that fails is reported. The file-size limit makes the write fail even for root.
+  // A malformed line is no failure of the write at the end, whether it was read at the start
+  // or another program wrote it while the recorder ran: only a write that fails is reported.
+  // The file-size limit makes the write fail even for root.
   void qsettingsStoreJudgesTheWrite_data() {
     QTest::addColumn<bool>("malformed");
+    QTest::addColumn<bool>("changedUnder");
     QTest::addColumn<bool>("writeFails");
-    QTest::newRow("malformed line, written") << true << false;
-    QTest::newRow("malformed line, not written") << true << true;
-    QTest::newRow("well formed, not written") << false << true;
-    QTest::newRow("well formed, written") << false << false;
+    QTest::newRow("malformed line, written") << true << false << false;
+    QTest::newRow("malformed line, not written") << true << false << true;
+    QTest::newRow("well formed, not written") << false << false << true;
+    QTest::newRow("well formed, written") << false << false << false;
+    QTest::newRow("changed under it, written") << false << true << false;
+    QTest::newRow("changed under it, not written") << false << true << true;
   }
 
   void qsettingsStoreJudgesTheWrite() {
     QFETCH(bool, malformed);
+    QFETCH(bool, changedUnder);
     QFETCH(bool, writeFails);
     // A file of its own per row: QSettings keeps what a failed write left pending per file.
     const std::string app = std::string("Orvane Quenlo Malformed ") + QTest::currentDataTag();
@@ -159,6 +164,11 @@ class StoredSettingsTest : public QObject {
     {
       QSettingsStore store;
       QCOMPARE(store.GetSetting(app, "StartUp", "Rate").value_or(""), std::string("8000"));
+      if (changedUnder) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("[Another]\nwritten=by hand\nno equals sign here\n");
+      }
       store.SaveSetting(app, "StartUp", "Rate", "22050");
       rlimit unlimited{};
       getrlimit(RLIMIT_FSIZE, &unlimited);
@@ -177,6 +187,10 @@ class StoredSettingsTest : public QObject {
       QCOMPARE(problem, std::string());
       QSettingsStore again;
       QCOMPARE(again.GetSetting(app, "StartUp", "Rate").value_or(""), std::string("22050"));
+      // What the other program wrote is kept.
+      if (changedUnder) {
+        QCOMPARE(again.GetSetting(app, "Another", "written").value_or(""), std::string("by hand"));
+      }
     }
     QFile::remove(path);
   }

@@ -324,6 +324,36 @@ void ExpectEveryFormatRefusesAndKeeps(const Obstacle& obstacle) {
   }
 }
 
+// A save that is stopped writes nothing, in every format: what was at the path stays and no
+// temporary file is left.
+TEST(SaveRecordingFile, AStoppedSaveLeavesNoFile) {
+  for (const char* name : {"take.wav", "take.mp3", "take.flac"}) {
+    ScratchFolder folder;
+    const auto spool = ToneTake(folder, kCd, 0.5);
+    const fs::path spoolName = fs::path(spool->Path()).filename();
+    const fs::path path = folder / name;
+    for (const bool earlier : {false, true}) {
+      if (earlier) std::ofstream(path) << "earlier";
+      const std::atomic<bool> stop{true};
+      std::string note;
+      EXPECT_EQ(
+          SaveRecordingFile(spool.get(), Frames(*spool, kCd), kCd, path.string(), &note, &stop),
+          MediaResult::kSaveStopped)
+          << name;
+      std::set<fs::path> names;
+      for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        names.insert(entry.path().filename());
+      }
+      std::set<fs::path> expected{spoolName};
+      if (earlier) expected.insert(name);
+      EXPECT_EQ(names, expected) << name;
+      if (earlier) {
+        EXPECT_EQ(ReadText(path), "earlier") << name;
+      }
+    }
+  }
+}
+
 // Every format keeps the refusals and the atomic replacement of a WAV save: what is at the path
 // stays unless the new file is complete, and no temporary file is left behind.
 TEST(SaveEncoded, KeepsTheRefusalsAndLeavesNoStrayFile) {

@@ -3,6 +3,7 @@
 namespace orvane::recorder::test {
 
 int ScriptedMediaService::SendString(const std::string& command, std::string* reply) {
+  const std::lock_guard lock(mutex_);
   const std::size_t index = commands_.size();
   commands_.push_back(command);
   ScriptedAnswer answer;
@@ -16,10 +17,12 @@ int ScriptedMediaService::SendString(const std::string& command, std::string* re
 }
 
 void ScriptedMediaService::Answer(const std::string& command, int code, const std::string& reply) {
+  const std::lock_guard lock(mutex_);
   byText_[command] = ScriptedAnswer{code, reply};
 }
 
 void ScriptedMediaService::AnswerCall(std::size_t index, int code, const std::string& reply) {
+  const std::lock_guard lock(mutex_);
   byIndex_[index] = ScriptedAnswer{code, reply};
 }
 

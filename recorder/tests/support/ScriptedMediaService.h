@@ -3,8 +3,10 @@
 // result code and reply scripted for that command's text or for its call index. Unscripted
 // commands succeed with an empty reply. A call-index script wins over a text script. The
 // scripted reply is given also with a failure code, as a service may leave anything there.
+// Commands may come from several threads at once (a save on a worker thread beside the ticks).
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ class ScriptedMediaService : public MediaService {
   const std::vector<std::string>& Commands() const { return commands_; }
 
  private:
+  std::mutex mutex_;
   std::map<std::string, ScriptedAnswer> byText_;
   std::map<std::size_t, ScriptedAnswer> byIndex_;
   std::vector<std::string> commands_;

@@ -119,6 +119,20 @@ void SongFileCommands::SaveClicked() {
     SaveAsClicked();
     return;
   }
+  // What another composer saved there since is not written over without a word.
+  if (recovery_.SongFileChanged()) {
+    const QString songFile = QFile::decodeName(QByteArray::fromStdString(core_.SongFileName));
+    switch (ask_.AskChoice(FileChangedQuestion(songFile), kFileChangedButtons, kSaveAsButton,
+                           kCancelSaveButton)) {
+      case kReplaceButton:
+        break;
+      case kSaveAsButton:
+        SaveAsClicked();
+        return;
+      default:
+        return;
+    }
+  }
   SaveTo(core_.SongFileName);
 }
 

@@ -17,6 +17,18 @@ inline const QString kSongPattern = QStringLiteral("*.mia");
 inline const QString kOpenFilter = QStringLiteral("Songs and MIDI files (*.mia *.mid *.midi)");
 inline const QString kMidiPattern = QStringLiteral("*.mid");
 
+// Asked by Save when the song file was written by someone else since this song was read or saved.
+inline const QStringList kFileChangedButtons{
+    QStringLiteral("&Replace"), QStringLiteral("Save &As..."), QStringLiteral("&Cancel")};
+enum FileChangedButton { kReplaceButton = 0, kSaveAsButton = 1, kCancelSaveButton = 2 };
+inline QString FileChangedQuestion(const QString& songFile) {
+  return QStringLiteral(
+             "\"%1\" has been changed since this song was opened or saved here, perhaps by "
+             "another %2.\n\nReplace it with this song, save this song under another name, or "
+             "cancel?")
+      .arg(songFile, kProgramTitle);
+}
+
 // Asked before the song goes (Exit, the close box, Open, New) while its changes are in no file.
 inline const QStringList kSaveChangesButtons{QStringLiteral("&Save"), QStringLiteral("&Discard"),
                                              QStringLiteral("&Cancel")};

@@ -203,6 +203,12 @@ void RecoveryKeeper::Flush() {
   WaitForWrites();
 }
 
+bool RecoveryKeeper::SongFileChanged() const {
+  if (!base_.Known()) return false;
+  const SongFileStamp now = StampOfSongFile(core_.SongFileName);
+  return now.Known() && now != base_;
+}
+
 bool RecoveryKeeper::ChangesAreKept() {
   Flush();
   return !core_.History.IsModified() || keptRevision_ == core_.History.Revision();

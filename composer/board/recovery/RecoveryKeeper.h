@@ -52,6 +52,9 @@ class RecoveryKeeper : public QObject {
   // The song was restored from another composer's leftOver file: this composer's own file is
   // written at once and leftOver removed once that succeeded.
   void SongRestored(const QString& leftOver);
+  // True when the song file holds something written since this composer read the song from it
+  // or saved it there (another composer, another program); false when that cannot be told.
+  bool SongFileChanged() const;
   // Writes what is not in the file yet and waits for it (the program ends).
   void Flush();
   // Flush, then true when every change of the song is in its song file or in a recovery copy;

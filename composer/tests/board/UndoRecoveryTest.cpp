@@ -514,6 +514,47 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(HoldsNote(fixture.Core().NoteGrid[0][20]));
   }
 
+  // Two composers on one file: what the other saved is not written over by Save without a word.
+  void SaveAsksBeforeWritingOverWhatWasSavedThereSince() {
+    const std::pair<int, const char*> answers[] = {
+        {kReplaceButton, "Replace"}, {kSaveAsButton, "Save as"}, {kCancelSaveButton, "Cancel"}};
+    for (const auto& [answer, name] : answers) {
+      WindowFixture fixture;
+      const QString song = fixture.Files.filePath("song.mia");
+      const QString other = fixture.Files.filePath("other.mia");
+      QVERIFY(WriteSongFile(Song(), Native(song)).Ok);
+      fixture.Recreate("\"" + song + "\"");
+      DrawNote(fixture, 4, 6, 2);
+      Key(fixture, QKeySequence("Ctrl+S"));  // its own save: no question
+      QVERIFY(fixture.Dialogs.Choices.isEmpty());
+
+      Song elsewhere;
+      WriteNote(elsewhere, 5, 40, 30, 2, 9);
+      QVERIFY(WriteSongFile(elsewhere, Native(song)).Ok);
+      const QByteArray theirs = ReadBytes(song);
+      DrawNote(fixture, 8, 9, 2);
+      fixture.Dialogs.ChoiceAnswers = {answer};
+      fixture.Dialogs.FileAnswers = {other};
+      Key(fixture, QKeySequence("Ctrl+S"));
+      QCOMPARE(fixture.Dialogs.Choices,
+               QStringList{"\"" + song +
+                           "\" has been changed since this song was opened or saved here, "
+                           "perhaps by another Orvane Tarnello.\n\nReplace it with this song, "
+                           "save this song under another name, or cancel?"});
+      QCOMPARE(fixture.Dialogs.ChoiceButtons, (QStringList{"&Replace", "Save &As...", "&Cancel"}));
+      QVERIFY2((ReadBytes(song) == theirs) == (answer != kReplaceButton), name);
+      QCOMPARE(QFile::exists(other), answer == kSaveAsButton);
+      QCOMPARE(fixture.Core().History.IsModified(), answer == kCancelSaveButton);
+      if (answer == kReplaceButton) {
+        // Written by this composer now: the next Save asks nothing.
+        DrawNote(fixture, 12, 12, 2);
+        Key(fixture, QKeySequence("Ctrl+S"));
+        QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+        QVERIFY(!fixture.Core().History.IsModified());
+      }
+    }
+  }
+
   void RestoreTakesTheLeftOverSongKeepsItsFileNameAndMarksItUnsaved() {
     WindowFixture fixture;
     const QString leftOver = PlantLeftOver(fixture.DataFolder, "/songs/lost tune.mia");

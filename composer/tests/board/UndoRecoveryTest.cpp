@@ -492,6 +492,35 @@ class UndoRecoveryTest : public QObject {
     QCOMPARE(ReadBytes(song), newer);
   }
 
+  // A copy keeps what its file was when the song was read, whether Open set the song aside or
+  // Exit left it: saved elsewhere before the copy was written, the file is still the newer song.
+  void ACopyKeepsTheStampOfTheFileItsSongWasReadFrom() {
+    for (const bool setAsideByOpen : {true, false}) {
+      WindowFixture fixture;
+      const QString fileA = fixture.Files.filePath("a.mia");
+      const QString fileB = fixture.Files.filePath("b.mia");
+      QVERIFY(WriteSongFile(Song(), Native(fileA)).Ok);
+      QVERIFY(WriteSongFile(Song(), Native(fileB)).Ok);
+      fixture.Recreate("\"" + fileA + "\"");
+      DrawNote(fixture, 4, 6, 2);
+      Song elsewhere;
+      WriteNote(elsewhere, 5, 40, 30, 2, 9);
+      QVERIFY(WriteSongFile(elsewhere, Native(fileA)).Ok);
+      if (setAsideByOpen) {
+        fixture.Dialogs.FileAnswers = {fileB};
+        fixture.Window().Ui().mOpen->trigger();
+      }
+      fixture.Window().Ui().mExit->trigger();
+
+      fixture.Dialogs.ChoiceAnswers = {kRestoreButton};
+      fixture.Recreate();
+      QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+      QVERIFY2(fixture.Dialogs.Choices[0].contains("\"" + fileA + "\" has been saved since"),
+               qPrintable(fixture.Dialogs.Choices[0]));
+      QCOMPARE(fixture.Core().SongFileName, std::string());
+    }
+  }
+
   // Saved and edited again, the copy belongs to the file as this composer saved it: restored, it
   // keeps its name, and the question raises no alarm.
   void ACopyOfEditsAfterASaveKeepsItsSongFile() {

@@ -240,6 +240,10 @@ void MainWindow::PlaceRestored() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!files_->SongMayGo()) {
+    event->ignore();
+    return;
+  }
   transport_->EndNow();
   if (core_.Output) core_.Output->Close();
   recovery_->Flush();

@@ -1,12 +1,52 @@
 #include "board/QtDialogs.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "board/WindowTexts.h"
 
 namespace orvane::composer {
+
+namespace {
+
+// Qt's own file dialog reads a typed name with double quotes as a list of quoted names, so
+// a"b would come back as b: such a name is refused with a message here, before it is read.
+// The dialog is always Qt's own, so that this holds on every desktop.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* parent, const QString& title, const QString& filter)
+      : QFileDialog(parent, title, QString(), filter) {
+    setOption(QFileDialog::DontUseNativeDialog);
+  }
+
+  void accept() override {
+    const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (typed && typed->text().contains('"')) {
+      QMessageBox box(QMessageBox::NoIcon, kProgramTitle, DoubleQuoteRefusal(typed->text()),
+                      QMessageBox::Ok, this);
+      box.exec();
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
+QString Chosen(QFileDialog& dialog) {
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
+}
+
+}  // namespace
+
+QString DoubleQuoteRefusal(const QString& typed) {
+  return QStringLiteral(
+             "The name %1 holds the character \" (double quote), which a file name typed here "
+             "cannot hold. Please choose a name without it.")
+      .arg(typed);
+}
 
 void QtDialogs::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, parent_);
@@ -35,26 +75,24 @@ int QtDialogs::AskChoice(const QString& text, const QStringList& buttons, int de
 
 QString QtDialogs::OpenFileName(const QString& title, const QString& fileName,
                                 const QString& filter) {
-  QFileDialog dialog(parent_, title, QString(), filter);
+  FileDialog dialog(parent_, title, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (!fileName.contains('*')) dialog.selectFile(fileName);
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-             ? dialog.selectedFiles().first()
-             : QString();
+  return Chosen(dialog);
 }
 
 QString QtDialogs::SaveFileName(const QString& title, const QString& fileName,
                                 const QString& filter) {
-  QFileDialog dialog(parent_, title, QString(), filter);
+  FileDialog dialog(parent_, title, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // The program asks no overwrite question of its own, and the files it replaces are written
-  // whole through a temporary file, so the dialog's own question stays on as the one safeguard.
+  // The dialog asks before it hands back the name of a file that exists, so it must know the
+  // extension the command adds: typed without it, "tune" is then asked about as "tune.mia" is.
+  if (filter.startsWith(QStringLiteral("*.")) && !filter.contains(' '))
+    dialog.setDefaultSuffix(filter.mid(2));
   if (!fileName.contains('*')) dialog.selectFile(fileName);
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-             ? dialog.selectedFiles().first()
-             : QString();
+  return Chosen(dialog);
 }
 
 }  // namespace orvane::composer

@@ -7,6 +7,9 @@
 
 namespace orvane::composer {
 
+// The message for a typed file name that holds a double quote, which the dialog refuses.
+QString DoubleQuoteRefusal(const QString& typed);
+
 class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QWidget* parent) : parent_(parent) {}

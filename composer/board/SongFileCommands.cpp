@@ -6,6 +6,7 @@
 #include "board/BoardView.h"
 #include "board/Dialogs.h"
 #include "board/MainWindowUi.h"
+#include "board/SaveNameChoice.h"
 #include "board/WindowTexts.h"
 #include "board/recovery/RecoveryKeeper.h"
 #include "core/Composer.h"
@@ -71,8 +72,27 @@ void SongFileCommands::OpenMusicFile(const std::string& path) {
   OpenSongFile(path);
 }
 
+bool SongFileCommands::SongMayGo() {
+  if (recovery_.ChangesAreKept()) return true;
+  const QString songFile = QFile::decodeName(QByteArray::fromStdString(core_.SongFileName));
+  switch (ask_.AskChoice(SaveChangesQuestion(songFile), kSaveChangesButtons, kSaveButton,
+                         kCancelButton)) {
+    case kSaveButton:
+      SaveClicked();
+      // A cancelled name or a failed write keeps the song.
+      return !core_.History.IsModified();
+    case kDiscardChangesButton:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void SongFileCommands::NewSongClicked() {
-  if (!ask_.AskOkCancel(kNewSongQuestion)) {
+  // With changes in no file, the save question is the one question: its Discard is the
+  // confirmation that New otherwise asks for.
+  const bool kept = recovery_.ChangesAreKept();
+  if (kept ? !ask_.AskOkCancel(kNewSongQuestion) : !SongMayGo()) {
     board_.FocusBoard();
     return;
   }
@@ -87,6 +107,7 @@ void SongFileCommands::NewSongClicked() {
 }
 
 void SongFileCommands::OpenClicked() {
+  if (!SongMayGo()) return;
   const QString chosen = ask_.OpenFileName(kOpenTitle, kSongPattern, kOpenFilter);
   const std::string path = QFile::encodeName(chosen).toStdString();
   if (IsDialogCancelled(path, kSongPattern.toStdString()) || !SongFileExists(path)) return;
@@ -98,14 +119,27 @@ void SongFileCommands::SaveClicked() {
     SaveAsClicked();
     return;
   }
+  // What another composer saved there since is not written over without a word.
+  if (recovery_.SongFileChanged()) {
+    const QString songFile = QFile::decodeName(QByteArray::fromStdString(core_.SongFileName));
+    switch (ask_.AskChoice(FileChangedQuestion(songFile), kFileChangedButtons, kSaveAsButton,
+                           kCancelSaveButton)) {
+      case kReplaceButton:
+        break;
+      case kSaveAsButton:
+        SaveAsClicked();
+        return;
+      default:
+        return;
+    }
+  }
   SaveTo(core_.SongFileName);
 }
 
 void SongFileCommands::SaveAsClicked() {
-  const QString chosen = ask_.SaveFileName(kSaveAsTitle, kSongPattern, kSongPattern);
-  const std::string path = QFile::encodeName(chosen).toStdString();
-  if (IsDialogCancelled(path, kSongPattern.toStdString())) return;
-  SaveTo(SongSaveName(path));
+  const QString chosen = ChooseSaveName(ask_, kSaveAsTitle, kSongPattern);
+  if (chosen.isEmpty()) return;
+  SaveTo(QFile::encodeName(chosen).toStdString());
 }
 
 void SongFileCommands::SaveTo(const std::string& path) {
@@ -119,10 +153,9 @@ void SongFileCommands::SaveTo(const std::string& path) {
 }
 
 void SongFileCommands::ExportClicked() {
-  const QString chosen = ask_.SaveFileName(kExportTitle, kMidiPattern, kMidiPattern);
-  const std::string path = QFile::encodeName(chosen).toStdString();
-  if (IsDialogCancelled(path, kMidiPattern.toStdString())) return;
-  core_.FilePath = MidiExportName(path);
+  const QString chosen = ChooseSaveName(ask_, kExportTitle, kMidiPattern);
+  if (chosen.isEmpty()) return;
+  core_.FilePath = QFile::encodeName(chosen).toStdString();
   if (const FileResult written = WriteMidiFile(core_, core_.TrackVisible, core_.FilePath);
       !written.Ok)
     ShowFailure(written);

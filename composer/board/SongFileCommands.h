@@ -33,6 +33,9 @@ class SongFileCommands : public QObject {
 
   // A song file or a MIDI file, by its content (also the command line's song).
   void OpenMusicFile(const std::string& path);
+  // True when the song may go: its changes are in its file or a recovery copy, or the user had
+  // them saved or chose to discard them ("Save changes to ...?"); false to keep it.
+  bool SongMayGo();
 
  private:
   void NewSongClicked();

@@ -1,6 +1,7 @@
 #include "files/RecoveryFile.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@ constexpr std::string_view kOwnerExtension = ".owner";
 constexpr std::string_view kHeader = "Orvane Tarnello recovery";
 constexpr std::string_view kPidKey = "pid ";
 constexpr std::string_view kSongKey = "song ";
+constexpr std::string_view kBaseKey = "base ";
 constexpr int64_t kMaxProcessId = int64_t{1} << 62;
 
 // A run of decimal digits that is all of text, as a number 0..kMaxProcessId; -1 otherwise.
@@ -35,6 +37,21 @@ std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
+}
+
+// "<size> <nanoseconds>", both numbers; unknown otherwise.
+SongFileStamp ParseStamp(std::string_view text) {
+  const auto space = text.find(' ');
+  if (space == std::string_view::npos) return {};
+  const int64_t size = DigitsValue(text.substr(0, space));
+  std::string_view time = text.substr(space + 1);
+  const bool negative = time.starts_with('-');
+  if (negative) time.remove_prefix(1);
+  int64_t modified = 0;
+  const auto [end, error] = std::from_chars(time.data(), time.data() + time.size(), modified);
+  if (size < 0 || time.empty() || error != std::errc() || end != time.data() + time.size())
+    return {};
+  return {size, negative ? -modified : modified};
 }
 
 struct FileCloser {
@@ -77,6 +94,13 @@ std::string OwnerFileText(const RecoveryOwner& owner) {
   text += kPidKey;
   text += std::to_string(owner.ProcessId);
   text += '\n';
+  if (owner.Base.Known()) {
+    text += kBaseKey;
+    text += std::to_string(owner.Base.Size);
+    text += ' ';
+    text += std::to_string(owner.Base.ModifiedNs);
+    text += '\n';
+  }
   if (!owner.SongFileName.empty()) {
     text += kSongKey;
     text += owner.SongFileName;
@@ -102,6 +126,8 @@ RecoveryOwner ParseOwnerFile(std::string_view text) {
     if (line.starts_with(kPidKey)) {
       const int64_t pid = DigitsValue(line.substr(kPidKey.size()));
       if (pid > 0) owner.ProcessId = pid;
+    } else if (line.starts_with(kBaseKey)) {
+      owner.Base = ParseStamp(line.substr(kBaseKey.size()));
     }
   }
   return owner;
@@ -130,6 +156,30 @@ RecoveryOwner ReadRecoveryOwner(const std::string& path) {
   if (owner.ProcessId == 0)
     owner.ProcessId = ProcessIdOfRecoveryName(fs::path(path).filename().string());
   return owner;
+}
+
+SongFileStamp StampOfSongFile(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code error;
+  const auto status = fs::status(path, error);
+  if (error || !fs::exists(status)) return {};
+  const auto size = fs::is_regular_file(status) ? fs::file_size(path, error) : 0;
+  if (error) return {};
+  const auto modified = fs::last_write_time(path, error);
+  if (error) return {};
+  const auto since =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch());
+  return {static_cast<int64_t>(size), static_cast<int64_t>(since.count())};
+}
+
+bool SongFileChangedSince(const std::string& recoveryPath, const RecoveryOwner& owner) {
+  const SongFileStamp now = StampOfSongFile(owner.SongFileName);
+  if (!now.Known()) return false;
+  if (owner.Base.Known()) return now != owner.Base;
+  std::error_code error;
+  const auto copyWritten = fs::last_write_time(recoveryPath, error);
+  if (error) return true;  // nothing tells which is newer: the file is not risked
+  return fs::last_write_time(owner.SongFileName, error) > copyWritten || error;
 }
 
 FileResult RemoveRecoveryFile(const std::string& path) {

@@ -5,6 +5,8 @@
 //   recovery-<pid>-<stamp>.owner  what it belongs to, as text:
 //                                   Orvane Tarnello recovery
 //                                   pid <process id>
+//                                   base <size> <mtime ns>    (what the song file was when the
+//                                                              song was read from it or saved)
 //                                   song <song file path>     (only when the song has a file)
 // <stamp> (milliseconds of the owner's start) keeps the names of a later process that got the
 // same process id apart. The song path runs to the end of the file, less one line end, so that
@@ -18,9 +20,22 @@
 
 namespace orvane::composer {
 
+// What a song file was when a song was read from it or written to it: a later write there
+// changes it, so that a copy of the song can tell that its file holds something newer.
+struct SongFileStamp {
+  int64_t Size = -1;       // bytes; -1: unknown (no file, or not told)
+  int64_t ModifiedNs = 0;  // modification time, nanoseconds on the file system's clock
+  bool Known() const { return Size >= 0; }
+  bool operator==(const SongFileStamp&) const = default;
+};
+
+// The stamp of the file at path now; unknown when nothing is there.
+SongFileStamp StampOfSongFile(const std::string& path);
+
 struct RecoveryOwner {
   int64_t ProcessId = 0;     // 1.., 0 when unknown
   std::string SongFileName;  // the song file the song belongs to, empty when none
+  SongFileStamp Base{};      // that file when the song was read from it or saved to it
   bool operator==(const RecoveryOwner&) const = default;
 };
 
@@ -45,6 +60,12 @@ FileResult WriteRecoveryFile(const std::string& path, const Song& song, const Re
 // The owner of the recovery file at path as its owner file says, the process id taken from the
 // file name where the owner file is missing, not a regular file or says none.
 RecoveryOwner ReadRecoveryOwner(const std::string& path);
+
+// True when the song file of a recovery copy holds something written after the song in the copy
+// was read from it or saved to it, so that restoring the copy under that name would write an older
+// song over a newer one. An owner without a stamp (an older record) counts the song file as
+// changed when it is newer than the copy. No song file, or none there any more: false.
+bool SongFileChangedSince(const std::string& recoveryPath, const RecoveryOwner& owner);
 
 // Removes the recovery file and its owner file; files already gone are no failure.
 FileResult RemoveRecoveryFile(const std::string& path);

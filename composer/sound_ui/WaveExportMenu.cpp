@@ -11,6 +11,7 @@
 #include "backends/WaveExport.h"
 #include "board/MainWindow.h"
 #include "board/MainWindowUi.h"
+#include "board/SaveNameChoice.h"
 #include "board/WindowTexts.h"
 
 namespace orvane::composer {
@@ -55,9 +56,8 @@ void WaveExportMenu::ShowEnabled() {
 
 void WaveExportMenu::ExportClicked() {
   if (Rendering()) return;
-  QString chosen = window_.DialogSeam().SaveFileName(kWaveTitle, kWavePattern, kWavePattern);
-  if (chosen.isEmpty() || chosen == kWavePattern) return;
-  if (!chosen.endsWith(QStringLiteral(".wav"))) chosen += QStringLiteral(".wav");
+  const QString chosen = ChooseSaveName(window_.DialogSeam(), kWaveTitle, kWavePattern);
+  if (chosen.isEmpty()) return;
   const std::string path = QFile::encodeName(chosen).toStdString();
 
   auto song = std::make_unique<Song>();

@@ -65,8 +65,10 @@ void MainWindow::OfferLeftOverSongs() {
     const QString songFile =
         QFile::decodeName(QByteArray::fromStdString(leftOver.Owner.SongFileName));
     const QString keptAt = QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
-    const int answer = ask_->AskChoice(RecoveryQuestion(songFile, keptAt), kRecoveryButtons,
-                                       kRestoreButton, kLaterButton);
+    // Restored under its name, a copy older than its file would be saved over the newer song.
+    const bool fileChanged = SongFileChangedSince(leftOver.Path, leftOver.Owner);
+    const int answer = ask_->AskChoice(RecoveryQuestion(songFile, keptAt, fileChanged),
+                                       kRecoveryButtons, kRestoreButton, kLaterButton);
     if (answer == kDiscardButton) {
       if (const FileResult removed = RemoveRecoveryFile(leftOver.Path); !removed.Ok)
         ShowFailure(removed);
@@ -74,7 +76,8 @@ void MainWindow::OfferLeftOverSongs() {
     }
     if (answer != kRestoreButton) continue;
     const OutgoingSong outgoing = recovery_->Outgoing();
-    if (const FileResult read = core_.RestoreSong(leftOver.Path, leftOver.Owner.SongFileName);
+    if (const FileResult read = core_.RestoreSong(
+            leftOver.Path, fileChanged ? std::string() : leftOver.Owner.SongFileName);
         !read.Ok) {
       ShowFailure(read);
       continue;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "board/recovery/RecoveryTexts.h"
 #include "core/Composer.h"
 #include "files/RecoveryFile.h"
 
@@ -17,6 +18,19 @@ namespace orvane::composer {
 namespace {
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The folder's own error comes first: the file's would only say "No such file or directory".
+FileResult WriteInFolder(const std::string& folder, const std::string& path, const Song& song,
+                         const RecoveryOwner& owner) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return FileFailure("create", "recovery folder", folder, error);
+  return WriteRecoveryFile(path, song, owner);
+}
+
+QString WriteFailureText(const FileResult& result) {
+  return RecoveryWriteFailure(QString::fromStdString(result.Message));
+}
 
 // Qt's thread pool hands a task to its thread under a lock that ThreadSanitizer cannot see when
 // Qt is not built with it. This release and acquire show it the hand-over, so that it checks what
@@ -89,7 +103,7 @@ void RecoveryKeeper::WriteDue() {
 void RecoveryKeeper::Write(const QString& thenRemove) {
   // The copy is taken here, on the GUI thread that owns the song; the worker gets only the copy.
   auto song = std::make_shared<const Song>(static_cast<const Song&>(core_));
-  const RecoveryOwner owner{QCoreApplication::applicationPid(), core_.SongFileName};
+  const RecoveryOwner owner{QCoreApplication::applicationPid(), core_.SongFileName, base_};
   const uint64_t revision = core_.History.Revision();
   writtenRevision_ = revision;
   plan_.Written(Now());
@@ -97,12 +111,11 @@ void RecoveryKeeper::Write(const QString& thenRemove) {
   const std::string path = Native(ownPath_);
   const std::string leftOver = Native(thenRemove);
   RunOnWriter([this, song, owner, revision, folder, path, leftOver] {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    FileResult result = WriteRecoveryFile(path, *song, owner);
+    FileResult result = WriteInFolder(folder, path, *song, owner);
+    const QString written = result.Ok ? QString() : WriteFailureText(result);
     if (result.Ok && !leftOver.empty()) result = RemoveRecoveryFile(leftOver);
     const bool ok = result.Ok;
-    const QString message = QString::fromStdString(result.Message);
+    const QString message = written.isEmpty() ? QString::fromStdString(result.Message) : written;
     QMetaObject::invokeMethod(
         this, [this, ok, message, revision] { Finished(ok, message, revision); },
         Qt::QueuedConnection);
@@ -122,6 +135,7 @@ void RecoveryKeeper::Remove() {
 
 void RecoveryKeeper::Finished(bool ok, const QString& message, uint64_t revision) {
   if (ok) {
+    if (revision != 0) keptRevision_ = std::max(keptRevision_, revision);
     failing_ = false;
     return;
   }
@@ -136,6 +150,7 @@ void RecoveryKeeper::Finished(bool ok, const QString& message, uint64_t revision
 }
 
 void RecoveryKeeper::SongSaved() {
+  base_ = StampOfSongFile(core_.SongFileName);
   plan_.Saved();
   dueTimer_.stop();
   writtenRevision_ = 0;
@@ -143,11 +158,12 @@ void RecoveryKeeper::SongSaved() {
 }
 
 OutgoingSong RecoveryKeeper::Outgoing() const {
-  if (!core_.History.IsModified()) return {nullptr, core_.SongFileName};
-  return {std::make_shared<const Song>(static_cast<const Song&>(core_)), core_.SongFileName};
+  if (!core_.History.IsModified()) return {nullptr, core_.SongFileName, base_};
+  return {std::make_shared<const Song>(static_cast<const Song&>(core_)), core_.SongFileName, base_};
 }
 
 void RecoveryKeeper::SongReplaced(const OutgoingSong& replaced) {
+  base_ = StampOfSongFile(core_.SongFileName);
   plan_.Saved();
   dueTimer_.stop();
   writtenRevision_ = 0;
@@ -158,20 +174,20 @@ void RecoveryKeeper::SongReplaced(const OutgoingSong& replaced) {
 }
 
 void RecoveryKeeper::SetAside(const OutgoingSong& replaced) {
-  const RecoveryOwner owner{QCoreApplication::applicationPid(), replaced.SongFileName};
+  const RecoveryOwner owner{QCoreApplication::applicationPid(), replaced.SongFileName,
+                            replaced.Base};
   const std::string folder = Native(folderPath_);
   const std::string path = Native(NewRecoveryPath());
   const std::string own = Native(ownPath_);
   std::shared_ptr<const Song> song = replaced.Unsaved;
   RunOnWriter([this, song, owner, folder, path, own] {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
     // This composer's file may hold an older copy of the song: it goes only once the song is
     // safe in its own, so that at no moment the unsaved song is in no file.
-    FileResult result = WriteRecoveryFile(path, *song, owner);
+    FileResult result = WriteInFolder(folder, path, *song, owner);
+    const QString written = result.Ok ? QString() : WriteFailureText(result);
     if (result.Ok) result = RemoveRecoveryFile(own);
     const bool ok = result.Ok;
-    const QString message = QString::fromStdString(result.Message);
+    const QString message = written.isEmpty() ? QString::fromStdString(result.Message) : written;
     QMetaObject::invokeMethod(
         this, [this, ok, message] { Finished(ok, message, 0); }, Qt::QueuedConnection);
   });
@@ -185,6 +201,17 @@ void RecoveryKeeper::SongRestored(const QString& leftOver) {
 void RecoveryKeeper::Flush() {
   if (HasUnwrittenChanges()) Write(QString());
   WaitForWrites();
+}
+
+bool RecoveryKeeper::SongFileChanged() const {
+  if (!base_.Known()) return false;
+  const SongFileStamp now = StampOfSongFile(core_.SongFileName);
+  return now.Known() && now != base_;
+}
+
+bool RecoveryKeeper::ChangesAreKept() {
+  Flush();
+  return !core_.History.IsModified() || keptRevision_ == core_.History.Revision();
 }
 
 void RecoveryKeeper::WaitForWrites() {

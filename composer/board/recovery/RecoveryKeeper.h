@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "files/RecoveryFile.h"
 #include "history/AutosaveSchedule.h"
 
 namespace orvane::composer {
@@ -24,6 +25,7 @@ struct Song;
 struct OutgoingSong {
   std::shared_ptr<const Song> Unsaved;  // null: nothing of it is unsaved
   std::string SongFileName;
+  SongFileStamp Base;  // the song file when the song was read from it or saved to it
 };
 
 class RecoveryKeeper : public QObject {
@@ -50,8 +52,14 @@ class RecoveryKeeper : public QObject {
   // The song was restored from another composer's leftOver file: this composer's own file is
   // written at once and leftOver removed once that succeeded.
   void SongRestored(const QString& leftOver);
+  // True when the song file holds something written since this composer read the song from it
+  // or saved it there (another composer, another program); false when that cannot be told.
+  bool SongFileChanged() const;
   // Writes what is not in the file yet and waits for it (the program ends).
   void Flush();
+  // Flush, then true when every change of the song is in its song file or in a recovery copy;
+  // false while a copy of the latest changes could not be written.
+  bool ChangesAreKept();
   // Waits until the writes and removals asked for so far are done.
   void WaitForWrites();
 
@@ -79,7 +87,9 @@ class RecoveryKeeper : public QObject {
   QElapsedTimer clock_;
   QThreadPool writer_;            // one thread: writes and removals keep their order
   uint64_t writtenRevision_ = 0;  // the history revision in the file, 0 when none
+  uint64_t keptRevision_ = 0;     // the last revision whose write succeeded
   int64_t lastStamp_ = 0;         // of the newest recovery file name this composer made
+  SongFileStamp base_;            // the song file when the song was read from it or saved
   bool failing_ = false;
 };
 

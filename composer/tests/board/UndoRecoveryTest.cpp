@@ -1,5 +1,7 @@
 // Undo, redo and recovery in the real window: the menu items and their states, undo of a drawn
 // note, autosave into the private data folder, and the start-up question about left-over songs.
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "board/WindowTexts.h"
 #include "board/recovery/ProcessLiveness.h"
 #include "board/recovery/RecoveryKeeper.h"
 #include "board/recovery/RecoveryTexts.h"
@@ -247,7 +250,12 @@ class UndoRecoveryTest : public QObject {
     DrawNote(fixture, 4, 6, 2);
     w.Recovery().Flush();
     QCOMPARE(fixture.Dialogs.Messages.size(), 1);
-    QVERIFY(fixture.Dialogs.Messages[0].contains(w.Recovery().FilePath()));
+    // The first error is the folder's, and the box says what is at stake.
+    const QString message = fixture.Dialogs.Messages[0];
+    QVERIFY2(message.startsWith("Could not create recovery folder \"" + folder + "\": "),
+             qPrintable(message));
+    QVERIFY(!message.contains("No such file or directory"));
+    QVERIFY(message.contains("Unsaved changes are not protected until the song is saved"));
     QVERIFY(w.Recovery().Schedule().IsPending());  // the change is still to be written
     DrawNote(fixture, 8, 8, 2);
     w.Recovery().Flush();
@@ -259,6 +267,100 @@ class UndoRecoveryTest : public QObject {
     w.Recovery().Flush();
     QCOMPARE(FilesIn(fixture.DataFolder).size(), 2);
     QVERIFY(!w.Recovery().Schedule().IsPending());
+  }
+
+  // While no recovery copy can be written, the commands that drop the song ask first; with the
+  // copy current they go at once (New with its own question only).
+  void WithChangesInNoFileExitCloseOpenAndNewAskToSaveThem() {
+    enum Command { kExit, kCloseBox, kOpen, kNew };
+    const std::pair<Command, const char*> commands[] = {
+        {kExit, "Exit"}, {kCloseBox, "close box"}, {kOpen, "Open"}, {kNew, "New"}};
+    for (const bool blocked : {true, false}) {
+      for (const auto& [command, name] : commands) {
+        for (const int answer :
+             {int(kCancelButton), int(kDiscardChangesButton), int(kSaveButton)}) {
+          if (!blocked && answer != kCancelButton) continue;  // no question to answer
+          const QString what = QString("%1, %2, answer %3").arg(name).arg(blocked).arg(answer);
+          WindowFixture fixture;
+          MainWindow& w = fixture.Window();
+          const QString folder = fixture.DataFolder.path();
+          if (blocked) {
+            QVERIFY(QDir(folder).removeRecursively());
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+          }
+          DrawNote(fixture, 4, 6, 2);
+          const QString saved = fixture.Files.filePath("saved.mia");
+          fixture.Dialogs.ChoiceAnswers = {answer};
+          fixture.Dialogs.FileAnswers = {saved};
+          fixture.Dialogs.OkCancelAnswers = {true};
+          bool closed = false;
+          switch (command) {
+            case kExit:
+              w.Ui().mExit->trigger();
+              closed = !w.isVisible();
+              break;
+            case kCloseBox: {
+              QCloseEvent event;
+              QApplication::sendEvent(&w, &event);
+              closed = event.isAccepted();
+              break;
+            }
+            case kOpen:
+              w.Ui().mOpen->trigger();
+              break;
+            case kNew:
+              w.Ui().mNew->trigger();
+              break;
+          }
+          const bool songKept = HoldsNote(fixture.Core().NoteGrid[0][4]);
+          const bool savedSong = QFile::exists(saved);
+          if (!blocked) {
+            QVERIFY2(fixture.Dialogs.Choices.isEmpty(), qPrintable(what));
+            QCOMPARE(closed, command == kExit || command == kCloseBox);
+            QCOMPARE(fixture.Dialogs.Questions.size(), command == kNew ? 1 : 0);
+            continue;
+          }
+          QCOMPARE(fixture.Dialogs.Choices, QStringList{"Save changes to the new song?\n\nNo "
+                                                        "recovery copy of them could be written: "
+                                                        "if they are not saved, they are lost."});
+          QCOMPARE(fixture.Dialogs.ChoiceButtons, (QStringList{"&Save", "&Discard", "&Cancel"}));
+          QVERIFY2(fixture.Dialogs.Questions.isEmpty(), qPrintable(what));  // one question only
+          const bool goes = answer != kCancelButton;
+          QCOMPARE(savedSong, answer == kSaveButton);
+          if (command == kExit || command == kCloseBox) {
+            QVERIFY2(closed == goes, qPrintable(what));
+            QVERIFY(songKept);
+          } else if (command == kOpen) {
+            // The open dialog comes only once the song may go; unscripted, it is cancelled.
+            QCOMPARE(fixture.Dialogs.FileCalls.size(), size_t(answer == kSaveButton ? 2 : goes));
+            QVERIFY(songKept);
+          } else {
+            QVERIFY2(songKept == !goes, qPrintable(what));
+          }
+          if (answer == kSaveButton) {
+            auto read = std::make_unique<Song>();
+            QVERIFY(ReadSongFile(Native(saved), *read).Ok);
+            QVERIFY(HoldsNote(read->NoteGrid[0][4]));
+          }
+        }
+      }
+    }
+  }
+
+  // A save that does not happen (its name cancelled) keeps the window and the song.
+  void ExitWithChangesInNoFileStaysWhenTheSaveIsCancelled() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    QVERIFY(QDir(fixture.DataFolder.path()).removeRecursively());
+    QFile blocker(fixture.DataFolder.path());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    DrawNote(fixture, 4, 6, 2);
+    fixture.Dialogs.ChoiceAnswers = {kSaveButton};
+    w.Ui().mExit->trigger();
+    QCOMPARE(fixture.Dialogs.FileCalls.size(), size_t(1));
+    QVERIFY(w.isVisible());
+    QVERIFY(fixture.Core().History.IsModified());
   }
 
   void NewAfterASaveLeavesNothingAndNewWithUnsavedChangesKeepsTheSongInAFileOfItsOwn() {
@@ -348,6 +450,138 @@ class UndoRecoveryTest : public QObject {
     QVERIFY(ReadSongFile(Native(song), *read).Ok);
     QVERIFY(HoldsNote(read->NoteGrid[0][4]));
     QVERIFY(QDir(elsewhere.path()).entryList(QDir::Files).isEmpty());
+  }
+
+  // The copy of an edit is offered again after "Later", while its song file was saved with newer
+  // work: restored, it has no file name, and Save asks for one instead of writing over the file.
+  void ACopyOlderThanItsSavedSongFileIsRestoredWithoutItsName() {
+    WindowFixture fixture;
+    const QString song = fixture.Files.filePath("song.mia");
+    QVERIFY(WriteSongFile(Song(), Native(song)).Ok);
+    const QString argument = "\"" + song + "\"";
+    fixture.Recreate(argument);
+    DrawNote(fixture, 4, 6, 2);
+    fixture.Window().Ui().mExit->trigger();
+
+    fixture.Dialogs.ChoiceAnswers = {kLaterButton};
+    fixture.Recreate(argument);
+    QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+    QVERIFY(!fixture.Dialogs.Choices[0].contains("saved since"));
+    DrawNote(fixture, 20, 22, 6);
+    Key(fixture, QKeySequence("Ctrl+S"));
+    fixture.Window().Ui().mExit->trigger();
+    const QByteArray newer = ReadBytes(song);
+    QVERIFY(!newer.isEmpty());
+
+    fixture.Dialogs.Choices.clear();
+    fixture.Dialogs.ChoiceAnswers = {kRestoreButton};
+    fixture.Recreate();
+    QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+    QVERIFY2(fixture.Dialogs.Choices[0].contains("\"" + song +
+                                                 "\" has been saved since this copy was made"),
+             qPrintable(fixture.Dialogs.Choices[0]));
+    Composer& core = fixture.Core();
+    QVERIFY(HoldsNote(core.NoteGrid[0][4]));
+    QVERIFY(!HoldsNote(core.NoteGrid[0][20]));
+    QCOMPARE(core.SongFileName, std::string());
+    QCOMPARE(fixture.Window().windowTitle(), QString("Orvane Tarnello"));
+    const size_t dialogs = fixture.Dialogs.FileCalls.size();
+    Key(fixture, QKeySequence("Ctrl+S"));  // asks for a name; unscripted, it is cancelled
+    QCOMPARE(fixture.Dialogs.FileCalls.size(), dialogs + 1);
+    QCOMPARE(fixture.Dialogs.FileCalls.back().Title, QString("Save Music File as"));
+    QCOMPARE(ReadBytes(song), newer);
+  }
+
+  // A copy keeps what its file was when the song was read, whether Open set the song aside or
+  // Exit left it: saved elsewhere before the copy was written, the file is still the newer song.
+  void ACopyKeepsTheStampOfTheFileItsSongWasReadFrom() {
+    for (const bool setAsideByOpen : {true, false}) {
+      WindowFixture fixture;
+      const QString fileA = fixture.Files.filePath("a.mia");
+      const QString fileB = fixture.Files.filePath("b.mia");
+      QVERIFY(WriteSongFile(Song(), Native(fileA)).Ok);
+      QVERIFY(WriteSongFile(Song(), Native(fileB)).Ok);
+      fixture.Recreate("\"" + fileA + "\"");
+      DrawNote(fixture, 4, 6, 2);
+      Song elsewhere;
+      WriteNote(elsewhere, 5, 40, 30, 2, 9);
+      QVERIFY(WriteSongFile(elsewhere, Native(fileA)).Ok);
+      if (setAsideByOpen) {
+        fixture.Dialogs.FileAnswers = {fileB};
+        fixture.Window().Ui().mOpen->trigger();
+      }
+      fixture.Window().Ui().mExit->trigger();
+
+      fixture.Dialogs.ChoiceAnswers = {kRestoreButton};
+      fixture.Recreate();
+      QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+      QVERIFY2(fixture.Dialogs.Choices[0].contains("\"" + fileA + "\" has been saved since"),
+               qPrintable(fixture.Dialogs.Choices[0]));
+      QCOMPARE(fixture.Core().SongFileName, std::string());
+    }
+  }
+
+  // Saved and edited again, the copy belongs to the file as this composer saved it: restored, it
+  // keeps its name, and the question raises no alarm.
+  void ACopyOfEditsAfterASaveKeepsItsSongFile() {
+    WindowFixture fixture;
+    const QString song = fixture.Files.filePath("song.mia");
+    QVERIFY(WriteSongFile(Song(), Native(song)).Ok);
+    fixture.Recreate("\"" + song + "\"");
+    DrawNote(fixture, 4, 6, 2);
+    // Another size, so that the saved file differs from the one read whatever the clock says.
+    Key(fixture, QKeySequence("Ctrl+S"));
+    DrawNote(fixture, 20, 22, 6);
+    fixture.Window().Ui().mExit->trigger();
+
+    fixture.Dialogs.ChoiceAnswers = {kRestoreButton};
+    fixture.Recreate();
+    QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+    QVERIFY2(!fixture.Dialogs.Choices[0].contains("saved since"),
+             qPrintable(fixture.Dialogs.Choices[0]));
+    QCOMPARE(fixture.Core().SongFileName, Native(song));
+    QVERIFY(HoldsNote(fixture.Core().NoteGrid[0][20]));
+  }
+
+  // Two composers on one file: what the other saved is not written over by Save without a word.
+  void SaveAsksBeforeWritingOverWhatWasSavedThereSince() {
+    const std::pair<int, const char*> answers[] = {
+        {kReplaceButton, "Replace"}, {kSaveAsButton, "Save as"}, {kCancelSaveButton, "Cancel"}};
+    for (const auto& [answer, name] : answers) {
+      WindowFixture fixture;
+      const QString song = fixture.Files.filePath("song.mia");
+      const QString other = fixture.Files.filePath("other.mia");
+      QVERIFY(WriteSongFile(Song(), Native(song)).Ok);
+      fixture.Recreate("\"" + song + "\"");
+      DrawNote(fixture, 4, 6, 2);
+      Key(fixture, QKeySequence("Ctrl+S"));  // its own save: no question
+      QVERIFY(fixture.Dialogs.Choices.isEmpty());
+
+      Song elsewhere;
+      WriteNote(elsewhere, 5, 40, 30, 2, 9);
+      QVERIFY(WriteSongFile(elsewhere, Native(song)).Ok);
+      const QByteArray theirs = ReadBytes(song);
+      DrawNote(fixture, 8, 9, 2);
+      fixture.Dialogs.ChoiceAnswers = {answer};
+      fixture.Dialogs.FileAnswers = {other};
+      Key(fixture, QKeySequence("Ctrl+S"));
+      QCOMPARE(fixture.Dialogs.Choices,
+               QStringList{"\"" + song +
+                           "\" has been changed since this song was opened or saved here, "
+                           "perhaps by another Orvane Tarnello.\n\nReplace it with this song, "
+                           "save this song under another name, or cancel?"});
+      QCOMPARE(fixture.Dialogs.ChoiceButtons, (QStringList{"&Replace", "Save &As...", "&Cancel"}));
+      QVERIFY2((ReadBytes(song) == theirs) == (answer != kReplaceButton), name);
+      QCOMPARE(QFile::exists(other), answer == kSaveAsButton);
+      QCOMPARE(fixture.Core().History.IsModified(), answer == kCancelSaveButton);
+      if (answer == kReplaceButton) {
+        // Written by this composer now: the next Save asks nothing.
+        DrawNote(fixture, 12, 12, 2);
+        Key(fixture, QKeySequence("Ctrl+S"));
+        QCOMPARE(fixture.Dialogs.Choices.size(), 1);
+        QVERIFY(!fixture.Core().History.IsModified());
+      }
+    }
   }
 
   void RestoreTakesTheLeftOverSongKeepsItsFileNameAndMarksItUnsaved() {

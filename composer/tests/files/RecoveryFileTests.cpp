@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -44,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"LineEndsInThePath", {9, "/tmp/a\nb\r\nc.mia"}},
                       OwnerCase{"PathEndingWithALineEnd", {9, "/tmp/odd\n"}},
                       OwnerCase{"KeywordsInThePath", {12, "/tmp/pid 5\nsong x"}},
-                      OwnerCase{"LargestProcessId", {int64_t{1} << 62, "x.mia"}}),
+                      OwnerCase{"LargestProcessId", {int64_t{1} << 62, "x.mia"}},
+                      OwnerCase{"SongFileStamp", {5, "/a.mia", {1234, 1700000000123456789}}},
+                      OwnerCase{"StampBeforeTheEpoch", {5, "/a.mia", {0, -42}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OwnerFile, TextIsTheHeaderThePidAndTheSong) {
@@ -81,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedOwnerCase{"SongWithoutLineEnd", "pid 3\nsong /x/y.mia", {3, "/x/y.mia"}},
         MalformedOwnerCase{"SongBeforePidTakesTheRest", "song a.mia\npid 3\n", {0, "a.mia\npid 3"}},
         MalformedOwnerCase{"NulInThePath", std::string("pid 3\nsong a\0b", 14), {3, ""}},
+        MalformedOwnerCase{"StampNotNumbers", "pid 3\nbase x 5\nsong s", {3, "s"}},
+        MalformedOwnerCase{"StampWithoutTime", "pid 3\nbase 12\n", {3, ""}},
+        MalformedOwnerCase{"StampNegativeSize", "pid 3\nbase -1 5\n", {3, ""}},
         MalformedOwnerCase{"BinaryGarbage", std::string("\xff\xfe\0\x01pid\n\n\n", 10), {0, ""}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -171,6 +178,44 @@ TEST_F(RecoveryFiles, AFailedWriteSaysSo) {
       WriteRecoveryFile(Folder.PathOf("missing/recovery-1-1.mia"), SongToKeep, {1, ""});
   EXPECT_FALSE(result.Ok);
   EXPECT_NE(result.Message.find("missing/recovery-1-1.mia"), std::string::npos) << result.Message;
+}
+
+// The copy holds the song as it was when its file was read or saved. A later save of that file,
+// by this composer after a "Later" or by another one, makes the copy the older song.
+TEST_F(RecoveryFiles, TheSongFileHasChangedSinceTheCopyWhenItsStampDiffers) {
+  const std::string song = Folder.PathOf("song.mia");
+  test::WriteWholeFile(song, "-1\r\n");
+  const SongFileStamp base = StampOfSongFile(song);
+  ASSERT_TRUE(base.Known());
+  EXPECT_EQ(base.Size, 4);
+  const std::string copy = Write(7, 1, song);
+  const auto shift = [&](std::chrono::seconds by) {
+    fs::last_write_time(song, fs::last_write_time(copy) + by);
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    SongFileStamp Recorded;  // unknown: an owner file written before stamps were kept
+    bool Changed;
+  };
+  const Case cases[] = {
+      {"Untouched", [] {}, base, false},
+      {"RewrittenLonger", [&] { test::WriteWholeFile(song, "67,1067\r\n"); }, base, true},
+      {"SameSizeLater", [&] { shift(std::chrono::seconds(30)); }, base, true},
+      {"SameSizeEarlier", [&] { shift(-std::chrono::seconds(30)); }, base, true},
+      {"Removed", [&] { fs::remove(song); }, base, false},
+      {"OldRecordFileOlderThanTheCopy", [&] { shift(-std::chrono::seconds(30)); }, {}, false},
+      {"OldRecordFileNewerThanTheCopy", [&] { shift(std::chrono::seconds(30)); }, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::WriteWholeFile(song, "-1\r\n");
+    fs::last_write_time(song, fs::file_time_type(std::chrono::nanoseconds(base.ModifiedNs)));
+    ASSERT_EQ(StampOfSongFile(song), base);
+    c.Change();
+    EXPECT_EQ(SongFileChangedSince(copy, {7, song, c.Recorded}), c.Changed);
+  }
+  EXPECT_FALSE(SongFileChangedSince(copy, {7, "", {}}));
 }
 
 TEST_F(RecoveryFiles, RemoveTakesBothFilesAndMissingFilesAreNoFailure) {

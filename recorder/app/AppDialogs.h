@@ -14,7 +14,7 @@ class QWidget;
 
 namespace orvane::recorder {
 
-// A file dialog's filter: what the user reads ("WAV file (*.wav*)") and the pattern that
+// A file dialog's filter: what the user reads ("WAV file (*.wav)") and the pattern that
 // picks the files shown ("*.wav").
 struct FileFilter {
   std::string description;

@@ -114,6 +114,17 @@ AppDialogs::Recovery QtDialogs::AskRecovery(const std::string& text) {
   return Recovery::kKeep;
 }
 
+bool QtDialogs::AskDiscard(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
+                  QMessageBox::NoButton, Owner());
+  QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
+  // Return keeps the take: only a deliberate choice drops it.
+  box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return box.clickedButton() == discard;
+}
+
 void QtDialogs::ShowNotice(const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
                               QMessageBox::Ok, Owner());

@@ -221,10 +221,12 @@ MediaResult AudioMediaService::Run(const CloseCommand& command, std::string*) {
     return MediaResult::kOk;
   }
   if (IsSequencer(command.alias)) {
+    if (command.keep) return MediaResult::kUnsupportedByDevice;
     CloseSequencer();
     return MediaResult::kOk;
   }
   if (capture_ && command.alias == captureAlias_) {
+    if (command.keep) capture_->KeepRecording();
     CloseCapture();
     return MediaResult::kOk;
   }

@@ -114,6 +114,7 @@ MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
   }
   const std::uint64_t align = static_cast<std::uint64_t>(format_.BlockAlign());
   if (!spool_->Truncate(position_ * align)) return MediaResult::kSpoolFailed;
+  if (!spool_->MarkSaved(false)) return MediaResult::kSpoolFailed;
   // The format may have changed since the spool was emptied.
   if (spool_->Size() == 0 && !spool_->SetFormat(format_)) return MediaResult::kSpoolFailed;
   position_ = spool_->Size() / align;
@@ -219,7 +220,15 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
 MediaResult CaptureDevice::Save(const std::string& path, std::string* note) {
   Reap();
   if (recording_) return MediaResult::kBusy;
-  return SaveRecordingFile(spool_.get(), LengthFrames(), format_, path, note);
+  const MediaResult saved = SaveRecordingFile(spool_.get(), LengthFrames(), format_, path, note);
+  // A spool left behind after this (a crash) holds nothing that was not saved.
+  if (saved == MediaResult::kOk && spool_) spool_->MarkSaved(true);
+  return saved;
+}
+
+void CaptureDevice::KeepRecording() {
+  Stop();
+  if (spool_ && spool_->Size() > 0) spool_->Keep();
 }
 
 bool CaptureDevice::Recording() {

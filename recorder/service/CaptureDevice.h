@@ -67,6 +67,9 @@ class CaptureDevice {
   MediaResult Save(const std::string& path, std::string* note);
   // Recording, and not yet at the end set by "record ... to".
   bool Recording();
+  // Stops, and leaves the recording's spool on disk when the device goes, if it holds any, for
+  // FindLeftOverSpools to find (SpoolRecovery).
+  void KeepRecording();
 
   // Every Record that starts a recording and every Play begins a new run.
   std::uint64_t CurrentRun() const { return run_; }

@@ -205,12 +205,16 @@ class UnsavedTakeTest : public QObject {
     rig.window->StopClick();
     rig.ProgramAfterTake();
     rig.dialogs.discardAnswers = {true};
-    rig.dialogs.whileModalOpen = [&rig] {
+    std::size_t started = 0;
+    rig.dialogs.whileModalOpen = [&rig, &started] {
       rig.clock.Set(rig.window->State().StartTime + seconds(1));
       rig.window->Timer2Tick();
+      started = rig.service.Commands().size();
     };
-    rig.window->RecordClick();
+    rig.window->ResetClick();
     QCOMPARE(rig.dialogs.discardQuestions.size(), std::size_t{1});
+    QVERIFY(started > 0);
+    QVERIFY(!rig.Sent("close all", started));
     QVERIFY(rig.window->State().ProgrammedActive);
     QCOMPARE(rig.Buttons(), QString("0100"));
   }

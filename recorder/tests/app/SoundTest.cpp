@@ -376,6 +376,75 @@ class SoundTest : public QObject {
     window.close();
   }
 
+  // The sound server dies under a take: the window's own tick shows it ended and says why.
+  void aTakeWhoseServerDiesIsShownEndedAndSaves() {
+    QTemporaryDir folder;
+    const QString socket = folder.filePath("native");
+    QProcess server;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", folder.path());
+    server.setProcessEnvironment(environment);
+    server.start("pulseaudio",
+                 {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no",
+                  "-n", "--load=module-null-sink sink_name=private",
+                  "--load=module-native-protocol-unix socket=" + socket,
+                  "--log-target=file:" + folder.filePath("log")});
+    QVERIFY(server.waitForStarted(5000));
+    const auto answers = [&socket] {
+      QProcess pactl;
+      pactl.setStandardOutputFile(QProcess::nullDevice());
+      pactl.setStandardErrorFile(QProcess::nullDevice());
+      pactl.start("pactl", {"-s", "unix:" + socket, "info"});
+      return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&
+             pactl.exitCode() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answers(), 10000);
+    const QByteArray testServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+    const auto restore = qScopeGuard([&] {
+      qputenv("PULSE_SERVER", testServer);
+      server.kill();
+      server.waitForFinished(5000);
+    });
+    SoundRig rig;
+    rig.store.Put("Rate", "44100");
+    OrvaneQuenlo window(rig.service, rig.dialogs, rig.store, rig.clock);
+    window.show();
+    const auto buttons = [&window] {
+      QString states;
+      for (const char* name : {"cmdRecord", "cmdStop", "cmdPlay", "cmdSave"}) {
+        states += window.findChild<QPushButton*>(name)->isEnabled() ? '1' : '0';
+      }
+      return states;
+    };
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdRecord"), Qt::LeftButton);
+    QCOMPARE(buttons(), QString("0100"));
+    const auto spoolBytes = [&rig] {
+      qint64 bytes = 0;
+      for (const QFileInfo& file : QDir(rig.spools.path()).entryInfoList(QDir::Files)) {
+        bytes += file.size();
+      }
+      return bytes;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(spoolBytes() > 44100 * 2 / 2, 20000);
+    server.kill();
+    QVERIFY(server.waitForFinished(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(buttons(), QString("0011"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.messages.size(), std::size_t{1}, 20000);
+    const std::string& said = rig.dialogs.messages[0];
+    QVERIFY2(said.rfind("Recording stopped: the sound server is gone. ", 0) == 0 &&
+                 said.find(" recorded and can be saved.") != std::string::npos,
+             said.c_str());
+    const QString path = folder.filePath("kept.wav");
+    rig.dialogs.saveAnswers.push_back(path.toStdString());
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+    WavFacts wav;
+    QTRY_VERIFY_WITH_TIMEOUT(ReadWav(path, &wav), 20000);
+    QVERIFY2(wav.frames > 44100 / 2, std::to_string(wav.frames).c_str());
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+    window.close();
+  }
+
   // The window's own timers read the level of a real take: a tone shows at its -6 dB, and the
   // bar falls back to the floor once the tone has stopped.
   void meterShowsTheToneThenSilence() {

@@ -36,6 +36,7 @@ class QuietDialogs : public orvane::recorder::AppDialogs {
     return std::nullopt;
   }
   Recovery AskRecovery(const std::string&) override { return Recovery::kKeep; }
+  bool AskDiscard(const std::string&) override { return false; }
   void ShowNotice(const std::string&) override { ++Messages; }
   int Messages = 0;
   std::function<void()> WhileOpen;

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace orvane::recorder {
 
-// A file dialog's filter: what the user reads ("WAV file (*.wav*)") and the pattern that
+// A file dialog's filter: what the user reads ("WAV file (*.wav)") and the pattern that
 // picks the files shown ("*.wav").
 struct FileFilter {
   std::string description;
@@ -37,6 +37,9 @@ class AppDialogs : public Dialogs {
   // A left-over recording: true to look for a place to save it, false to leave it for now.
   enum class Recovery { kSave, kKeep, kDiscard };
   virtual Recovery AskRecovery(const std::string& text) = 0;
+  // A take that has not been saved is about to be dropped: true for "Discard", false for
+  // "Cancel" (the take stays).
+  virtual bool AskDiscard(const std::string& text) = 0;
   // A message that does not wait for its OK: the window goes on while it stands. For what an
   // unattended programmed recording has to say, which must neither hold up its start nor its
   // stop until somebody comes by.

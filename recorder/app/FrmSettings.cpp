@@ -264,6 +264,10 @@ void FrmSettings::MidiClick() {
   const auto chosen = dialogs_.OpenFile({"Midi file (*.mid*)", "*.mid"});
   if (!chosen) return;
   // Said now, while the user is here: at a programmed start nobody may be.
+  if (const std::string refused = UnusableNameMessage(*chosen); !refused.empty()) {
+    dialogs_.ShowMessage(refused);
+    return;
+  }
   if (!CanPlayMidiFile(*chosen)) {
     dialogs_.ShowMessage("The file " + *chosen + " is not a MIDI file that can be played.");
     return;

@@ -25,6 +25,11 @@ std::string Describe(const LeftOverSpool& spool) {
 
 void OfferLeftOverRecordings(const std::string& spoolFolder, AppDialogs& dialogs) {
   for (const LeftOverSpool& spool : FindLeftOverSpools(spoolFolder)) {
+    // Its take lives in the file it was saved to.
+    if (spool.saved) {
+      DiscardLeftOverSpool(spool.path);
+      continue;
+    }
     switch (dialogs.AskRecovery(Describe(spool))) {
       case AppDialogs::Recovery::kKeep:
         break;

@@ -20,6 +20,7 @@
 #include "app/RecordingNames.h"
 #include "app/SavePathDialog.h"
 #include "app/StoredSettings.h"
+#include "app/TakeMessages.h"
 #include "app/TakeMonitor.h"
 #include "capture/ProgrammedTimes.h"
 
@@ -163,6 +164,7 @@ void OrvaneQuenlo::ResetSlider() {
 
 void OrvaneQuenlo::OpenFreshCapture(Capture& capture) {
   ++take_;
+  takeUnsaved_ = false;
   capture.OpenCapture();
 }
 
@@ -177,9 +179,12 @@ void OrvaneQuenlo::ReadSettingsAndReopen() {
 }
 
 void OrvaneQuenlo::RecordClick() {
+  if (!MayDropTake()) return;
   OpenFreshCapture(capture_);
   capture_.ConfigureCapture();
   capture_.StartRecording();
+  takeUnsaved_ = true;
+  takeProgrammed_ = false;
   state_.StartTime = clock_.Now();
   SetButtons(false, true, false, false);
   FocusOn(cmdStop_);
@@ -187,15 +192,21 @@ void OrvaneQuenlo::RecordClick() {
 }
 
 void OrvaneQuenlo::StopClick() {
+  // A take the system has ended meanwhile is told as such, not as a stop that failed.
+  if (WatchTake()) return;
   capture_.StopRecording();
+  TakeStopped(capture_);
+}
+
+void OrvaneQuenlo::TakeStopped(Capture& capture) {
   monitor_->TakeEnded();
   cmdSave_->setEnabled(true);
   cmdPlay_->setEnabled(true);
   cmdStop_->setEnabled(false);
-  if (capture_.GetPosition() <= 0) {
+  if (capture.GetPosition() <= 0) {
     slider1_->setMaximum(kSliderEmptyMaximum);
   } else if (state_.ManualRecording ? !state_.PlaybackActive : state_.ProgrammedActive) {
-    slider1_->setMaximum(capture_.GetPosition());
+    slider1_->setMaximum(capture.GetPosition());
   }
   if (state_.ProgrammedActive) state_.ProgrammedDone = true;
   FocusOn(state_.PlaybackActive ? cmdPlay_ : cmdSave_);
@@ -227,6 +238,7 @@ void OrvaneQuenlo::SaveClick() {
   std::string converted;
   bool stopped = false;
   DeferredMessages failures = SaveInBackground(*path, &converted, &stopped);
+  if (failures.Empty() && !stopped) takeUnsaved_ = false;
   failures.ShowThrough(dialogs_);
   // A file that holds the take otherwise than it was recorded is never passed over in silence.
   if (!converted.empty()) dialogs_.ShowMessage(ConvertedSaveMessage(*path, converted));
@@ -250,7 +262,55 @@ DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path, std::st
   return messages;
 }
 
+bool OrvaneQuenlo::WatchTake() {
+  if (!monitor_->Recording()) return false;
+  DeferredMessages quiet;
+  Capture watch(service_, quiet, state_);
+  const Capture::TakeState take = watch.CheckRecording();
+  if (take == Capture::TakeState::kRecording) return false;
+  const bool programmed = state_.ProgrammedActive;
+  watch.StopEndedRecording();
+  TakeStopped(watch);
+  const std::string text = TakeEndedMessage(take, watch.GetLength());
+  if (programmed) {
+    dialogs_.ShowNotice(text);
+  } else {
+    // After the tick that found it: the ticks go on while the box stands.
+    QTimer::singleShot(0, this, [this, text] { dialogs_.ShowMessage(text); });
+  }
+  return true;
+}
+
+bool OrvaneQuenlo::MayDropTake() {
+  // A take the system ended is told before anything is asked about it.
+  WatchTake();
+  if (!takeUnsaved_) return true;
+  if (takeProgrammed_) {
+    if (const std::string kept = KeepUnsavedTake(capture_); !kept.empty()) {
+      dialogs_.ShowNotice(kept);
+    }
+    return true;
+  }
+  DeferredMessages quiet;
+  const std::int32_t length = Capture(service_, quiet, state_).GetLength();
+  if (length <= 0) return true;
+  const int asked = take_;
+  // A programmed start while the question stood has put its own take in place of this one.
+  return dialogs_.AskDiscard(DiscardQuestion(length)) && take_ == asked;
+}
+
+std::string OrvaneQuenlo::KeepUnsavedTake(Capture& capture) {
+  if (!takeUnsaved_) return {};
+  DeferredMessages quiet;
+  const std::int32_t length = Capture(service_, quiet, state_).GetLength();
+  if (length <= 0) return {};
+  capture.CloseCaptureKeepingTake();
+  takeUnsaved_ = false;
+  return KeptTakeNotice(length);
+}
+
 void OrvaneQuenlo::ResetClick() {
+  if (!MayDropTake()) return;
   ResetSlider();
   SetButtons(true, false, false, false);
   ReadSettingsAndReopen();
@@ -261,6 +321,7 @@ void OrvaneQuenlo::ResetClick() {
 }
 
 void OrvaneQuenlo::SettingsClick() {
+  if (!MayDropTake()) return;
   FrmSettings& settings = LoadedSettings();
   settings.show();
   settings.raise();
@@ -283,7 +344,12 @@ void OrvaneQuenlo::closeEvent(QCloseEvent* event) {
     closed_ = true;
     timer2_->stop();
     monitor_->MeterTimer()->stop();
-    capture_.CloseCapture();
+    // Closing does not ask: a take not saved stays for the next start, as after a crash.
+    if (takeUnsaved_) {
+      capture_.CloseCaptureKeepingTake();
+    } else {
+      capture_.CloseCapture();
+    }
     WriteStoredSettings(store_, state_);
     if (const std::string problem = store_.Flush(); !problem.empty()) {
       dialogs_.ShowMessage(problem);

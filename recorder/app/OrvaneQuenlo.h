@@ -114,6 +114,17 @@ class OrvaneQuenlo : public QWidget {
   DeferredMessages SaveInBackground(const std::string& path, std::string* converted, bool* stopped);
   // Opens a fresh capture device, which drops the recording that was there.
   void OpenFreshCapture(Capture& capture);
+  // What Stop leaves once the recording has stopped: the buttons, the slider, the times.
+  void TakeStopped(Capture& capture);
+  // A take the media service has ended by itself (its sound server gone, its disk full) is
+  // shown as stopped and told once; true when it was.
+  bool WatchTake();
+  // Before a click drops the take: a manual take not saved is asked about, a programmed one is
+  // kept as a left-over recording. False when the click is not to go on.
+  bool MayDropTake();
+  // Keeps an unsaved take as a left-over recording before a fresh device replaces it; what to
+  // tell about it, empty when there was nothing to keep.
+  std::string KeepUnsavedTake(Capture& capture);
   void ProgrammedStart();
   void ProgrammedStop();
   // The handle follows a playback; at its end the buttons are as after Stop.
@@ -140,6 +151,9 @@ class OrvaneQuenlo : public QWidget {
   // Counts the fresh capture devices opened: a Save whose dialog outlived its recording (a
   // programmed start came meanwhile) must not write the new one under the name given.
   int take_ = 0;
+  // The take holds sound that no save has written yet; it was a programmed recording.
+  bool takeUnsaved_ = false;
+  bool takeProgrammed_ = false;
   std::int32_t playFrom_ = 0;   // milliseconds: where the last playback began
   std::string statusFailures_;  // reported already
 

@@ -27,6 +27,8 @@ void OrvaneQuenlo::Timer2Tick() {
     timesBuilt_ = true;
   }
   const std::string& times = timesText_;
+  // Before the statistics, whose first status would report the end as its own failure.
+  WatchTake();
   // Its own capture object: a handler waiting in a message box may be half-way through a
   // status reply of capture_.
   DeferredMessages statusFailures;
@@ -71,9 +73,15 @@ void OrvaneQuenlo::FollowPlayback(Capture& playback) {
 void OrvaneQuenlo::ProgrammedStart() {
   DeferredMessages failures;
   Capture unattended(service_, failures, state_, sources_);
+  // Nobody may be there to be asked: a take not saved is kept for the next start.
+  if (const std::string kept = KeepUnsavedTake(unattended); !kept.empty()) {
+    failures.ShowMessage(kept);
+  }
   OpenFreshCapture(unattended);
   unattended.ConfigureCapture();
   unattended.StartRecording();
+  takeUnsaved_ = true;
+  takeProgrammed_ = true;
   state_.ProgrammedActive = true;
   SetButtons(false, true, false, false);
   FocusOn(cmdStop_);
@@ -107,6 +115,7 @@ void OrvaneQuenlo::ProgrammedStop() {
     DeferredMessages save = SaveInBackground(state_.AutoSaveName, &converted, &stopped);
     notice = save.Empty() && !stopped ? SavedNotice(state_.AutoSaveName, folder)
                                       : NotSavedNotice(state_.AutoSaveName, folder);
+    if (save.Empty() && !stopped) takeUnsaved_ = false;
     if (!converted.empty()) notice += "\r\n" + converted;
     if (!save.Empty()) failures.ShowMessage(save.Take());
   } else {

@@ -1,8 +1,10 @@
 #include "app/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -14,12 +16,38 @@ namespace orvane::recorder {
 namespace {
 
 // Qt reads the patterns from the last parentheses of a filter, so a description that ends in
-// parentheses ("WAV file (*.wav*)") is shown as it stands and picks the files by those.
+// parentheses ("Midi file (*.mid*)") is shown as it stands and picks the files by those.
 QString QtFilter(const FileFilter& filter) {
   const QString description = QString::fromStdString(filter.description);
   if (description.endsWith(')')) return description;
   return description + " (" + QString::fromStdString(filter.pattern) + ")";
 }
+
+// Qt's own save dialog reads double quotes in a typed name as a list of names and answers
+// with the quoted part alone ("take "one".wav" becomes "one"). A name typed with a double
+// quote is therefore returned as typed, so that the caller can refuse it and say why.
+class SaveDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  const QString& QuotedName() const { return quoted_; }
+
+  void accept() override {
+    // The line edit exists only where Qt draws the dialog itself; a native dialog hands the
+    // name over as it was typed.
+    const auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    if (edit != nullptr && edit->isVisible() && edit->text().contains('"')) {
+      const QString typed = edit->text();
+      quoted_ = QDir::isAbsolutePath(typed) ? typed : directory().absoluteFilePath(typed);
+      QDialog::accept();
+      return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString quoted_;
+};
 
 }  // namespace
 
@@ -59,12 +87,15 @@ std::optional<std::string> QtDialogs::SaveFile(const std::string& defaultName,
                                                std::size_t* chosen) {
   QStringList offered;
   for (const FileFilter& filter : filters) offered << QtFilter(filter);
-  QString selected =
-      *chosen < filters.size() ? offered[static_cast<qsizetype>(*chosen)] : QString();
-  const QString path = QFileDialog::getSaveFileName(
-      Owner(), {}, QString::fromStdString(defaultName), offered.join(";;"), &selected);
+  SaveDialog dialog(Owner(), {}, QString::fromStdString(defaultName), offered.join(";;"));
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (*chosen < filters.size()) dialog.selectNameFilter(offered[static_cast<qsizetype>(*chosen)]);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QString path =
+      dialog.QuotedName().isEmpty() ? dialog.selectedFiles().value(0) : dialog.QuotedName();
   if (path.isEmpty()) return std::nullopt;
-  if (const qsizetype index = offered.indexOf(selected); index >= 0) {
+  if (const qsizetype index = offered.indexOf(dialog.selectedNameFilter()); index >= 0) {
     *chosen = static_cast<std::size_t>(index);
   }
   return path.toStdString();
@@ -81,6 +112,17 @@ AppDialogs::Recovery QtDialogs::AskRecovery(const std::string& text) {
   if (box.clickedButton() == save) return Recovery::kSave;
   if (box.clickedButton() == discard) return Recovery::kDiscard;
   return Recovery::kKeep;
+}
+
+bool QtDialogs::AskDiscard(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, QString::fromStdString(text),
+                  QMessageBox::NoButton, Owner());
+  QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
+  // Return keeps the take: only a deliberate choice drops it.
+  box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return box.clickedButton() == discard;
 }
 
 void QtDialogs::ShowNotice(const std::string& text) {

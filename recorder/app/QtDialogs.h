@@ -21,6 +21,7 @@ class QtDialogs : public AppDialogs {
                                       const std::vector<FileFilter>& filters,
                                       std::size_t* chosen) override;
   Recovery AskRecovery(const std::string& text) override;
+  bool AskDiscard(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
   std::unique_ptr<AppDialogs> Over(QWidget* window) override;
 

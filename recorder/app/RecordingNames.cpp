@@ -46,8 +46,13 @@ std::string RecordingFileName(std::string name, std::string_view extension) {
 
 std::string UnusableNameMessage(const std::string& name) {
   if (IsQuotable(name)) return {};
-  return "The file name " + name +
-         " cannot be used: it holds a double quote or a control character.";
+  // The character is named, for a control character cannot be seen in the name shown.
+  const auto bad = std::find_if(name.begin(), name.end(),
+                                [](char c) { return !IsQuotable(std::string_view(&c, 1)); });
+  const std::string what = *bad == '"' ? std::string("a double quote (\")")
+                                       : "a control character (code " +
+                                             std::to_string(static_cast<unsigned char>(*bad)) + ")";
+  return "The file name " + name + " cannot be used: it holds " + what + ".";
 }
 
 std::string SaveDefaultName(const RecordingState& state) {

@@ -20,7 +20,7 @@ std::string TimesText(const RecordingState& state);
 std::string RecordingFileName(std::string name, std::string_view extension = ".wav");
 
 // Empty when name can go between the double quotes of a media command; else the message that
-// refuses it, naming it.
+// refuses it, naming it and the first character that stands in the way.
 std::string UnusableNameMessage(const std::string& name);
 
 // The name the Save button offers, through RecordingFileName: MidiFileName when a MIDI file is

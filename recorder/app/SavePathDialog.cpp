@@ -10,14 +10,14 @@ namespace orvane::recorder {
 
 namespace {
 
-// One filter for each save format, in the order of FileFormats(): WAV's as it always read.
+// One filter for each save format, in the order of FileFormats(). A file dialog takes the
+// extension it proposes from the filter's pattern: "(*.wav*)" would turn take.wav into
+// take.wav*.
 std::vector<FileFilter> SaveFilters() {
   std::vector<FileFilter> filters;
   for (const FileFormat& format : FileFormats()) {
     const std::string pattern = "*" + std::string(format.extension);
-    filters.push_back(
-        {std::string(format.name) + " file (" + pattern + (IsWav(format) ? "*" : "") + ")",
-         pattern});
+    filters.push_back({std::string(format.name) + " file (" + pattern + ")", pattern});
   }
   return filters;
 }

@@ -131,9 +131,31 @@ std::int32_t Capture::GetPosition() {
   return ToPosition(ReplyNumber());
 }
 
+std::int32_t Capture::GetLength() {
+  Send("set capture time format ms", "Setting format in milliseconds failed!");
+  if (!Query("status capture length", "Finding length recording in milliseconds failed!")) {
+    return 0;
+  }
+  return ToPosition(ReplyNumber());
+}
+
 bool Capture::IsPlaying() {
   return Query("status capture mode", "Finding the state of playback failed!") &&
          reply_ == "playing";
+}
+
+Capture::TakeState Capture::CheckRecording() {
+  std::string mode;
+  const int code = service_.SendString("status capture mode", &mode);
+  if (code == ToCode(MediaResult::kAudioFailure)) return TakeState::kServerGone;
+  if (code == ToCode(MediaResult::kSpoolFailed)) return TakeState::kDiskFull;
+  // A device that cannot say is left to GetStatistics, which reports it.
+  return code == 0 && mode == "stopped" ? TakeState::kEnded : TakeState::kRecording;
+}
+
+void Capture::StopEndedRecording() {
+  service_.SendString("stop capture", nullptr);
+  if (!state_.MidiFileName.empty()) service_.SendString("stop midi", nullptr);
 }
 
 void Capture::GetStatistics() {
@@ -171,6 +193,8 @@ std::int32_t Capture::GetLevel() {
 }
 
 void Capture::CloseCapture() { Send("close capture", "Closing MCI failed!"); }
+
+void Capture::CloseCaptureKeepingTake() { Send("close capture keep", "Closing MCI failed!"); }
 
 std::string Capture::SaveRecording(const std::string& path) {
   saveStopped_ = false;

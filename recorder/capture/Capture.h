@@ -40,9 +40,21 @@ class Capture {
   void PlayFrom(std::int32_t positionMs);
   // Current position in milliseconds; 0 when it cannot be found.
   std::int32_t GetPosition();
+  // Length of the recording in milliseconds (also while it records); 0 when it cannot be
+  // found. Leaves the device in the millisecond time format.
+  std::int32_t GetLength();
   // True while the device plays the recording back; false when it stands still (a playback
   // has reached its end) and when the device cannot say.
   bool IsPlaying();
+  // How a recording that was started stands. A sound server that dies or a disk that fills ends
+  // the recording inside the media service, which tells why at the first status after; this is
+  // that status, asked without a message, so that the failure is not told as that of some other
+  // status command. kEnded: stopped, and the reason already told elsewhere.
+  enum class TakeState { kRecording, kServerGone, kDiskFull, kEnded };
+  TakeState CheckRecording();
+  // After the media service has ended a recording by itself: stops what is left of it (the MIDI
+  // file) without a message, for "stop capture" would only repeat the failure already known.
+  void StopEndedRecording();
   // Rebuilds StatisticsText from what the device reports: length in seconds and bytes, then
   // channels, resolution and rate. Leaves the device in the byte time format.
   void GetStatistics();
@@ -51,6 +63,9 @@ class Capture {
   // second, and GetStatistics reports what is wrong with the device.
   std::int32_t GetLevel();
   void CloseCapture();
+  // Closes the capture device but leaves its recording, if it holds any, in the spool folder,
+  // where the next start finds it as a left-over recording.
+  void CloseCaptureKeepingTake();
   // Has the service write the recording at path, in the format its extension asks for (WAV,
   // FLAC, Ogg Vorbis, Opus, MP3). The service replaces an existing file only once the new one
   // is complete, so a failed save loses nothing; its message carries what the service said

@@ -142,6 +142,9 @@ MediaResult AudioMediaService::WriteSave(std::unique_lock<std::mutex>& lock, Sav
                                                job.path, note, &entry->second);
   lock.lock();
   saves_.erase(entry);
+  // A spool left behind after this (a crash) holds nothing that was not saved. The device records
+  // nothing into it while the save holds it, so the mark is true of all it holds.
+  if (result == MediaResult::kOk && taken.spool) taken.spool->MarkSaved(true);
   // The spool goes, or is given back to its device, under the lock.
   job.snapshot.spool.reset();
   return result;
@@ -242,10 +245,12 @@ MediaResult AudioMediaService::Run(const CloseCommand& command, std::string*) {
     return MediaResult::kOk;
   }
   if (IsSequencer(command.alias)) {
+    if (command.keep) return MediaResult::kUnsupportedByDevice;
     CloseSequencer();
     return MediaResult::kOk;
   }
   if (capture_ && command.alias == captureAlias_) {
+    if (command.keep) capture_->KeepRecording();
     CloseCapture();
     return MediaResult::kOk;
   }

@@ -114,6 +114,7 @@ MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
   }
   const std::uint64_t align = static_cast<std::uint64_t>(format_.BlockAlign());
   if (!spool_->Truncate(position_ * align)) return MediaResult::kSpoolFailed;
+  if (!spool_->MarkSaved(false)) return MediaResult::kSpoolFailed;
   // The format may have changed since the spool was emptied.
   if (spool_->Size() == 0 && !spool_->SetFormat(format_)) return MediaResult::kSpoolFailed;
   position_ = spool_->Size() / align;
@@ -235,6 +236,11 @@ MediaResult CaptureDevice::TakeForSave(Snapshot* snapshot) {
 bool CaptureDevice::Saving() const {
   // Every copy of the spool is made and dropped under the service's lock.
   return spool_ != nullptr && spool_.use_count() > 1;
+}
+
+void CaptureDevice::KeepRecording() {
+  Stop();
+  if (spool_ && spool_->Size() > 0) spool_->Keep();
 }
 
 bool CaptureDevice::Recording() {

@@ -76,6 +76,9 @@ class CaptureDevice {
   bool Recording();
   // A snapshot of TakeForSave is still held.
   bool Saving() const;
+  // Stops, and leaves the recording's spool on disk when the device goes, if it holds any, for
+  // FindLeftOverSpools to find (SpoolRecovery).
+  void KeepRecording();
 
   // Every Record that starts a recording and every Play begins a new run.
   std::uint64_t CurrentRun() const { return run_; }

@@ -70,12 +70,16 @@ MediaResult ParseOpen(const Tokens& t, MediaCommand* command) {
 }
 
 MediaResult ParseClose(const Tokens& t, MediaCommand* command) {
-  if (t.size() != 2) return MediaResult::kUnrecognizedCommand;
+  if (t.size() != 2 && t.size() != 3) return MediaResult::kUnrecognizedCommand;
   CloseCommand close;
   if (IsKeyword(t[1], "all")) {
     close.all = true;
   } else if (!ReadAlias(t[1], &close.alias)) {
     return MediaResult::kUnrecognizedCommand;
+  }
+  if (t.size() == 3) {
+    if (close.all || !IsKeyword(t[2], "keep")) return MediaResult::kUnrecognizedCommand;
+    close.keep = true;
   }
   *command = std::move(close);
   return MediaResult::kOk;

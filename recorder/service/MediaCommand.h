@@ -42,10 +42,12 @@ struct OpenCommand {
   std::string alias;
 };
 
-// "close all" or "close A".
+// "close all", "close A" or "close A keep" (a capture device: its recording stays in the spool
+// folder as a left-over recording, see SpoolRecovery).
 struct CloseCommand {
   bool all = false;
   std::string alias;
+  bool keep = false;
 };
 
 // "seek A to start", "seek A to end", "seek A to N" (N in the time format).

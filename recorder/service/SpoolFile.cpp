@@ -32,7 +32,8 @@ std::uint64_t GetLittle(const std::uint8_t* at, int bytes) {
 }
 
 // Layout: magic (8), version (4), owner process (8), frames per second (4), channels (2),
-// bits per sample (2), reserved zeros (4).
+// bits per sample (2), saved (1: 0 or 1), reserved zeros (3).
+constexpr std::uint64_t kSavedOffset = 28;
 std::array<std::uint8_t, SpoolFile::kHeaderBytes> EncodeHeader(const SpoolHeader& header) {
   std::array<std::uint8_t, SpoolFile::kHeaderBytes> bytes{};
   std::memcpy(bytes.data(), kMagic, sizeof kMagic);
@@ -41,6 +42,7 @@ std::array<std::uint8_t, SpoolFile::kHeaderBytes> EncodeHeader(const SpoolHeader
   PutLittle(&bytes[20], static_cast<std::uint64_t>(header.format.samplesPerSecond), 4);
   PutLittle(&bytes[24], static_cast<std::uint64_t>(header.format.channels), 2);
   PutLittle(&bytes[26], static_cast<std::uint64_t>(header.format.bitsPerSample), 2);
+  bytes[kSavedOffset] = header.saved ? 1 : 0;
   return bytes;
 }
 
@@ -52,6 +54,7 @@ bool DecodeHeader(const std::uint8_t* bytes, SpoolHeader* header) {
   header->format.samplesPerSecond = static_cast<int>(GetLittle(&bytes[20], 4));
   header->format.channels = static_cast<int>(GetLittle(&bytes[24], 2));
   header->format.bitsPerSample = static_cast<int>(GetLittle(&bytes[26], 2));
+  header->saved = bytes[kSavedOffset] != 0;
   return IsSupportedPcm(header->format);
 }
 
@@ -165,6 +168,11 @@ std::uint64_t SpoolFile::NextData(std::uint64_t offset) const {
   // Nothing but a hole up to the end.
   if (errno == ENXIO) return std::max(offset, Size());
   return offset;
+}
+
+bool SpoolFile::MarkSaved(bool saved) const {
+  const std::uint8_t flag = saved ? 1 : 0;
+  return WriteAll(fd_, &flag, 1, kSavedOffset);
 }
 
 bool SpoolFile::Truncate(std::uint64_t bytes) {

@@ -22,6 +22,7 @@ namespace orvane::recorder {
 struct SpoolHeader {
   PcmFormat format;
   std::int64_t ownerProcess = 0;  // the process id of the recorder that wrote the spool
+  bool saved = false;             // what it holds has been saved to a file since it was recorded
 };
 
 class SpoolFile {
@@ -54,6 +55,11 @@ class SpoolFile {
   std::uint64_t NextData(std::uint64_t offset) const;
   // Drops everything from byte `bytes` on. Only while nobody appends.
   bool Truncate(std::uint64_t bytes);
+  // Notes in the header whether what the spool holds has been saved since it was recorded. The
+  // mark lives in the file only, so a save that shares the spool read-only may set it.
+  bool MarkSaved(bool saved) const;
+  // Leaves the file on disk when the object goes (its lock goes with it), a left-over spool.
+  void Keep() { owned_ = false; }
 
   std::uint64_t Size() const { return size_.load(std::memory_order_acquire); }
   const std::string& Path() const { return path_; }

@@ -29,6 +29,7 @@ std::vector<LeftOverSpool> FindLeftOverSpools(const std::string& folder) {
     item.path = entry.path().string();
     item.format = header.format;
     item.ownerProcess = header.ownerProcess;
+    item.saved = header.saved;
     item.frames = spool->Size() / static_cast<std::uint64_t>(header.format.BlockAlign());
     found.push_back(std::move(item));
   }

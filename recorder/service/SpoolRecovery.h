@@ -17,6 +17,7 @@ struct LeftOverSpool {
   PcmFormat format;
   std::int64_t ownerProcess = 0;  // the process id that recorded it (no longer running it)
   std::uint64_t frames = 0;       // whole frames held
+  bool saved = false;             // saved to a file before it was left: not to be offered again
 };
 
 // The left-over spools in `folder`, ordered by path; none when the folder cannot be read.

@@ -29,7 +29,7 @@ const std::string kOpen[] = {"close all", "open new type waveaudio alias capture
 const std::string kFormat11025 =
     "set capture alignment 2 bitspersample 16 samplespersec 11025 channels 1 bytespersec 22050";
 const std::string kSaveFilters =
-    "WAV file (*.wav*)|*.wav\nFLAC file (*.flac)|*.flac\nOgg Vorbis file (*.ogg)|*.ogg\n"
+    "WAV file (*.wav)|*.wav\nFLAC file (*.flac)|*.flac\nOgg Vorbis file (*.ogg)|*.ogg\n"
     "Opus file (*.opus)|*.opus\nMP3 file (*.mp3)|*.mp3";
 
 // A media service whose "save" goes on until a command that begins with `release` comes (or
@@ -386,7 +386,7 @@ class MainWindowTest : public QObject {
       window.SaveClick();
       QVERIFY2(rig.dialogs.saveDefaults.back() == c.expected, c.midi.c_str());
       QCOMPARE(rig.dialogs.filters.back(), kSaveFilters);
-      QCOMPARE(rig.dialogs.saveFilters.back(), std::string("WAV file (*.wav*)"));
+      QCOMPARE(rig.dialogs.saveFilters.back(), std::string("WAV file (*.wav)"));
     }
   }
 
@@ -539,8 +539,11 @@ class MainWindowTest : public QObject {
   // The media command carries a name between double quotes: a name holding one (or a control
   // character) is refused before anything is written, and the dialog opens again.
   void saveRefusesANameTheCommandCannotCarry() {
-    const std::string names[] = {"/tmp/take \"1\".wav", "/tmp/take\t1.wav"};
-    for (const std::string& name : names) {
+    const std::pair<std::string, std::string> names[] = {
+        {"/tmp/take \"1\".wav", "a double quote (\")"},
+        {"/tmp/take\t1.wav", "a control character (code 9)"},
+        {"/tmp/take\x7f.wav", "a control character (code 127)"}};
+    for (const auto& [name, what] : names) {
       WindowRig rig;
       OrvaneQuenlo& window = rig.Open();
       rig.dialogs.saveAnswers = {name, std::nullopt};
@@ -548,9 +551,8 @@ class MainWindowTest : public QObject {
       window.SaveClick();
       QVERIFY(rig.CommandsSince(before).empty());
       QCOMPARE(rig.dialogs.messages,
-               std::vector<std::string>{"The file name " + name +
-                                        " cannot be used: it holds a double quote or a control "
-                                        "character."});
+               std::vector<std::string>{"The file name " + name + " cannot be used: it holds " +
+                                        what + "."});
       QCOMPARE(rig.dialogs.saveDefaults.size(), std::size_t{2});
       QCOMPARE(rig.dialogs.saveDefaults.back(), name);
     }

@@ -129,6 +129,42 @@ class QtDialogsTest : public QObject {
              std::optional<std::string>());
   }
 
+  // Return keeps the take: only a click on "Discard" drops it.
+  void discardQuestion_data() {
+    QTest::addColumn<QString>("answer");  // a button's caption, or "Return"
+    QTest::addColumn<bool>("discarded");
+    QTest::newRow("discard") << "Discard" << true;
+    QTest::newRow("cancel") << "Cancel" << false;
+    QTest::newRow("return") << "Return" << false;
+  }
+
+  void discardQuestion() {
+    QFETCH(QString, answer);
+    QFETCH(bool, discarded);
+    QtDialogs dialogs;
+    QString text;
+    QStringList captions;
+    WhenOpen([&](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      QVERIFY(box);
+      QCOMPARE(box->windowTitle(), QString("Orvane Quenlo"));
+      QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+      text = box->text();
+      for (QAbstractButton* each : box->buttons()) captions << each->text().remove('&');
+      if (answer == "Return") {
+        QTest::keyClick(box, Qt::Key_Return);
+        return;
+      }
+      for (QAbstractButton* each : box->buttons()) {
+        if (each->text().remove('&') == answer) each->click();
+      }
+    });
+    QCOMPARE(dialogs.AskDiscard("Discard the recording of 4 s?"), discarded);
+    QCOMPARE(text, QString("Discard the recording of 4 s?"));
+    captions.sort();
+    QCOMPARE(captions, QStringList({"Cancel", "Discard"}));
+  }
+
   void recoveryQuestion_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("answer");

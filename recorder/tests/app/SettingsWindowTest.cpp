@@ -504,6 +504,26 @@ class SettingsWindowTest : public QObject {
              "The file " + text + " is not a MIDI file that can be played.");
   }
 
+  // A playable MIDI file whose path no media command could carry is refused when it is chosen,
+  // not at every recording after.
+  void midiFileWithAQuoteIsRefused() {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("say \"hi\".mid"));
+    const QByteArray song("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xff\x2f\0", 26);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(song) == song.size());
+    file.close();
+    WindowRig rig;
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    const std::string path = file.fileName().toStdString();
+    rig.dialogs.openAnswers = {path};
+    main.Settings()->MidiClick();
+    QCOMPARE(main.State().MidiFileName, std::string());
+    QCOMPARE(rig.dialogs.messages,
+             std::vector<std::string>{"The file name " + path +
+                                      " cannot be used: it holds a double quote (\")."});
+  }
+
   // A name that no media command could carry is refused where it is typed.
   void fileNameWithAQuoteIsRefused() {
     WindowRig rig;
@@ -515,7 +535,7 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(main.State().AutoSaveName, std::string("/music/show.wav"));
     QCOMPARE(rig.dialogs.messages,
              std::vector<std::string>{"The file name /music/take \"1\".wav cannot be used: it "
-                                      "holds a double quote or a control character."});
+                                      "holds a double quote (\")."});
   }
 
   void okUnloadsAndTheNextTickReloadsHidden() {

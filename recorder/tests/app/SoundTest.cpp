@@ -1,6 +1,8 @@
 // The windows end to end: the real media service, the real clock and the test sound server
 // (scripts/test starts it). Dialogs are scripted; the window runs its own timer.
+#include <signal.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -137,7 +139,33 @@ std::string Joined(const std::vector<std::string>& messages) {
   return text;
 }
 
+// Caps the size of files this process writes, so that a write fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = nullptr;
+};
+
 struct SoundRig {
+  SoundRig() { service.SetSpoolFolder(spools.path().toStdString()); }
+
+  // A take not saved at the close box stays in the spool folder: this one goes with the rig.
+  QTemporaryDir spools;
   AudioMediaService service;
   ScriptedDialogs dialogs;
   MemorySettingsStore store;
@@ -296,6 +324,124 @@ class SoundTest : public QObject {
     QCOMPARE(wav.channels, 2);
     QCOMPARE(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
     QVERIFY2(wav.frames > 22050, std::to_string(wav.frames).c_str());
+    window.close();
+  }
+
+  // A disk that fills under a take: the window's own tick shows it ended, says so once, and
+  // Save writes what was kept.
+  void aTakeAFullDiskEndsIsShownEndedAndSaves() {
+    QTemporaryDir folder;
+    const QString spools = folder.filePath("spools");
+    SoundRig rig;
+    rig.service.SetSpoolFolder(spools.toStdString());
+    rig.store.Put("Rate", "44100");
+    rig.store.Put("Channels", "2");
+    OrvaneQuenlo window(rig.service, rig.dialogs, rig.store, rig.clock);
+    window.show();
+    const auto click = [&window](const char* name) {
+      QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    const auto buttons = [&window] {
+      QString states;
+      for (const char* name : {"cmdRecord", "cmdStop", "cmdPlay", "cmdSave"}) {
+        states += window.findChild<QPushButton*>(name)->isEnabled() ? '1' : '0';
+      }
+      return states;
+    };
+    click("cmdRecord");
+    // The spool holds half a second of sound (without asking the device: a status would take
+    // the failure that the window has to find).
+    const auto spoolBytes = [&spools] {
+      qint64 bytes = 0;
+      for (const QFileInfo& file : QDir(spools).entryInfoList(QDir::Files)) bytes += file.size();
+      return bytes;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(spoolBytes() > 44100 * 4 / 2, 20000);
+    {
+      FileSizeLimit full(static_cast<rlim_t>(spoolBytes() + 44100 * 4 / 4));
+      QTRY_COMPARE_WITH_TIMEOUT(buttons(), QString("0011"), 20000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.messages.size(), std::size_t{1}, 20000);
+    const std::string& said = rig.dialogs.messages[0];
+    QVERIFY2(said.rfind("Recording stopped: the disk is full. ", 0) == 0 &&
+                 said.find(" recorded and can be saved.") != std::string::npos,
+             said.c_str());
+    const QString path = folder.filePath("kept.wav");
+    rig.dialogs.saveAnswers.push_back(path.toStdString());
+    click("cmdSave");
+    WavFacts wav;
+    QTRY_VERIFY_WITH_TIMEOUT(ReadWav(path, &wav), 20000);
+    QVERIFY2(wav.frames > 44100 / 2, std::to_string(wav.frames).c_str());
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+    window.close();
+  }
+
+  // The sound server dies under a take: the window's own tick shows it ended and says why.
+  void aTakeWhoseServerDiesIsShownEndedAndSaves() {
+    QTemporaryDir folder;
+    const QString socket = folder.filePath("native");
+    QProcess server;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", folder.path());
+    server.setProcessEnvironment(environment);
+    server.start("pulseaudio",
+                 {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no",
+                  "-n", "--load=module-null-sink sink_name=private",
+                  "--load=module-native-protocol-unix socket=" + socket,
+                  "--log-target=file:" + folder.filePath("log")});
+    QVERIFY(server.waitForStarted(5000));
+    const auto answers = [&socket] {
+      QProcess pactl;
+      pactl.setStandardOutputFile(QProcess::nullDevice());
+      pactl.setStandardErrorFile(QProcess::nullDevice());
+      pactl.start("pactl", {"-s", "unix:" + socket, "info"});
+      return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&
+             pactl.exitCode() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answers(), 10000);
+    const QByteArray testServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+    const auto restore = qScopeGuard([&] {
+      qputenv("PULSE_SERVER", testServer);
+      server.kill();
+      server.waitForFinished(5000);
+    });
+    SoundRig rig;
+    rig.store.Put("Rate", "44100");
+    OrvaneQuenlo window(rig.service, rig.dialogs, rig.store, rig.clock);
+    window.show();
+    const auto buttons = [&window] {
+      QString states;
+      for (const char* name : {"cmdRecord", "cmdStop", "cmdPlay", "cmdSave"}) {
+        states += window.findChild<QPushButton*>(name)->isEnabled() ? '1' : '0';
+      }
+      return states;
+    };
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdRecord"), Qt::LeftButton);
+    QCOMPARE(buttons(), QString("0100"));
+    const auto spoolBytes = [&rig] {
+      qint64 bytes = 0;
+      for (const QFileInfo& file : QDir(rig.spools.path()).entryInfoList(QDir::Files)) {
+        bytes += file.size();
+      }
+      return bytes;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(spoolBytes() > 44100 * 2 / 2, 20000);
+    server.kill();
+    QVERIFY(server.waitForFinished(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(buttons(), QString("0011"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.dialogs.messages.size(), std::size_t{1}, 20000);
+    const std::string& said = rig.dialogs.messages[0];
+    QVERIFY2(said.rfind("Recording stopped: the sound server is gone. ", 0) == 0 &&
+                 said.find(" recorded and can be saved.") != std::string::npos,
+             said.c_str());
+    const QString path = folder.filePath("kept.wav");
+    rig.dialogs.saveAnswers.push_back(path.toStdString());
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+    WavFacts wav;
+    QTRY_VERIFY_WITH_TIMEOUT(ReadWav(path, &wav), 20000);
+    QVERIFY2(wav.frames > 44100 / 2, std::to_string(wav.frames).c_str());
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     window.close();
   }
 

@@ -105,6 +105,14 @@ TEST(CommandParser, RecordReadsToAndWait) {
   EXPECT_FALSE(ParseAs<RecordCommand>("record capture notify").wait);
 }
 
+TEST(CommandParser, CloseMayKeepTheRecording) {
+  const auto kept = ParseAs<CloseCommand>("close capture KEEP wait");
+  EXPECT_EQ(kept.alias, "capture");
+  EXPECT_TRUE(kept.keep);
+  EXPECT_FALSE(ParseAs<CloseCommand>("close capture").keep);
+  EXPECT_EQ(ParseAs<CloseCommand>("close keep").alias, "keep");
+}
+
 TEST(CommandParser, FlagsMayEndEveryCommand) {
   EXPECT_TRUE(ParseAs<CloseCommand>("close all wait").all);
   EXPECT_EQ(ParseAs<OpenCommand>("open new type waveaudio alias capture notify wait").alias,
@@ -185,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                    MediaResult::kUnrecognizedCommand},
         RejectCase{"save capture my take.wav", MediaResult::kUnrecognizedCommand},
         RejectCase{"status capture", MediaResult::kUnrecognizedCommand},
+        RejectCase{"close all keep", MediaResult::kUnrecognizedCommand},
+        RejectCase{"close capture hold", MediaResult::kUnrecognizedCommand},
         RejectCase{"status capture volume", MediaResult::kUnrecognizedCommand},
         RejectCase{"record capture now", MediaResult::kUnrecognizedCommand},
         RejectCase{"set capture time format seconds", MediaResult::kUnrecognizedCommand},

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
+#include "service/AudioMediaService.h"
 #include "service/SpoolFile.h"
 
 namespace orvane::recorder::test {
@@ -132,6 +134,58 @@ TEST(SpoolRecovery, ARecordingOfAKilledRecorderIsFoundSavedAndDiscarded) {
   EXPECT_EQ(DiscardLeftOverSpool((spools / "orvane-recording-junk").string()),
             MediaResult::kFileUnreadable);
   EXPECT_TRUE(fs::exists(spools / "orvane-recording-junk"));
+}
+
+// "close capture keep" leaves a take that holds sound as a left-over, saved or not as it was;
+// "close capture" and an empty take leave nothing.
+TEST(SpoolRecovery, AKeptTakeIsLeftOverAndSaysWhetherItWasSaved) {
+  ScratchFolder folder;
+  const fs::path spools = folder / "spools";
+  AudioMediaService service;
+  service.SetSpoolFolder(spools.string());
+  struct Take {
+    bool record;
+    bool save;
+    const char* close;
+  };
+  const Take takes[] = {{true, false, "close capture keep"},
+                        {true, true, "close capture keep"},
+                        {true, false, "close capture"},
+                        {false, false, "close capture keep"}};
+  for (const Take& take : takes) {
+    ASSERT_EQ(Code(service, "open new type waveaudio alias capture"), 0);
+    ASSERT_EQ(Code(service, kStereo44100), 0);
+    if (take.record) {
+      ASSERT_TRUE(RecordUntilHearing(service));
+      ASSERT_TRUE(WaitForLength(service, LengthMs(service) + 200));
+      ASSERT_EQ(Code(service, "stop capture"), 0);
+    }
+    if (take.save) Send(service, "save capture " + (folder / "take.wav").string());
+    ASSERT_EQ(Code(service, take.close), 0);
+  }
+  std::vector<LeftOverSpool> found = FindLeftOverSpools(spools.string());
+  ASSERT_EQ(found.size(), 2u);
+  std::sort(found.begin(), found.end(),
+            [](const LeftOverSpool& a, const LeftOverSpool& b) { return a.saved < b.saved; });
+  EXPECT_FALSE(found[0].saved);
+  EXPECT_TRUE(found[1].saved);
+  for (const LeftOverSpool& spool : found) {
+    EXPECT_EQ(spool.format, (PcmFormat{2, 16, 44100}));
+    EXPECT_GT(spool.frames, 44100u / 5);
+  }
+  // A take recorded again after its save holds sound that was not saved.
+  ASSERT_EQ(Code(service, "open new type waveaudio alias capture"), 0);
+  ASSERT_EQ(Code(service, kStereo44100), 0);
+  ASSERT_TRUE(RecordUntilHearing(service));
+  ASSERT_EQ(Code(service, "stop capture"), 0);
+  Send(service, "save capture " + (folder / "again.wav").string());
+  ASSERT_EQ(Code(service, "record capture"), 0);
+  ASSERT_EQ(Code(service, "stop capture"), 0);
+  ASSERT_EQ(Code(service, "close capture keep"), 0);
+  EXPECT_EQ(FindLeftOverSpools(spools.string()).size(), 3u);
+  std::size_t unsaved = 0;
+  for (const LeftOverSpool& spool : FindLeftOverSpools(spools.string())) unsaved += !spool.saved;
+  EXPECT_EQ(unsaved, 2u);
 }
 
 }  // namespace

@@ -70,6 +70,15 @@ class ScriptedDialogs : public AppDialogs {
     return answer;
   }
 
+  bool AskDiscard(const std::string& text) override {
+    discardQuestions.push_back(text);
+    Opened();
+    if (discardAnswers.empty()) return false;
+    const bool answer = discardAnswers.front();
+    discardAnswers.pop_front();
+    return answer;
+  }
+
   std::vector<std::string> messages;
   std::vector<std::string> notices;  // boxes that did not wait for their OK
   std::vector<AskedInput> inputs;
@@ -82,6 +91,8 @@ class ScriptedDialogs : public AppDialogs {
   std::deque<std::optional<std::string>> saveAnswers;
   std::deque<std::size_t> filterChoices;  // the filter each save dialog ends on; none: as offered
   std::deque<Recovery> recoveryAnswers;
+  std::vector<std::string> discardQuestions;
+  std::deque<bool> discardAnswers;  // true: "Discard"
   std::function<void()> whileMessageOpen;
   // What happens while the next modal box of any kind is open: run once.
   std::function<void()> whileModalOpen;

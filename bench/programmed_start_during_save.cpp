@@ -43,6 +43,7 @@ class BenchDialogs : public orvane::recorder::AppDialogs {
     return SavePath;
   }
   Recovery AskRecovery(const std::string&) override { return Recovery::kKeep; }
+  bool AskDiscard(const std::string&) override { return false; }
   void ShowNotice(const std::string&) override {}
   std::string SavePath;
 };

@@ -27,6 +27,7 @@
 #include "app/PulseSoundSources.h"
 #include "app/SystemClock.h"
 #include "service/AudioMediaService.h"
+#include "support/FileSizeLimit.h"
 #include "support/WindowRig.h"
 
 using namespace orvane::recorder;
@@ -138,28 +139,6 @@ std::string Joined(const std::vector<std::string>& messages) {
   for (const std::string& message : messages) text += "[" + message + "] ";
   return text;
 }
-
-// Caps the size of files this process writes, so that a write fails as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    savedSignal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved_;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, savedSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*savedSignal_)(int) = nullptr;
-};
 
 struct SoundRig {
   SoundRig() { service.SetSpoolFolder(spools.path().toStdString()); }

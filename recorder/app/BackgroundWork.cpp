@@ -14,18 +14,31 @@
 
 namespace orvane::recorder {
 
-bool RunInBackground(const QString& label, const BackgroundWork& job) {
-  std::atomic<bool> done{false};
-  std::thread worker([&] {
-    job.work();
-    done.store(true, std::memory_order_release);
+BackgroundRun::BackgroundRun(BackgroundWork job) : job_(std::move(job)) {
+  elapsed_.start();
+  worker_ = std::thread([this] {
+    job_.work();
+    done_.store(true, std::memory_order_release);
   });
-  const auto isDone = [&] { return done.load(std::memory_order_acquire); };
   // Events that come before the work has taken what it needs could change it under it (a timer
   // that opens a fresh recording before the save has taken the last one).
-  if (job.underWay) {
-    while (!isDone() && !job.underWay()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (job_.underWay) {
+    while (!Done() && !job_.underWay()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+BackgroundRun::~BackgroundRun() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool RunInBackground(const QString& label, const BackgroundWork& job) {
+  BackgroundRun run(job);
+  return run.Finish(label);
+}
+
+bool BackgroundRun::Finish(const QString& label) {
+  const BackgroundWork& job = job_;
+  const auto isDone = [this] { return Done(); };
   QProgressDialog progress(label, job.stop ? QStringLiteral("Cancel") : QString(), 0, 0,
                            QApplication::activeWindow());
   progress.setWindowTitle(kProgramTitle);
@@ -42,8 +55,7 @@ bool RunInBackground(const QString& label, const BackgroundWork& job) {
     progress.setLabelText(label + QStringLiteral("\nStopping..."));
     job.stop();
   });
-  QElapsedTimer elapsed;
-  elapsed.start();
+  QElapsedTimer& elapsed = elapsed_;
   QEventLoop loop;
   QTimer poll;
   poll.setInterval(20);
@@ -62,7 +74,7 @@ bool RunInBackground(const QString& label, const BackgroundWork& job) {
   if (!isDone()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   withoutInput = false;
   if (!isDone()) loop.exec();
-  worker.join();
+  worker_.join();
   return stopAsked;
 }
 

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/BackgroundWork.h"
+#include "app/BackgroundSave.h"
 #include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
 #include "app/MainWindowControls.h"
@@ -238,7 +238,8 @@ void OrvaneQuenlo::SaveClick() {
   std::string converted;
   bool stopped = false;
   DeferredMessages failures = SaveInBackground(*path, &converted, &stopped);
-  if (failures.Empty() && !stopped) takeUnsaved_ = false;
+  // A programmed start during the save has put a take of its own in place, not saved yet.
+  if (failures.Empty() && !stopped && take_ == offered) takeUnsaved_ = false;
   failures.ShowThrough(dialogs_);
   // A file that holds the take otherwise than it was recorded is never passed over in silence.
   if (!converted.empty()) dialogs_.ShowMessage(ConvertedSaveMessage(*path, converted));
@@ -246,20 +247,11 @@ void OrvaneQuenlo::SaveClick() {
 
 DeferredMessages OrvaneQuenlo::SaveInBackground(const std::string& path, std::string* converted,
                                                 bool* stopped) {
-  DeferredMessages messages;
-  Capture worker(service_, messages, state_);
-  // Its own capture object: the worker's may be half-way through the save's reply.
-  DeferredMessages quiet;
-  Capture asker(service_, quiet, state_);
-  BackgroundWork job;
-  job.work = [&] { *converted = worker.SaveRecording(path); };
-  job.stop = [&] { asker.StopSave(path); };
-  // A programmed start in the next tick may open a fresh device only once the save has taken
-  // the recording.
-  job.underWay = [&] { return asker.Saving(); };
-  RunInBackground("Saving the recording...", job);
-  *stopped = worker.SaveStopped();
-  return messages;
+  BackgroundSave save(service_, state_, path);
+  save.Start();
+  *stopped = save.Finish();
+  *converted = std::move(save.converted);
+  return std::move(save.messages);
 }
 
 bool OrvaneQuenlo::WatchTake() {

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <list>
+#include <memory>
 #include <string>
 
 #include "app/AppDialogs.h"
@@ -24,6 +26,8 @@ class QPushButton;
 class QTimer;
 
 namespace orvane::recorder {
+
+struct BackgroundSave;
 
 class PlaySlider;
 class QuitLabel;
@@ -58,6 +62,8 @@ class OrvaneQuenlo : public QWidget {
   TakeMonitor* Monitor() const { return monitor_; }
   // The settings window when it is loaded, else null.
   FrmSettings* Settings() const { return settings_; }
+  // The automatic save of a programmed recording still runs; its notice comes when it ends.
+  bool AutomaticSaveRunning() const { return !automaticSaves_.empty(); }
 
   void RecordClick();
   void StopClick();
@@ -112,6 +118,10 @@ class OrvaneQuenlo : public QWidget {
   // the file was written or the user stopped the save, which *stopped then tells) and leaves
   // in *converted what the save converted for the file's format.
   DeferredMessages SaveInBackground(const std::string& path, std::string* converted, bool* stopped);
+  // Waits for the automatic save begun by a programmed stop, after its tick, and tells how it
+  // went: the notice, with what the stop itself reported.
+  void FinishAutomaticSave(BackgroundSave* save, int take, const std::string& folder,
+                           const std::string& lengthNote);
   // Opens a fresh capture device, which drops the recording that was there.
   void OpenFreshCapture(Capture& capture);
   // What Stop leaves once the recording has stopped: the buttons, the slider, the times.
@@ -156,6 +166,8 @@ class OrvaneQuenlo : public QWidget {
   bool takeProgrammed_ = false;
   std::int32_t playFrom_ = 0;   // milliseconds: where the last playback began
   std::string statusFailures_;  // reported already
+  // Automatic saves still running; each waits for its worker when the window goes.
+  std::list<std::unique_ptr<BackgroundSave>> automaticSaves_;
 
   QPushButton* cmdReset_ = nullptr;
   QPushButton* cmdRecord_ = nullptr;

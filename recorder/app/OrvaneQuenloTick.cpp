@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
+#include "app/BackgroundSave.h"
 #include "app/FreeSpace.h"
 #include "app/FrmSettings.h"
 #include "app/OrvaneQuenlo.h"
@@ -106,23 +108,42 @@ void OrvaneQuenlo::ProgrammedStop() {
   slider1_->setMaximum(length >= 1 ? length : 10);
   state_.ProgrammedActive = false;
   state_.ProgrammedDone = true;
-  std::string notice;
-  if (state_.AutomaticSave) {
-    state_.AutoSaveName = AutomaticFileName(state_);
-    const std::string folder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
-    std::string converted;
-    bool stopped = false;
-    DeferredMessages save = SaveInBackground(state_.AutoSaveName, &converted, &stopped);
-    notice = save.Empty() && !stopped ? SavedNotice(state_.AutoSaveName, folder)
-                                      : NotSavedNotice(state_.AutoSaveName, folder);
-    if (save.Empty() && !stopped) takeUnsaved_ = false;
-    if (!converted.empty()) notice += "\r\n" + converted;
-    if (!save.Empty()) failures.ShowMessage(save.Take());
-  } else {
-    notice = ReadyNotice();
+  const std::string lengthNote = LengthNote(length, ProgrammedSpan(TimesOf(state_)));
+  if (!state_.AutomaticSave) {
+    std::string notice = ReadyNotice() + lengthNote;
+    if (!failures.Empty()) notice += "\r\n\r\n" + failures.Take();
+    dialogs_.ShowNotice(notice);
+    LoadedSettings().SelectManualRecording();
+    return;
   }
-  notice += LengthNote(length, ProgrammedSpan(TimesOf(state_)));
-  if (!failures.Empty()) notice += "\r\n\r\n" + failures.Take();
+  state_.AutoSaveName = AutomaticFileName(state_);
+  const std::string folder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
+  // The save takes the recording before this tick ends, and is waited for after it: the ticks
+  // go on meanwhile (an hour's take in MP3 takes minutes), and so does what they start.
+  BackgroundSave* save =
+      automaticSaves_
+          .emplace_back(std::make_unique<BackgroundSave>(service_, state_, state_.AutoSaveName))
+          .get();
+  if (!failures.Empty()) save->stopFailures.ShowMessage(failures.Take());
+  save->Start();
+  QTimer::singleShot(0, this, [this, save, take = take_, folder, lengthNote] {
+    FinishAutomaticSave(save, take, folder, lengthNote);
+  });
+}
+
+void OrvaneQuenlo::FinishAutomaticSave(BackgroundSave* save, int take, const std::string& folder,
+                                       const std::string& lengthNote) {
+  const bool stopped = save->Finish();
+  const bool saved = save->messages.Empty() && !stopped;
+  std::string notice = saved ? SavedNotice(save->path, folder) : NotSavedNotice(save->path, folder);
+  // A programmed start during the save has put a take of its own in place, not saved yet.
+  if (saved && take == take_) takeUnsaved_ = false;
+  if (!save->converted.empty()) notice += "\r\n" + save->converted;
+  if (!save->messages.Empty()) save->stopFailures.ShowMessage(save->messages.Take());
+  notice += lengthNote;
+  if (!save->stopFailures.Empty()) notice += "\r\n\r\n" + save->stopFailures.Take();
+  automaticSaves_.remove_if(
+      [save](const std::unique_ptr<BackgroundSave>& run) { return run.get() == save; });
   dialogs_.ShowNotice(notice);
   LoadedSettings().SelectManualRecording();
 }

@@ -1,5 +1,6 @@
 // The main window: its control table, its events and the button states they leave, the
 // stored settings.
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressDialog>
@@ -59,6 +60,8 @@ class HeldSaveService : public MediaService {
     }
     return inner_.SendString(command, reply);
   }
+  // Answers to the other commands.
+  ScriptedMediaService& Others() { return inner_; }
   // The command that ended the save; none when the deadline did.
   std::optional<std::string> ReleasedBy() {
     std::lock_guard lock(mutex_);
@@ -474,6 +477,66 @@ class MainWindowTest : public QObject {
     QCOMPARE(service.ReleasedBy(), std::optional<std::string>("record capture"));
     QVERIFY(window.State().ProgrammedActive);
     QVERIFY(dialogs.messages.empty());
+    // The save that ended well wrote the earlier take, not the programmed one, which a Reset
+    // therefore keeps.
+    service.Others().Answer("status capture length", 0, "4000");
+    window.ResetClick();
+    QCOMPARE(dialogs.notices,
+             std::vector<std::string>{"The recording of 4 s was not saved: it is kept, and "
+                                      "offered when the recorder starts next."});
+  }
+
+  // The automatic save at a programmed stop goes on after its tick, while the ticks go on:
+  // here it ends only once a later tick has refreshed the Statistics box. Its notice comes
+  // when it ends, and the take is then no longer one to keep; a take recorded meanwhile (a
+  // Record that came before the save was waited for) stays one to ask about.
+  void ticksGoOnDuringTheAutomaticSave_data() {
+    QTest::addColumn<bool>("recordMeanwhile");
+    QTest::newRow("nothing meanwhile") << false;
+    QTest::newRow("record meanwhile") << true;
+  }
+
+  void ticksGoOnDuringTheAutomaticSave() {
+    QFETCH(bool, recordMeanwhile);
+    HeldSaveService service("set capture time format bytes");
+    ScriptedDialogs dialogs;
+    MemorySettingsStore store;
+    FakeClock clock(LocalTime(2005, 1, 2, 13, 19, 23));
+    OrvaneQuenlo window(service, dialogs, store, clock);
+    window.Timer2()->stop();
+    window.SettingsClick();
+    window.Settings()->findChild<QRadioButton*>("optRecordProgrammed")->click();
+    dialogs.messages.clear();
+    clock.Set(window.State().StartTime + seconds(1));
+    window.Timer2Tick();
+    QVERIFY(window.State().ProgrammedActive);
+    service.Others().Answer("status capture length", 0, "4000");
+    clock.Set(window.State().StopTime + seconds(1));
+    window.Timer2Tick();
+    QVERIFY(window.AutomaticSaveRunning());
+    QVERIFY(dialogs.notices.empty());
+    if (recordMeanwhile) {
+      window.RecordClick();
+      QCOMPARE(dialogs.notices.size(), std::size_t{1});
+      dialogs.notices.clear();
+    }
+    window.Timer2()->start();
+    QVERIFY(QTest::qWaitFor([&] { return !dialogs.notices.empty(); }, 60000));
+    QCOMPARE(service.ReleasedBy(), std::optional<std::string>("set capture time format bytes"));
+    QVERIFY(!window.AutomaticSaveRunning());
+    QCOMPARE(dialogs.notices.size(), std::size_t{1});
+    const std::string saved =
+        "Recording has been saved\r\nFilename: "
+        "Radio_from_1-2-2005_1.34.23_PM_to_1-2-2005_1.49.23_PM.wav\r\nFolder: " +
+        QDir::toNativeSeparators(QDir::currentPath()).toStdString();
+    QCOMPARE(dialogs.notices[0].substr(0, saved.size()), saved);
+    QVERIFY(window.findChild<QLabel*>("StatisticsLabel")->text().startsWith("Length recording"));
+    window.ResetClick();
+    QCOMPARE(dialogs.notices.size(), std::size_t{1});
+    QVERIFY(dialogs.messages.empty());
+    QCOMPARE(dialogs.discardQuestions,
+             recordMeanwhile ? std::vector<std::string>{"Discard the recording of 4 s?"}
+                             : std::vector<std::string>{});
   }
 
   // The progress box's Cancel stops the save, which then writes nothing; the user asked for

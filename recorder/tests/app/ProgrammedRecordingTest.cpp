@@ -43,7 +43,7 @@ struct ProgrammedRig : WindowRig {
   }
   void TickAt(std::chrono::sys_seconds when) {
     clock.Set(when);
-    window->Timer2Tick();
+    Tick();
   }
   QString Statistics() const { return window->findChild<QLabel*>("StatisticsLabel")->text(); }
   RecordingState& State() { return window->State(); }

@@ -1,5 +1,7 @@
 #include "support/WindowRig.h"
 
+#include <QtTest>
+
 #include <algorithm>
 
 namespace orvane::recorder::test {
@@ -19,6 +21,14 @@ OrvaneQuenlo& WindowRig::Open() {
   window->Timer2()->stop();
   window->Monitor()->MeterTimer()->stop();
   return *window;
+}
+
+void WindowRig::Tick() {
+  window->Timer2Tick();
+  // Generous: the worker thread may wait long for the cores under the sanitizers.
+  if (!QTest::qWaitFor([this] { return !window->AutomaticSaveRunning(); }, 120000)) {
+    QTest::qFail("The automatic save did not end", __FILE__, __LINE__);
+  }
 }
 
 QString WindowRig::Buttons() const {

@@ -32,6 +32,10 @@ class WindowRig {
 
   OrvaneQuenlo& Open();
 
+  // One tick of Timer2, and the automatic save it began (at a programmed stop) carried on to its
+  // notice, as the event loop would.
+  void Tick();
+
   QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(name); }
 
   // "Record Stop Play Save" as 1 (enabled) and 0: "1000" at start.

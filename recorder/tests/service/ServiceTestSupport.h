@@ -89,8 +89,9 @@ class ScratchFolder {
 class PrivateSoundServer {
  public:
   // Listening on `socket` when given (a path where a process may already look for a server),
-  // else on a socket in a folder of its own.
-  explicit PrivateSoundServer(const std::filesystem::path& socket = {});
+  // else on a socket in a folder of its own; `modules` are loaded besides its null sink.
+  explicit PrivateSoundServer(const std::filesystem::path& socket = {},
+                              const std::vector<std::string>& modules = {});
   ~PrivateSoundServer();
   PrivateSoundServer(const PrivateSoundServer&) = delete;
   PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;

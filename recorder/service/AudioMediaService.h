@@ -16,8 +16,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <list>
 #include <future>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>

@@ -66,35 +66,36 @@ TEST_F(ServiceAudioSession, LaterTakesRecordOnTheSameAudioSystemFromTheirFirstTe
   }
 }
 
-// A desktop's sound server suspends a sink that nothing plays to, and the first stream of an
-// audio system started at the press then delivers its first second or so late. The tone starts
-// after the service was made, as a user plays something and presses Record.
-TEST_F(ServiceAudioSession, TheFirstTakeFromAnIdleSourceHoldsTheSoundFromItsFirstTenthOfASecond) {
+// A desktop's sound server suspends a sink that nothing plays to; an audio system started at the
+// press then delivered the first take's sound from more than half a second after it. A music
+// player (with its own, long latency) starts at the press, opening on a tone of its own.
+TEST_F(ServiceAudioSession, TheFirstTakeFromAnIdleSourceHoldsTheSoundFromThePress) {
   PrivateSoundServer server({}, {"module-suspend-on-idle timeout=1"});
   ASSERT_TRUE(server.Ready());
   AudioMediaService service;
-  // Idle: the sink is suspended (also after the audio system's own look at the devices).
-  const auto deadline = Clock::now() + kSoundDeadline;
-  bool idle = false;
-  while (!idle && Clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-    FILE* list = popen("pactl list short sinks 2>/dev/null", "r");
-    ASSERT_NE(list, nullptr);
-    char line[512];
-    while (std::fgets(line, sizeof line, list) != nullptr) {
-      if (std::string(line).find("SUSPENDED") != std::string::npos) idle = true;
-    }
-    pclose(list);
-  }
-  ASSERT_TRUE(idle) << "the private server's sink never went idle";
-  WriteToneFile(folder_ / "tone.wav", {{440, 60}}, 0.5);
-  TonePlayer tone(folder_ / "tone.wav");
-  ASSERT_TRUE(tone.WaitUntilPlaying());
+  WriteToneFile(folder_ / "tone.wav", {{440, 0.5}, {880, 60}}, 0.5);
   for (int take = 0; take < 2; ++take) {
     SCOPED_TRACE("take " + std::to_string(take));
+    // Idle: the sink is suspended (also after the audio system's own look at the devices).
+    const auto deadline = Clock::now() + kSoundDeadline;
+    bool idle = false;
+    while (!idle && Clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+      FILE* list = popen("pactl list short sinks 2>/dev/null", "r");
+      ASSERT_NE(list, nullptr);
+      char line[512];
+      while (std::fgets(line, sizeof line, list) != nullptr) {
+        if (std::string(line).find("SUSPENDED") != std::string::npos) idle = true;
+      }
+      pclose(list);
+    }
+    ASSERT_TRUE(idle) << "the private server's sink never went idle";
+    TonePlayer player(folder_ / "tone.wav", {}, false);
     WavData data;
     ASSERT_TRUE(RecordSecond(service, folder_ / ("take" + std::to_string(take) + ".wav"), &data));
-    ExpectToneFromTheStart(data);
+    EXPECT_GT(TonePower(data.mono, 44100, 440, 0, 22050),
+              0.1 * TonePower(data.mono, 44100, 880, 33075, 4410))
+        << "the take holds the player's opening tone";
   }
 }
 

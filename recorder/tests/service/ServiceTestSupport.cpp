@@ -45,13 +45,14 @@ void WriteToneFile(const std::filesystem::path& path, const std::vector<ToneSegm
   ASSERT_EQ(sf_close(file), 0);
 }
 
-TonePlayer::TonePlayer(const std::filesystem::path& file, const std::string& sink) {
-  const std::string path = file.string();
-  const std::string device = "--device=" + sink;
-  const char* argv[] = {"paplay", "--latency-msec=20", path.c_str(),
-                        sink.empty() ? nullptr : device.c_str(), nullptr};
-  if (posix_spawnp(&pid_, "paplay", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
-      0) {
+TonePlayer::TonePlayer(const std::filesystem::path& file, const std::string& sink, bool prompt) {
+  std::vector<std::string> arguments = {"paplay", file.string()};
+  if (prompt) arguments.emplace_back("--latency-msec=20");
+  if (!sink.empty()) arguments.push_back("--device=" + sink);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  if (posix_spawnp(&pid_, "paplay", nullptr, nullptr, argv.data(), environ) != 0) {
     pid_ = -1;
   }
 }

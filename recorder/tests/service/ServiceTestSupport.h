@@ -32,7 +32,10 @@ void WriteToneFile(const std::filesystem::path& path, const std::vector<ToneSegm
 // default sink or the sink named `sink`.
 class TonePlayer {
  public:
-  explicit TonePlayer(const std::filesystem::path& file, const std::string& sink = {});
+  // Plays with a short latency, or with the player's own (seconds) when `prompt` is false, as
+  // a desktop's music player does.
+  explicit TonePlayer(const std::filesystem::path& file, const std::string& sink = {},
+                      bool prompt = true);
   ~TonePlayer();
   TonePlayer(const TonePlayer&) = delete;
   TonePlayer& operator=(const TonePlayer&) = delete;

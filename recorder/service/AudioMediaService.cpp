@@ -2,6 +2,7 @@
 
 #include <portaudio.h>
 
+#include <future>
 #include <new>
 #include <utility>
 #include <variant>
@@ -59,6 +60,9 @@ bool AudioSystemAccepts(const PcmFormat& format) {
 AudioMediaService::AudioMediaService(std::chrono::milliseconds stallLimit)
     : stallLimit_(stallLimit) {
   RouteLibraryMessages();
+  // Started at once and off the caller's thread: a stream of an audio system started at the
+  // Record press delivers its first sound late, and the press would lose it.
+  starting_ = std::async(std::launch::async, [] { return std::make_unique<PortAudioSession>(); });
 }
 
 AudioMediaService::~AudioMediaService() {
@@ -184,6 +188,7 @@ bool AudioMediaService::IsSequencer(const std::string& alias) const {
 
 void AudioMediaService::RefreshAudioSystem(bool input) {
   if (capture_ || sequencer_) return;
+  if (starting_.valid()) audio_ = starting_.get();
   if (audio_ && audio_->Ok() && !audioFailed_) {
     const PaDeviceIndex device = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
     if (device != paNoDevice) return;

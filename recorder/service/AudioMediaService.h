@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -70,8 +71,8 @@ class AudioMediaService : public MediaService {
   // it names the sequencer, kUnknownDevice otherwise.
   MediaResult FindCapture(const std::string& alias, CaptureDevice** device);
   bool IsSequencer(const std::string& alias) const;
-  // The audio system is kept from the first device's opening on, for a fresh one makes every
-  // take start late. It is started afresh, when no device uses it, only where it cannot serve:
+  // The audio system is started with the service and kept, for a fresh one makes every take
+  // start late. It is started afresh, when no device uses it, only where it cannot serve:
   // it has no default input (`input`) or output, or one of its streams has failed since it
   // started, so that devices and sound servers that appeared since are found.
   void RefreshAudioSystem(bool input);
@@ -111,6 +112,7 @@ class AudioMediaService : public MediaService {
   std::uint64_t sequencerOpening_ = 0;
   SoundFontSynth synth_;  // declared before the devices: the sequencer's renderer uses it
   std::unique_ptr<PortAudioSession> audio_;  // declared first: the devices go before it
+  std::future<std::unique_ptr<PortAudioSession>> starting_;  // the one started with the service
   bool audioFailed_ = false;  // a stream of audio_ failed, or it had no device to offer
   std::string captureAlias_;
   std::unique_ptr<CaptureDevice> capture_;

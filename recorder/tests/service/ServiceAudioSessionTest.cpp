@@ -1,6 +1,7 @@
-// The audio system outlives the takes: a fresh one delivers a take's first sound late, so every
-// take after the first starts on the one the service already has, and the service starts a
-// fresh one only where the old one cannot serve (no default input, or a stream that failed).
+// The audio system outlives the takes: a fresh one delivers a take's first sound late, so the
+// service starts one as it is made, every take starts on the one the service already has, and
+// the service starts a fresh one only where the old one cannot serve (no default input, or a
+// stream that failed).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,16 +25,31 @@ using Clock = std::chrono::steady_clock;
 class ServiceAudioSession : public testing::Test {
  protected:
   // What the Record button sends before it records.
-  void OpenCapture() {
-    Send(service_, "close all");
-    Send(service_, "open new type waveaudio alias capture");
-    Send(service_, "seek capture to start");
-    Send(service_, kStereo44100);
-    Send(service_, "set capture time format ms");
+  static void OpenCapture(AudioMediaService& service) {
+    Send(service, "close all");
+    Send(service, "open new type waveaudio alias capture");
+    Send(service, "seek capture to start");
+    Send(service, kStereo44100);
+    Send(service, "set capture time format ms");
   }
+  void OpenCapture() { OpenCapture(service_); }
   std::uint64_t StartsSince(std::uint64_t before) { return PortAudioSession::Starts() - before; }
+  // Records a second and saves it; false when the take is not a second long.
+  static bool RecordSecond(AudioMediaService& service, const std::filesystem::path& wav,
+                           WavData* data) {
+    OpenCapture(service);
+    Send(service, "record capture to 1000 wait");
+    Send(service, "save capture " + wav.string());
+    return ReadWav(wav, data) && data->frames == 44100;
+  }
+  static void ExpectToneFromTheStart(const WavData& data) {
+    const double first = TonePower(data.mono, 44100, 440, 0, 4410);
+    EXPECT_GT(first, 0.25 * TonePower(data.mono, 44100, 440, 22050, 4410))
+        << "the take's first tenth of a second holds the tone";
+  }
 
   ScratchFolder folder_;
+  const std::uint64_t startsBefore_ = PortAudioSession::Starts();  // before the service's own
   AudioMediaService service_;
 };
 
@@ -41,22 +57,45 @@ TEST_F(ServiceAudioSession, LaterTakesRecordOnTheSameAudioSystemFromTheirFirstTe
   WriteToneFile(folder_ / "tone.wav", {{440, 60}}, 0.5);
   TonePlayer tone(folder_ / "tone.wav");
   ASSERT_TRUE(tone.WaitUntilPlaying());
-  const std::uint64_t before = PortAudioSession::Starts();
   for (int take = 0; take < 3; ++take) {
     SCOPED_TRACE("take " + std::to_string(take));
-    OpenCapture();
-    Send(service_, "record capture to 1000 wait");
-    EXPECT_EQ(StartsSince(before), 1u) << "the audio system was started afresh";
-    const auto wav = folder_ / ("take" + std::to_string(take) + ".wav");
-    Send(service_, "save capture " + wav.string());
     WavData data;
-    ASSERT_TRUE(ReadWav(wav, &data));
-    ASSERT_EQ(data.frames, 44100);
-    // The first take, on a fresh audio system, may open on silence.
-    if (take == 0) continue;
-    const double first = TonePower(data.mono, 44100, 440, 0, 4410);
-    EXPECT_GT(first, 0.25 * TonePower(data.mono, 44100, 440, 22050, 4410))
-        << "the take's first tenth of a second holds the tone";
+    ASSERT_TRUE(RecordSecond(service_, folder_ / ("take" + std::to_string(take) + ".wav"), &data));
+    EXPECT_EQ(StartsSince(startsBefore_), 1u) << "the audio system was started afresh";
+    ExpectToneFromTheStart(data);
+  }
+}
+
+// A desktop's sound server suspends a sink that nothing plays to; an audio system started at the
+// press then delivered the first take's sound from more than half a second after it. A music
+// player (with its own, long latency) starts at the press, opening on a tone of its own.
+TEST_F(ServiceAudioSession, TheFirstTakeFromAnIdleSourceHoldsTheSoundFromThePress) {
+  PrivateSoundServer server({}, {"module-suspend-on-idle timeout=1"});
+  ASSERT_TRUE(server.Ready());
+  AudioMediaService service;
+  WriteToneFile(folder_ / "tone.wav", {{440, 0.5}, {880, 60}}, 0.5);
+  for (int take = 0; take < 2; ++take) {
+    SCOPED_TRACE("take " + std::to_string(take));
+    // Idle: the sink is suspended (also after the audio system's own look at the devices).
+    const auto deadline = Clock::now() + kSoundDeadline;
+    bool idle = false;
+    while (!idle && Clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+      FILE* list = popen("pactl list short sinks 2>/dev/null", "r");
+      ASSERT_NE(list, nullptr);
+      char line[512];
+      while (std::fgets(line, sizeof line, list) != nullptr) {
+        if (std::string(line).find("SUSPENDED") != std::string::npos) idle = true;
+      }
+      pclose(list);
+    }
+    ASSERT_TRUE(idle) << "the private server's sink never went idle";
+    TonePlayer player(folder_ / "tone.wav", {}, false);
+    WavData data;
+    ASSERT_TRUE(RecordSecond(service, folder_ / ("take" + std::to_string(take) + ".wav"), &data));
+    EXPECT_GT(TonePower(data.mono, 44100, 440, 0, 22050),
+              0.1 * TonePower(data.mono, 44100, 880, 33075, 4410))
+        << "the take holds the player's opening tone";
   }
 }
 

@@ -45,13 +45,14 @@ void WriteToneFile(const std::filesystem::path& path, const std::vector<ToneSegm
   ASSERT_EQ(sf_close(file), 0);
 }
 
-TonePlayer::TonePlayer(const std::filesystem::path& file, const std::string& sink) {
-  const std::string path = file.string();
-  const std::string device = "--device=" + sink;
-  const char* argv[] = {"paplay", "--latency-msec=20", path.c_str(),
-                        sink.empty() ? nullptr : device.c_str(), nullptr};
-  if (posix_spawnp(&pid_, "paplay", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
-      0) {
+TonePlayer::TonePlayer(const std::filesystem::path& file, const std::string& sink, bool prompt) {
+  std::vector<std::string> arguments = {"paplay", file.string()};
+  if (prompt) arguments.emplace_back("--latency-msec=20");
+  if (!sink.empty()) arguments.push_back("--device=" + sink);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  if (posix_spawnp(&pid_, "paplay", nullptr, nullptr, argv.data(), environ) != 0) {
     pid_ = -1;
   }
 }
@@ -216,22 +217,26 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, error);
 }
 
-PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& socket) {
+PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& socket,
+                                       const std::vector<std::string>& modules) {
   const std::filesystem::path socketPath = socket.empty() ? folder_ / "native" : socket;
   const std::string server = "unix:" + socketPath.string();
   const std::string socketModule =
       "--load=module-native-protocol-unix socket=" + socketPath.string();
   const std::string log = "--log-target=file:" + (folder_ / "log").string();
-  const char* argv[] = {"pulseaudio",
-                        "--daemonize=no",
-                        "--exit-idle-time=-1",
-                        "--disallow-exit",
-                        "--use-pid-file=no",
-                        "-n",
-                        "--load=module-null-sink sink_name=private",
-                        socketModule.c_str(),
-                        log.c_str(),
-                        nullptr};
+  std::vector<std::string> arguments = {"pulseaudio",
+                                        "--daemonize=no",
+                                        "--exit-idle-time=-1",
+                                        "--disallow-exit",
+                                        "--use-pid-file=no",
+                                        "-n",
+                                        "--load=module-null-sink sink_name=private",
+                                        socketModule,
+                                        log};
+  for (const std::string& module : modules) arguments.push_back("--load=" + module);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   // Its own runtime folder, so that it does not meet the test sound server's files.
   std::vector<std::string> variables;
   for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -241,8 +246,7 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& socket) {
   std::vector<char*> envp;
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
-  if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char* const*>(argv),
-                   envp.data()) != 0) {
+  if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, argv.data(), envp.data()) != 0) {
     pid_ = -1;
     return;
   }

@@ -32,7 +32,10 @@ void WriteToneFile(const std::filesystem::path& path, const std::vector<ToneSegm
 // default sink or the sink named `sink`.
 class TonePlayer {
  public:
-  explicit TonePlayer(const std::filesystem::path& file, const std::string& sink = {});
+  // Plays with a short latency, or with the player's own (seconds) when `prompt` is false, as
+  // a desktop's music player does.
+  explicit TonePlayer(const std::filesystem::path& file, const std::string& sink = {},
+                      bool prompt = true);
   ~TonePlayer();
   TonePlayer(const TonePlayer&) = delete;
   TonePlayer& operator=(const TonePlayer&) = delete;
@@ -89,8 +92,9 @@ class ScratchFolder {
 class PrivateSoundServer {
  public:
   // Listening on `socket` when given (a path where a process may already look for a server),
-  // else on a socket in a folder of its own.
-  explicit PrivateSoundServer(const std::filesystem::path& socket = {});
+  // else on a socket in a folder of its own; `modules` are loaded besides its null sink.
+  explicit PrivateSoundServer(const std::filesystem::path& socket = {},
+                              const std::vector<std::string>& modules = {});
   ~PrivateSoundServer();
   PrivateSoundServer(const PrivateSoundServer&) = delete;
   PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;

@@ -182,13 +182,24 @@ bool SongFileChangedSince(const std::string& recoveryPath, const RecoveryOwner& 
   return fs::last_write_time(owner.SongFileName, error) > copyWritten || error;
 }
 
+namespace {
+
+// A file that is not there is removed. A folder of its path that is a file ("Not a directory")
+// means the same: the data folder was never made, so no copy was ever written in it.
+bool RemoveFailed(const std::string& path, std::error_code& error) {
+  fs::remove(path, error);
+  return error && error != std::errc::not_a_directory;
+}
+
+}  // namespace
+
 FileResult RemoveRecoveryFile(const std::string& path) {
   std::error_code error;
-  fs::remove(path, error);
-  if (error) return FileFailure("remove", "recovery file", path, error);
+  if (RemoveFailed(path, error)) return FileFailure("remove", "recovery file", path, error);
   const std::string ownerPath = OwnerFilePath(path);
-  fs::remove(ownerPath, error);
-  if (error) return FileFailure("remove", "recovery owner file", ownerPath, error);
+  if (RemoveFailed(ownerPath, error)) {
+    return FileFailure("remove", "recovery owner file", ownerPath, error);
+  }
   return FileResult::Success();
 }
 

@@ -223,6 +223,11 @@ TEST_F(RecoveryFiles, RemoveTakesBothFilesAndMissingFilesAreNoFailure) {
   EXPECT_TRUE(RemoveRecoveryFile(path).Ok);
   EXPECT_TRUE(Folder.Names().empty());
   EXPECT_TRUE(RemoveRecoveryFile(path).Ok);
+  // A data folder that could never be made (a file stands in its place) holds no copy either:
+  // the removal is no failure, and the box that reports the folder comes from the first write.
+  test::WriteWholeFile((Folder.Path() / "share").string(), "a file");
+  const fs::path never = Folder.Path() / "share" / "Orvane Tarnello" / "recovery-1-2.mia";
+  EXPECT_TRUE(RemoveRecoveryFile(never.string()).Ok);
 }
 
 TEST_F(RecoveryFiles, OwnerFromTheNameWhenTheOwnerFileIsMissingOrUnusable) {

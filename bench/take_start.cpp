@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace {
 
@@ -31,38 +31,8 @@ using namespace std::chrono_literals;
 constexpr auto kPollPeriod = 2ms;
 constexpr auto kGiveUp = 15s;
 
-struct Child {
-  pid_t pid = -1;
-  int input = -1;
-  int output = -1;
-};
-
-Child Spawn(const std::vector<std::string>& arguments, bool piped) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int toChild[2] = {-1, -1};
-  int fromChild[2] = {-1, -1};
-  if (piped) {
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return {};
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-  }
-  Child child;
-  if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    child.pid = -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  if (piped) {
-    close(toChild[0]);
-    close(fromChild[1]);
-    child.input = toChild[1];
-    child.output = fromChild[0];
-  }
-  return child;
-}
+using orvane::bench::Child;
+using orvane::bench::Spawn;
 
 std::string Command(const Child& console, const std::string& command) {
   const std::string line = command + "\n";

@@ -517,28 +517,33 @@ class SongImport {
     return Source(group);
   }
 
+  // Ascending numbers (plus offset) as at most a few ranges: "9–12, 15 and 20 others".
+  template <typename Number>
+  static std::string Ranges(const std::vector<Number>& numbers, int64_t offset) {
+    constexpr std::size_t kRanges = 4;
+    std::vector<std::string> ranges;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < numbers.size() && ranges.size() < kRanges;) {
+      std::size_t j = i;
+      while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+      ranges.push_back(std::to_string(numbers[i] + offset) +
+                       (j > i ? "\u2013" + std::to_string(numbers[j] + offset) : std::string()));
+      shown += j - i + 1;
+      i = j + 1;
+    }
+    if (shown < numbers.size()) ranges.push_back(Plural(numbers.size() - shown, "other", "others"));
+    return ListOf(ranges);
+  }
+
   // A few parts by name; many as ranges of numbers, "track chunks 9–60000".
   std::string Parts(const std::vector<uint32_t>& groups) const {
     constexpr std::size_t kNamedParts = 3;
-    constexpr std::size_t kRanges = 4;
     if (groups.size() <= kNamedParts) {
       std::vector<std::string> labels;
       for (const uint32_t group : groups) labels.push_back(Label(group));
       return ListOf(labels);
     }
-    std::vector<std::string> ranges;
-    std::size_t shown = 0;
-    for (std::size_t i = 0; i < groups.size() && ranges.size() < kRanges;) {
-      std::size_t j = i;
-      while (j + 1 < groups.size() && groups[j + 1] == groups[j] + 1) ++j;
-      ranges.push_back(std::to_string(groups[i] + 1) +
-                       (j > i ? "\u2013" + std::to_string(groups[j] + 1) : std::string()));
-      shown += j - i + 1;
-      i = j + 1;
-    }
-    std::string text = (file_.Format == 0 ? "channels " : "track chunks ") + ListOf(ranges);
-    if (shown < groups.size()) text += " and " + Plural(groups.size() - shown, "other", "others");
-    return text;
+    return (file_.Format == 0 ? "channels " : "track chunks ") + Ranges(groups, 1);
   }
 
   std::vector<std::string> Warnings() const {
@@ -581,7 +586,7 @@ class SongImport {
       std::vector<int> keys(drumKeysLeftOut_.begin(), drumKeysLeftOut_.end());
       warnings.push_back("Left out " +
                          Plural(drumNotesLeftOut_, "percussion note", "percussion notes") + " of " +
-                         (keys.size() == 1 ? "key " : "keys ") + ListOf(keys) +
+                         (keys.size() == 1 ? "key " : "keys ") + Ranges(keys, 0) +
                          ", outside the percussion set (keys 35 to 81).");
     }
     std::vector<uint32_t> split, together, sameSixteenth;

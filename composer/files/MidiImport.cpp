@@ -122,7 +122,10 @@ class SongImport {
   int ReadTempo() {
     uint64_t firstNote = std::numeric_limits<uint64_t>::max();
     for (const MidiFileEvent& event : file_.Events)
-      if (event.What == Kind::NoteOn) firstNote = std::min(firstNote, event.Tick);
+      if (event.What == Kind::NoteOn) {
+        firstNote = std::min(firstNote, event.Tick);
+        anyNoteOn_ = true;
+      }
     const bool hasNotes = firstNote != std::numeric_limits<uint64_t>::max();
     const MidiFileEvent* chosen = nullptr;
     for (const MidiFileEvent& event : file_.Events) {
@@ -491,6 +494,7 @@ class SongImport {
       out_.TrackInstrument[track] = static_cast<int16_t>(note.Instrument);
     }
     ++part.Placed;
+    anyPlaced_ = true;
   }
 
   std::string Source(uint32_t group) const {
@@ -548,6 +552,9 @@ class SongImport {
 
   std::vector<std::string> Warnings() const {
     std::vector<std::string> warnings;
+    if (!anyPlaced_)
+      warnings.push_back(anyNoteOn_ ? "The song is empty: it can hold none of the file's notes."
+                                    : "The song is empty: the file holds no notes.");
     if (file_.CutInTrackChunk > 0) {
       const uint32_t kept = file_.CutInTrackChunk - 1;
       warnings.push_back("The file is cut off in track chunk " +
@@ -634,6 +641,8 @@ class SongImport {
     return columns;
   }();
 
+  bool anyPlaced_ = false;
+  bool anyNoteOn_ = false;
   std::size_t tempoChanges_ = 0;
   std::size_t notesPastEnd_ = 0;
   std::size_t notesCutAtEnd_ = 0;

@@ -222,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {},
                    300,
-                   {"Ignored 1 tempo change: the song keeps 300 beats per minute."}},
+                   {"The song is empty: the file holds no notes.",
+                    "Ignored 1 tempo change: the song keeps 300 beats per minute."}},
         ImportCase{"Format2FirstTempoInFile",
                    [] {
                      return MidiFileOf(
@@ -230,14 +231,31 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {},
                    110,
-                   {"Ignored 1 tempo change: the song keeps 110 beats per minute."}},
+                   {"The song is empty: the file holds no notes.",
+                    "Ignored 1 tempo change: the song keeps 110 beats per minute."}},
         ImportCase{
             "SameTempoAgainIsNoChange",
             [] { return MidiFileOf(0, 96, {"00 FF 51 03 08 52 AE 60 FF 51 03 08 52 AE " + kEnd}); },
             {},
             110,
-            {}},
-        ImportCase{"NoTempoNoNotes", [] { return MidiFileOf(1, 96, {kEnd}); }, {}, 120, {}},
+            {"The song is empty: the file holds no notes."}},
+        ImportCase{"NoTempoNoNotes",
+                   [] { return MidiFileOf(1, 96, {kEnd}); },
+                   {},
+                   120,
+                   {"The song is empty: the file holds no notes."}},
+        // Notes, but none the song can hold.
+        ImportCase{"NoNoteTheSongCanHold",
+                   [] {
+                     return MidiFileOf(
+                         0, 4, {"00 99 22 7F 01 89 22 00 87 68 90 3C 7F 01 80 3C 00 " + kEnd});
+                   },
+                   {},
+                   120,
+                   {"The song is empty: it can hold none of the file's notes.",
+                    "Left out 1 note beginning after column 1000, the song's last column.",
+                    "Left out 1 percussion note of key 34, outside the percussion set (keys 35 to "
+                    "81)."}},
         ImportCase{
             "VelocityZeroAndRunningStatus",
             [] { return MidiFileOf(0, 96, {"00 90 3C 7F 18 3C 00 00 3E 7F 30 3E 00 " + kEnd}); },

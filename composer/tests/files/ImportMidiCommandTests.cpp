@@ -73,6 +73,23 @@ TEST_F(ImportMidiCommand, WarningsGoToStderrAndTheSongIsStillWritten) {
   EXPECT_EQ(written.InstrumentGrid[0][1], 36 + 93);
 }
 
+// A song left without a note is still written, and stderr says why it is empty.
+TEST_F(ImportMidiCommand, AnEmptySongSaysSo) {
+  const std::string in = Folder.PathOf("high.mid");
+  WriteBytes(in, test::MidiFileOf(0, 96, {"00 99 22 7F 18 89 22 00 00 FF 2F 00"}));
+  const std::string out = Folder.PathOf("empty.mia");
+
+  const RunResult run = Import(in, out);
+
+  EXPECT_EQ(run.Code, 0);
+  const std::string prefix = "orvane-tarnello: \"" + in + "\": ";
+  EXPECT_EQ(run.Err, prefix + "The song is empty: it can hold none of the file's notes.\n" +
+                         prefix +
+                         "Left out 1 percussion note of key 34, outside the percussion set (keys "
+                         "35 to 81).\n");
+  EXPECT_EQ(test::ReadWholeFile(out), SongFileText(Song()));
+}
+
 // A file of 60,000 chunks that gives every kind of warning, under a long name: one line per
 // kind, counts and ranges instead of numbers, and the whole under 2 KB.
 TEST_F(ImportMidiCommand, WarningsOfSixtyThousandChunksStayShort) {

@@ -529,6 +529,45 @@ INSTANTIATE_TEST_SUITE_P(
             {"Gave 2 parts of the file no track of their own (track chunk 1 and track chunk "
              "2): a song has at most 8 tracks; 1 of their notes went to free places on other "
              "tracks."}},
+        // One track is free for two notes that did not fit: the melody's comes before that of
+        // the busier pad.
+        ImportCase{"MelodyFillsTheGapsFirst",
+                   [] {
+                     std::string pad =
+                         "00 FF 03 03 50 61 64 00 C0 59 00 90 40 7F 00 90 3C 7F"
+                         " 18 80 40 00 00 80 3C 00 ";
+                     for (int i = 0; i < 6; ++i) pad += "00 90 3C 7F 18 80 3C 00 ";
+                     std::string tune =
+                         "00 FF 03 04 54 75 6E 65 00 C1 49 00 91 56 7F 00 91 54 7F"
+                         " 18 81 56 00 00 81 54 00 ";
+                     for (int i = 0; i < 3; ++i) tune += "00 91 54 7F 18 81 54 00 ";
+                     std::vector<std::string> chunks = {pad + kEnd, tune + kEnd};
+                     for (int channel = 2; channel <= 6; ++channel)
+                       chunks.push_back(Run(channel, -1, 38 + channel, 1));
+                     return MidiFileOf(1, 96, chunks);
+                   },
+                   {{0, 0, 1, 63, 89},
+                    {0, 1, 1, 67, 89},
+                    {0, 2, 1, 67, 89},
+                    {0, 3, 1, 67, 89},
+                    {0, 4, 1, 67, 89},
+                    {0, 5, 1, 67, 89},
+                    {0, 6, 1, 67, 89},
+                    {1, 0, 1, 41, 73},
+                    {1, 1, 1, 43, 73},
+                    {1, 2, 1, 43, 73},
+                    {1, 3, 1, 43, 73},
+                    {2, 0, 1, 87, 0},
+                    {3, 0, 1, 86, 0},
+                    {4, 0, 1, 85, 0},
+                    {5, 0, 1, 84, 0},
+                    {6, 0, 1, 83, 0},
+                    {7, 0, 1, 43, 73}},
+                   120,
+                   {"Split the notes that sound together in \"Tune\" (track chunk 2) over song "
+                    "tracks 2 and 8.",
+                    "Left out 1 note of \"Pad\" (track chunk 1): no song track was free for notes "
+                    "that sound together."}},
         // Counts and ranges, not 59,991 numbers.
         ImportCase{"SixtyThousandChunks",
                    [] {

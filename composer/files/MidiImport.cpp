@@ -196,7 +196,9 @@ class SongImport {
     // round(4 tick / division), halves up. Ticks stay below 2^56 in a file of at most 64 MB.
     const uint64_t division = static_cast<uint64_t>(file_.TicksPerQuarter);
     const uint64_t column = (8 * tick + division) / (2 * division);
-    return static_cast<int32_t>(std::min<uint64_t>(column, std::numeric_limits<int32_t>::max()));
+    // Every column past the song's end counts alike, and a note's end (its start + 1) stays in
+    // range however late the tick.
+    return static_cast<int32_t>(std::min<uint64_t>(column, kEndColumn + 1));
   }
 
   // A note sounding in the chunk being read.

@@ -272,6 +272,18 @@ INSTANTIATE_TEST_SUITE_P(
                    120,
                    {"Left out 1 note beginning after column 1000, the song's last column.",
                     "Cut 1 note short at column 1000, the song's last column."}},
+        // Division 1 and three of the longest delta times: column 3,221,225,468.
+        ImportCase{"NoteFarPastTheEnd",
+                   [] {
+                     return MidiFileOf(0, 1,
+                                       {"FF FF FF 7F FF 01 00 FF FF FF 7F FF 01 00 FF FF FF 7F 90 "
+                                        "3C 7F 01 80 3C 00 " +
+                                        kEnd});
+                   },
+                   {},
+                   120,
+                   {"The song is empty: it can hold none of the file's notes.",
+                    "Left out 1 note beginning after column 1000, the song's last column."}},
         ImportCase{"NineNotesTogether",
                    [] {
                      std::ostringstream on, off;

@@ -78,7 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   *again = *fresh;
   const MidiImportResult back = ImportMidiBytes(BuildMidiImage(*song, kAllTracks), *again);
-  Require(back.Ok && back.Warnings.empty(), "the song's export does not import cleanly");
+  // Only an empty song says so: its export holds no notes.
+  bool empty = true;
+  for (const auto& track : song->NoteGrid)
+    for (const int16_t cell : track) empty = empty && !HoldsNote(cell);
+  Require(back.Ok && back.Warnings.size() == (empty ? 1u : 0u),
+          "the song's export does not import cleanly");
   Require(again->NoteGrid == song->NoteGrid && again->InstrumentGrid == song->InstrumentGrid &&
               again->Tempo == song->Tempo && again->TrackInstrument == song->TrackInstrument,
           "the song's export imports as another song");

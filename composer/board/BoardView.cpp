@@ -136,6 +136,12 @@ void BoardView::ScrollToStart() {
   suppressScrollRedraw_ = false;
 }
 
+void BoardView::ShowRow(int row) {
+  if (row < 0 || (row >= core_.TopRow && row <= core_.ViewEndRow)) return;
+  // The bar's handler scrolls the rows and redraws.
+  ui_.VScroll1->setValue(row + core_.HalfViewRows);
+}
+
 void BoardView::HorizontalScrolled(int value) {
   if (resizing_) return;
   core_.ScrollColumnsTo(value);

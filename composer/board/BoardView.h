@@ -38,6 +38,8 @@ class BoardView : public QObject {
   void EndLayout();
   void SetScrollBars();        // from the Composer's view, without scrolling anything
   void ScrollToStart();        // the first page, without a board redraw of its own
+  void ShowRow(int row);       // scrolls the rows so that row 0..127 is the top one, unless it
+                               // is in view already
   void PressTopBar(double x);  // x from the board's left edge
   void FocusBoard();
   // Another song has come: the name label names none of its notes until the pointer moves.

@@ -39,6 +39,23 @@ QString Chosen(QFileDialog& dialog) {
              : QString();
 }
 
+// A word longer than a box is wide (a long path) gets places to break, so that the box keeps
+// to the screen.
+QString WithBreaks(const QString& line) {
+  constexpr int kLongestWord = 60;
+  QString broken;
+  int word = 0;
+  for (const QChar c : line) {
+    word = c.isSpace() ? 0 : word + 1;
+    if (word > kLongestWord) {
+      broken += QChar(0x200B);  // zero width space
+      word = 1;
+    }
+    broken += c;
+  }
+  return broken;
+}
+
 }  // namespace
 
 QString DoubleQuoteRefusal(const QString& typed) {
@@ -49,7 +66,23 @@ QString DoubleQuoteRefusal(const QString& typed) {
 }
 
 void QtDialogs::ShowMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, parent_);
+  // A box grows with its text and would put its OK button off the screen: a long text shows its
+  // beginning, and all of it in the box's details, which scroll.
+  constexpr int kBoxLines = 20;
+  constexpr int kBoxLineLength = 300;
+  const QStringList lines = text.split('\n');
+  bool cut = lines.size() > kBoxLines;
+  QStringList shown = lines.mid(0, kBoxLines);
+  for (QString& line : shown) {
+    if (line.size() > kBoxLineLength) {
+      line = line.left(kBoxLineLength) + QChar(0x2026);
+      cut = true;
+    }
+    line = WithBreaks(line);
+  }
+  if (cut) shown << QStringLiteral("(All of it under Show Details.)");
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, shown.join('\n'), QMessageBox::Ok, parent_);
+  if (cut) box.setDetailedText(text);
   box.exec();
 }
 

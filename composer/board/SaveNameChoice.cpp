@@ -24,10 +24,12 @@ QString ReplaceQuestion(const QString& fileName) {
   return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(fileName);
 }
 
-QString ChooseSaveName(Dialogs& ask, const QString& title, const QString& pattern) {
+QString ChooseSaveName(Dialogs& ask, const QString& title, const QString& pattern,
+                       const QString& proposed) {
   const QString extension = pattern.mid(1);
   for (;;) {
-    const QString chosen = ask.SaveFileName(title, pattern, pattern);
+    const QString chosen =
+        ask.SaveFileName(title, proposed.isEmpty() ? pattern : proposed, pattern);
     if (chosen.isEmpty() || chosen.endsWith(pattern)) return QString();
     if (chosen.endsWith(extension)) return chosen;
     const QString name = chosen + extension;

@@ -11,7 +11,9 @@ class Dialogs;
 // before it hands back the name of a file that exists; when the extension is added after it, a
 // file of the whole name gets the same question here, and No shows the dialog again. Empty when
 // the user cancelled.
-QString ChooseSaveName(Dialogs& ask, const QString& title, const QString& pattern);
+// proposed is the name the dialog offers first; the pattern when empty.
+QString ChooseSaveName(Dialogs& ask, const QString& title, const QString& pattern,
+                       const QString& proposed = QString());
 
 // The replace question of the save dialog, for the file name without its folder.
 QString ReplaceQuestion(const QString& fileName);

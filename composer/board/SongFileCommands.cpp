@@ -1,6 +1,8 @@
 #include "board/SongFileCommands.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <vector>
 
 #include "board/BoardView.h"
@@ -52,6 +54,8 @@ bool SongFileCommands::ImportMidiSongFile(const std::string& path) {
   recovery_.SongReplaced(outgoing);
   window_.SongReplaced();
   window_.ShowCaption();
+  // A file's music often lies above the rows in view.
+  board_.ShowRow(HighestNoteRow(core_));
   // Whatever the song could not hold, in one box, so that nothing is dropped without a word.
   if (!warnings.empty()) {
     QString text =
@@ -98,6 +102,7 @@ void SongFileCommands::NewSongClicked() {
   }
   const OutgoingSong outgoing = recovery_.Outgoing();
   core_.NewSong();
+  core_.ImportedFrom.clear();
   core_.IsLoading = true;
   recovery_.SongReplaced(outgoing);
   board_.ScrollToStart();
@@ -137,7 +142,13 @@ void SongFileCommands::SaveClicked() {
 }
 
 void SongFileCommands::SaveAsClicked() {
-  const QString chosen = ChooseSaveName(ask_, kSaveAsTitle, kSongPattern);
+  // An imported song is offered the MIDI file's name with the song extension, beside it.
+  QString proposed;
+  if (core_.SongFileName.empty() && !core_.ImportedFrom.empty()) {
+    const QFileInfo midi(QFile::decodeName(QByteArray::fromStdString(core_.ImportedFrom)));
+    proposed = midi.dir().filePath(midi.completeBaseName() + kSongPattern.mid(1));
+  }
+  const QString chosen = ChooseSaveName(ask_, kSaveAsTitle, kSongPattern, proposed);
   if (chosen.isEmpty()) return;
   SaveTo(QFile::encodeName(chosen).toStdString());
 }

@@ -45,6 +45,8 @@ class Composer : public Song,
   std::mutex SongLock;           // held while the playback thread reads the grids
   std::string FilePath;          // the path the file operation at hand works on
   std::string SongFileName;      // the song file in use, absolute, empty when none
+  std::string ImportedFrom;      // the MIDI file an unsaved song came from, absolute; empty once
+                                 // the song is saved, or for any other song
   int16_t ColumnInterval = 125;  // milliseconds per column, from Tempo
 
   bool IsTrackVisible(int track) const { return TrackVisible[track]; }

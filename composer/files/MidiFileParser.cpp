@@ -15,6 +15,7 @@ constexpr uint8_t kSysEx = 0xF0;
 constexpr uint8_t kSysExContinued = 0xF7;
 constexpr uint8_t kMetaTempo = 0x51;
 constexpr uint8_t kMetaEndOfTrack = 0x2F;
+constexpr uint8_t kMetaTrackName = 0x03;
 
 bool HasType(std::span<const uint8_t> bytes, std::size_t at, std::string_view type) {
   if (bytes.size() - at < type.size()) return false;
@@ -41,6 +42,7 @@ class ChunkReader {
       : bytes_(bytes), position_(begin), end_(end), chunk_(chunk), content_(content) {}
 
   std::string ReadEvents() {
+    content_.ChunkNames.emplace_back();
     while (position_ < end_) {
       uint32_t delta = 0;
       if (!ReadVariableLength(delta)) return problem_;
@@ -109,6 +111,9 @@ class ChunkReader {
     if (type == kMetaTempo && length >= 3)
       Add(MidiFileEvent::Kind::Tempo, 0, BigEndian(bytes_, position_, 3));
     if (type == kMetaEndOfTrack) endOfTrack_ = true;
+    if (type == kMetaTrackName && content_.ChunkNames.back().empty())
+      content_.ChunkNames.back().assign(reinterpret_cast<const char*>(bytes_.data() + position_),
+                                        std::min<std::size_t>(length, kMaxChunkNameBytes));
     position_ += length;
     return {};
   }
@@ -173,14 +178,24 @@ std::string ParseMidiFile(std::span<const uint8_t> bytes, MidiFileContent& conte
 
   std::size_t position = kChunkHeaderBytes + headerLength;
   for (uint32_t chunk = 0; chunk < trackCount;) {
-    if (bytes.size() - position < kChunkHeaderBytes)
+    // A file cut inside a chunk (its header or its data) keeps the whole chunks before the cut.
+    const auto cut = [&](std::string refusal) {
+      if (chunk == 0) return refusal;
+      content.CutInTrackChunk = chunk + 1;
+      content.NamedTrackChunks = trackCount;
+      return std::string();
+    };
+    if (bytes.size() == position)
       return "the file ends before track chunk " + std::to_string(chunk + 1);
+    if (bytes.size() - position < kChunkHeaderBytes)
+      return cut("the file ends before track chunk " + std::to_string(chunk + 1));
     const uint32_t length = BigEndian(bytes, position + 4, 4);
     const bool isTrack = HasType(bytes, position, "MTrk");
     position += kChunkHeaderBytes;
     if (length > bytes.size() - position)
-      return isTrack ? "track chunk " + std::to_string(chunk + 1) + " runs past the end of the file"
-                     : std::string("a chunk runs past the end of the file");
+      return cut(isTrack
+                     ? "track chunk " + std::to_string(chunk + 1) + " runs past the end of the file"
+                     : std::string("a chunk runs past the end of the file"));
     if (isTrack) {
       ChunkReader reader(bytes, position, position + length, static_cast<uint16_t>(chunk), content);
       if (std::string problem = reader.ReadEvents(); !problem.empty()) return problem;

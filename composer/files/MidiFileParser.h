@@ -29,14 +29,24 @@ struct MidiFileContent {
   int Format = 0;                       // 0, 1 or 2
   int TicksPerQuarter = 0;              // 1..32767
   std::vector<MidiFileEvent> Events;    // in file order: chunk by chunk, each in its own order
-  std::vector<uint64_t> ChunkEndTicks;  // per track chunk: the tick of its last event
+  std::vector<uint64_t> ChunkEndTicks;  // per track chunk read: the tick of its last event
+  std::vector<std::string> ChunkNames;  // per track chunk read: its first track name, at most
+                                        // kMaxChunkNameBytes bytes as written; empty without one
+  // A file that ends inside a chunk keeps the whole track chunks before it: then the number
+  // (from 1) of the track chunk the file ends in, and how many the header names. 0 for a whole
+  // file.
+  uint32_t CutInTrackChunk = 0;
+  uint32_t NamedTrackChunks = 0;
 };
+
+constexpr std::size_t kMaxChunkNameBytes = 64;
 
 // True when the bytes begin with a header chunk ("MThd").
 bool IsMidiBytes(std::span<const uint8_t> bytes);
 
-// Fills content from bytes. Returns an empty text, or the reason the file cannot be read, for a
-// message ("time in frames is not supported").
+// Fills content from bytes. A file that ends inside a chunk is read up to the last whole track
+// chunk before it (see CutInTrackChunk), and refused when there is none. Returns an empty text, or
+// the reason the file cannot be read, for a message ("time in frames is not supported").
 std::string ParseMidiFile(std::span<const uint8_t> bytes, MidiFileContent& content);
 
 }  // namespace orvane::composer

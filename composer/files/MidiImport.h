@@ -1,22 +1,31 @@
 #pragma once
-// Turns a Standard MIDI File into a song, so that the same file always gives the same song:
+// Turns a Standard MIDI File into a song, so that the same file always gives the same song, and
+// keeps first what a listener misses first:
 //
 // - Time: a column is a sixteenth note. A note from tick s to tick e covers the columns
 //   round(4 s / division) up to, not including, round(4 e / division), and at least one column.
 //   Notes beginning after column 1000 are left out; notes reaching past it end there.
-// - Tempo: the file's first tempo event, round(60,000,000 / microseconds per quarter note),
-//   kept within 20..300; 120 without one. Later tempo changes are left out.
-// - Tracks: format 1 and 2 give a song track for each track chunk that holds notes, in file
-//   order; when the first chunk holds none (a conductor chunk, as the composer's own export
-//   writes it), chunk n + 1 gives song track n, empty chunks included, so that an exported song
-//   comes back with every track in its place. Format 0 gives a song track for each channel that
-//   holds notes, in channel order. At most 8 song tracks: the rest are left out.
-// - Voices: a song track holds one note at a time. Notes of one chunk (or channel) go, in order of
-//   their first column and highest key first among notes that begin together, to the first of
-//   the chunk's voices that is free by then; a voice is free again in the column where its note
-//   ends, so touching notes share a voice. A chunk's first voice is its own song track; each
-//   further voice takes the lowest song track that no chunk holds, and when none is left its
-//   notes are left out.
+// - Tempo: the tempo in force at the first note-on: of the tempo events at or before it, the last
+//   in playback order (by tick, equal ticks in file order), since many programs write a
+//   placeholder of 120 at tick 0 and the real tempo just before the music. 120 when the first
+//   tempo comes after the first note or there is none; without notes the first tempo in time;
+//   format 2 (separate sequences) the file's first. round(60,000,000 / microseconds per quarter
+//   note), kept within 20..300. Later changes are left out.
+// - Parts: a track chunk that holds notes (format 1, 2), or a channel (format 0). A part is drums
+//   when most of its notes are percussion, bass when its first program is a bass (32..39) or
+//   else it is the lowest part with a mean key up to 52, melody when it is the highest of the
+//   others that mostly plays one note at a time.
+// - Tracks: the composer's own layout (a first chunk without notes, then chunk n + 1 on song
+//   track n, empty chunks included) when it puts every part on a track, so that an exported song
+//   comes back with every track in its place. Otherwise the parts take song tracks in file
+//   order; of more than 8, drums, bass and melody first, then the busiest.
+// - Notes: a part's notes go to its own track in time order; among notes beginning in one column,
+//   drums in the order kick, snare, closed, pedal and open hi-hat, crash, ride, the rest; other
+//   notes the highest, then the lowest (the root), then the inner ones. A note goes where its
+//   whole length is free. Every note that did not fit then goes, part by part (melody, bass,
+//   drums, then the rest, the busiest first) and in time order, to a track free for its whole
+//   length: its part's extra tracks first, then any other. A track may so hold notes of several
+//   parts, each cell with its own instrument.
 // - Instruments: a note on channel 10 is a percussion note, InstrumentList index key + 93 for
 //   keys 35..81 (other keys are left out), on the row of its key. Any other note takes the
 //   program in force on its channel at its note-on (0 before any program change): in format 0
@@ -25,9 +34,14 @@
 //   TrackInstrument is the instrument of its first note, 0 for an empty track.
 // - Velocity, controllers, pitch bend, meter and everything else are ignored; a note-on of
 //   velocity 0 is a note-off; a note-on of a key that already sounds on its channel in the same
-//   chunk ends the sounding note first; notes still sounding at the end of their chunk end there.
+//   chunk ends the sounding note first, and a note so ended at its own start (a doubled note-on)
+//   is dropped; notes still sounding at the end of their chunk end there.
+// - A file that ends inside a chunk keeps the whole track chunks before it.
 //
-// Everything left out is reported in one warning text per kind, for the user.
+// Everything left out is reported in one short warning per kind, parts named by their track name
+// or instrument, many of them as ranges ("track chunks 9–60000"); notes left out that only begin
+// in the same sixteenth as another (grace notes, fast runs) are told apart from notes that sound
+// together. A song left without a note says so.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,6 +1,7 @@
 // Opening and saving a song as the window does it, with everything that follows a read.
 #include "files/SongOpening.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -15,6 +16,14 @@ namespace orvane::composer {
 bool SongFileExists(const std::string& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::exists(path, error);
+}
+
+int HighestNoteRow(const Song& song) {
+  int highest = kRowCount;
+  for (const TrackRow& track : song.NoteGrid)
+    for (const int16_t cell : track)
+      if (HoldsNote(cell)) highest = std::min(highest, RowOfCell(cell));
+  return highest == kRowCount ? -1 : highest;
 }
 
 std::string AbsoluteSongPath(const std::string& path) {
@@ -45,6 +54,7 @@ FileResult Composer::OpenSong(const std::string& path) {
   TakeSong(*read);
   FilePath = path;
   SongFileName = AbsoluteSongPath(path);
+  ImportedFrom.clear();
   // The song read is where undo stops: a step back past it would bring another song under this
   // file's name, and Save would write that song over the file.
   History.Reset(*this);
@@ -60,6 +70,7 @@ FileResult Composer::ImportMidiSong(const std::string& path, std::vector<std::st
   // writes song text over the MIDI file.
   FilePath.clear();
   SongFileName.clear();
+  ImportedFrom = AbsoluteSongPath(path);
   History.Reset(*this);
   History.MarkModified();
   if (warnings != nullptr) *warnings = std::move(imported.Warnings);
@@ -80,15 +91,16 @@ FileResult Composer::SaveSong(const std::string& path) {
   if (FileResult result = WriteSongFile(*this, path); !result.Ok) return result;
   FilePath = path;
   SongFileName = AbsoluteSongPath(path);
+  ImportedFrom.clear();
   return FileResult::Success();
 }
 
 std::string Composer::WindowCaption() const {
-  if (SongFileName.empty()) return kProgramName;
+  if (SongFileName.empty() && ImportedFrom.empty()) return kProgramName;
   std::string caption = kProgramName;
   caption += " - ";
-  caption += SongFileName;
-  return caption;
+  if (!SongFileName.empty()) return caption + SongFileName;
+  return caption + ImportedFrom + " (imported)";
 }
 
 }  // namespace orvane::composer

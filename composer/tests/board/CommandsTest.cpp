@@ -3,6 +3,7 @@
 // alpha-blending option, Rewind, the tempo bar, Play/Stop locking and Exit.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -186,7 +187,9 @@ class CommandsTest : public QObject {
     QCOMPARE(core.NoteGrid[0][4], int16_t(67));
     for (int c = 5; c < 8; ++c) QCOMPARE(core.NoteGrid[0][c], int16_t(1067));
     QCOMPARE(core.NoteGrid[0][8], int16_t(-1));
-    QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));
+    const QString imported =
+        "Orvane Tarnello - " + QFileInfo(path).absoluteFilePath() + " (imported)";
+    QCOMPARE(w.windowTitle(), imported);
     QVERIFY(core.SongFileName.empty());
     QCOMPARE(fixture.Dialogs.Messages.size(), 1);
     QVERIFY(fixture.Dialogs.Messages[0].contains(path));
@@ -195,14 +198,74 @@ class CommandsTest : public QObject {
 
     w.Ui().mSave->trigger();  // the save dialog is cancelled
     QCOMPARE(fixture.Dialogs.FileCalls.back().Kind, QString("save"));
-    QCOMPARE(fixture.Dialogs.FileCalls.back().FileName, QString("*.mia"));
+    QCOMPARE(fixture.Dialogs.FileCalls.back().FileName,
+             QFileInfo(path).absolutePath() + "/tune.mia");
     QCOMPARE(ReadAll(path), midi);
 
     // Named on the command line, it is imported the same way.
     fixture.Recreate(path);
     QCOMPARE(fixture.Core().NoteGrid[0][4], int16_t(67));
     QVERIFY(fixture.Core().SongFileName.empty());
-    QCOMPARE(fixture.Window().windowTitle(), QString("Orvane Tarnello"));
+    QCOMPARE(fixture.Window().windowTitle(), imported);
+  }
+
+  // The view shows the imported music: with the rows scrolled to the bottom, a note high above
+  // comes into view. Saved under the name offered, the song is the song file's; New forgets it.
+  void AnImportShowsItsMusicAndOffersItsNameToSaveAs() {
+    WindowFixture fixture;
+    MainWindow& w = fixture.Window();
+    Composer& core = fixture.Core();
+    w.Ui().VScroll1->setValue(w.Ui().VScroll1->maximum());
+    QVERIFY(core.TopRow > 27);
+    // Key 100 (row 27) for a quarter at 96 ticks a quarter.
+    const QByteArray midi = QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60", 14) +
+                            QByteArray("MTrk\0\0\0\x0c", 8) +
+                            QByteArray("\0\x90\x64\x64\x60\x80\x64\0\0\xff\x2f\0", 12);
+    const QString path = fixture.Files.path() + "/high.mid";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(midi);
+    file.close();
+
+    fixture.Dialogs.FileAnswers = {path};
+    w.Ui().mOpen->trigger();
+    QCOMPARE(core.NoteGrid[0][0], int16_t(27));
+    QVERIFY2(core.TopRow <= 27 && core.ViewEndRow >= 27, qPrintable(QString::number(core.TopRow)));
+    QCOMPARE(w.Ui().VScroll1->value(), core.TopRow + core.HalfViewRows);
+    QCOMPARE(fixture.Dialogs.Messages, QStringList());
+
+    const QString offered = QFileInfo(path).absolutePath() + "/high.mia";
+    fixture.Dialogs.FileAnswers = {offered};
+    w.Ui().mSaveAs->trigger();
+    QCOMPARE(fixture.Dialogs.FileCalls.back().FileName, offered);
+    QCOMPARE(w.windowTitle(), "Orvane Tarnello - " + offered);
+    QVERIFY(QFileInfo::exists(offered));
+
+    fixture.Dialogs.FileAnswers = {path};
+    w.Ui().mOpen->trigger();
+    fixture.Dialogs.OkCancelAnswers = {true};
+    fixture.Dialogs.ChoiceAnswers = {1};  // discard the unsaved import
+    w.Ui().mNew->trigger();
+    QCOMPARE(w.windowTitle(), QString("Orvane Tarnello"));
+  }
+
+  // A file whose notes the song cannot hold leaves an empty song, and the box says so.
+  void AnImportWithoutANoteSaysSo() {
+    WindowFixture fixture;
+    const QByteArray midi = QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60", 14) +
+                            QByteArray("MTrk\0\0\0\x0c", 8) +
+                            QByteArray("\0\x99\x14\x64\x60\x89\x14\0\0\xff\x2f\0", 12);
+    const QString path = fixture.Files.path() + "/drums.mid";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(midi);
+    file.close();
+    fixture.Dialogs.FileAnswers = {path};
+    fixture.Window().Ui().mOpen->trigger();
+    QCOMPARE(fixture.Dialogs.Messages.size(), 1);
+    QVERIFY2(fixture.Dialogs.Messages[0].contains(
+                 "The song is empty: it can hold none of the file's notes."),
+             qPrintable(fixture.Dialogs.Messages[0]));
   }
 
   void OpenFailureKeepsTheSong() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -156,6 +157,34 @@ class FileDialogTest : public QObject {
       QVERIFY(robot.Boxes[0].contains("\" (double quote)"));
       QCOMPARE(robot.Unexpected, QStringList());
       QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"b.mia"});
+    }
+  }
+
+  // A message of 60,000 lines, or of one line of 100,000 characters, stays on the screen with its
+  // OK button, and keeps all of its text in the details.
+  void ALongMessageFitsTheScreen() {
+    QStringList many;
+    for (int i = 1; i <= 60000; ++i) many << QStringLiteral("Left out track chunk %1.").arg(i);
+    for (const QString& text : {many.join('\n'), QString(100000, 'x')}) {
+      QtDialogs dialogs(nullptr);
+      Robot robot;
+      QRect box, screen;
+      QString details;
+      robot.Expect("message box", [&](QWidget* modal) {
+        box = modal->frameGeometry();
+        screen = modal->screen()->availableGeometry();
+        details = static_cast<QMessageBox*>(modal)->detailedText();
+        Click(QMessageBox::Ok)(modal);
+      });
+      dialogs.ShowMessage(text);
+      QVERIFY(robot.Done() && !robot.Stalled);
+      QVERIFY2(box.height() <= screen.height() && box.width() <= screen.width(),
+               qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                              .arg(box.width())
+                              .arg(box.height())
+                              .arg(screen.width())
+                              .arg(screen.height())));
+      QCOMPARE(details, text);
     }
   }
 };

@@ -73,6 +73,58 @@ TEST_F(ImportMidiCommand, WarningsGoToStderrAndTheSongIsStillWritten) {
   EXPECT_EQ(written.InstrumentGrid[0][1], 36 + 93);
 }
 
+// A song left without a note is still written, and stderr says why it is empty.
+TEST_F(ImportMidiCommand, AnEmptySongSaysSo) {
+  const std::string in = Folder.PathOf("high.mid");
+  WriteBytes(in, test::MidiFileOf(0, 96, {"00 99 22 7F 18 89 22 00 00 FF 2F 00"}));
+  const std::string out = Folder.PathOf("empty.mia");
+
+  const RunResult run = Import(in, out);
+
+  EXPECT_EQ(run.Code, 0);
+  const std::string prefix = "orvane-tarnello: \"" + in + "\": ";
+  EXPECT_EQ(run.Err, prefix + "The song is empty: it can hold none of the file's notes.\n" +
+                         prefix +
+                         "Left out 1 percussion note of key 34, outside the percussion set (keys "
+                         "35 to 81).\n");
+  EXPECT_EQ(test::ReadWholeFile(out), SongFileText(Song()));
+}
+
+// A file of 60,000 chunks that gives every kind of warning, under a long name: one line per
+// kind, counts and ranges instead of numbers, and the whole under 2 KB.
+TEST_F(ImportMidiCommand, WarningsOfSixtyThousandChunksStayShort) {
+  std::vector<std::string> chunks = {"00 FF 2F 00"};
+  for (int i = 1; i < 60000; ++i) {
+    std::ostringstream events;
+    events << std::hex << "00 FF 03 40";
+    for (int k = 0; k < 64; ++k) events << " 41";
+    const int channel = i % 9;
+    events << " 00 99 " << i % 35 << " 7F 00 " << 0x90 + channel << " 3C 7F 00 40 7F 00 43 7F"
+           << " 18 " << 0x80 + channel << " 3C 00 00 40 00 00 43 00"
+           << " 00 FF 51 03 07 " << i % 256 << " 20"
+           << " 81 C3 00 " << 0x90 + channel << " 3C 7F 18 3C 00 00 FF 2F 00";
+    chunks.push_back(events.str());
+  }
+  const std::string in = Folder.PathOf(std::string(200, 'm') + ".mid");
+  WriteBytes(in, test::MidiFileOf(1, 96, chunks));
+
+  const RunResult run = Import(in, Folder.PathOf("out.mia"));
+
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_LT(run.Err.size(), 2048u) << run.Err;
+  const std::string prefix = "orvane-tarnello: \"" + in + "\": ";
+  std::istringstream lines(run.Err);
+  std::vector<std::string> kinds;
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    kinds.push_back(line.substr(prefix.size(), 20));
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Left out 59991 parts", "Left out 59999 notes",
+                                             "Ignored 59765 tempo ", "Left out 59999 percu",
+                                             "Left out 16 notes of"}))
+      << run.Err;
+}
+
 // Exit 1, one line naming the file and the reason, and nothing written.
 TEST_F(ImportMidiCommand, FailuresNameTheFileAndWriteNothing) {
   const std::string good = Folder.PathOf("good.mid");

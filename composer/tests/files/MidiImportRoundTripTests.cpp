@@ -54,8 +54,13 @@ TEST(MidiImportRoundTrip, RandomSongsComeBackFromTheirExport) {
     const MidiImportResult result = ImportMidiBytes(BuildMidiImage(song, visible), imported);
 
     ASSERT_TRUE(result.Ok) << "song " << i << ": " << result.Message;
-    EXPECT_TRUE(result.Warnings.empty()) << "song " << i << ": " << result.Warnings.front();
     const Song expected = ExpectedImport(song, visible);
+    // Only a song without a note says so.
+    const std::vector<std::string> empty = {"The song is empty: the file holds no notes."};
+    bool hasNotes = false;
+    for (const TrackRow& track : expected.NoteGrid)
+      for (const int16_t cell : track) hasNotes = hasNotes || HoldsNote(cell);
+    EXPECT_EQ(result.Warnings, hasNotes ? std::vector<std::string>() : empty) << "song " << i;
     EXPECT_EQ(imported.Tempo, expected.Tempo) << "song " << i;
     EXPECT_EQ(imported.TrackInstrument, expected.TrackInstrument) << "song " << i;
     for (int t = 0; t < kTrackCount; ++t) {

@@ -72,12 +72,35 @@ std::string ProgramNote(int channel, int program, int key) {
 
 const std::string kEnd = "00 FF 2F 00";
 
-// A chunk with only a tempo, then chunks 2..11 of which 3, 9, 10 and 11 hold a note.
-std::vector<uint8_t> ConductorAndTenChunks(int format) {
+// A chunk with only a tempo, then chunks 2..last of which 3 and 9 onwards hold a note.
+std::vector<uint8_t> ConductorAndChunks(int format, int last) {
   std::vector<std::string> chunks = {"00 FF 51 03 07 A1 20 " + kEnd};
-  for (int chunk = 2; chunk <= 11; ++chunk)
+  for (int chunk = 2; chunk <= last; ++chunk)
     chunks.push_back(chunk == 3 || chunk >= 9 ? ProgramNote(1, chunk, 60) : kEnd);
   return MidiFileOf(format, 96, chunks);
+}
+
+// count one-column notes of key from column 0 on, on channel, after a change to program (none
+// when -1) and a track name (none when empty); division 96.
+std::string Run(int channel, int program, int key, int count, const std::string& name = "") {
+  std::ostringstream text;
+  text << std::hex;
+  if (!name.empty()) {
+    text << "00 FF 03 " << name.size();
+    for (const char c : name) text << ' ' << static_cast<int>(c);
+    text << ' ';
+  }
+  if (program >= 0) text << "00 " << 0xC0 + channel << ' ' << program << ' ';
+  for (int i = 0; i < count; ++i)
+    text << "00 " << 0x90 + channel << ' ' << key << " 7F 18 " << 0x80 + channel << ' ' << key
+         << " 00 ";
+  return text.str() + "00 FF 2F 00";
+}
+
+// A Standard MIDI File cut short by some bytes.
+std::vector<uint8_t> CutShort(std::vector<uint8_t> file, std::size_t bytes) {
+  file.resize(file.size() - bytes);
+  return file;
 }
 
 struct ImportCase {
@@ -121,15 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 0, 2, 67, 5}, {1, 0, 3, 63, 0}, {2, 0, 2, 89, 131}},
                    120,
                    {}},
+        // The highest note keeps the chunk's track, the root comes next, the inner note last.
         ImportCase{
-            "ChordHighestNoteFirst",
+            "ChordHighestThenRoot",
             [] {
               return MidiFileOf(1, 96,
                                 {"00 90 3C 7F 00 90 43 7F 00 90 40 7F"
                                  " 60 80 3C 00 00 80 40 00 00 80 43 00 " +
                                  kEnd});
             },
-            {{0, 0, 4, 60, 0}, {1, 0, 4, 63, 0}, {2, 0, 4, 67, 0}},
+            {{0, 0, 4, 60, 0}, {1, 0, 4, 67, 0}, {2, 0, 4, 63, 0}},
             120,
             {"Split the notes that sound together in track chunk 1 over song tracks 1, 2 and 3."}},
         // Ticks 11..37 are columns 0.46..1.54; 60..61 are 2.5..2.54 (halves round up, and a note
@@ -158,23 +182,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {4, 0, 1, 63, 14},
                     {5, 0, 1, 62, 15},
                     {6, 0, 1, 61, 16},
-                    {7, 0, 1, 60, 17}},
+                    {7, 0, 1, 58, 19}},
                    120,
-                   {"Left out 2 tracks of the file (track chunks 9 and 10): a song has at most 8 "
-                    "tracks."}},
-        // After a conductor chunk, chunk n + 1 is track n, empty or not, in format 1 and 2.
+                   {"Left out 2 parts of the file (Percussive Organ (track chunk 8) and Rock Organ "
+                    "(track chunk 9)): a song has at most 8 tracks."}},
+        // After a conductor chunk, chunk n + 1 is track n, empty or not, in format 1 and 2, as
+        // long as that puts every chunk with notes on a track; otherwise they take tracks in order.
         ImportCase{"ConductorChunkKeepsTrackPlaces",
-                   [] { return ConductorAndTenChunks(1); },
+                   [] { return ConductorAndChunks(1, 9); },
                    {{1, 0, 1, 67, 3}, {7, 0, 1, 67, 9}},
                    120,
-                   {"Left out 2 tracks of the file (track chunks 10 and 11): a song has at most 8 "
-                    "tracks."}},
+                   {}},
         ImportCase{"Format2ConductorChunkKeepsTrackPlaces",
-                   [] { return ConductorAndTenChunks(2); },
+                   [] { return ConductorAndChunks(2, 9); },
                    {{1, 0, 1, 67, 3}, {7, 0, 1, 67, 9}},
                    120,
-                   {"Left out 2 tracks of the file (track chunks 10 and 11): a song has at most 8 "
-                    "tracks."}},
+                   {}},
+        ImportCase{"ConductorAndEmptyChunksButTooManyForTheirPlaces",
+                   [] { return ConductorAndChunks(1, 11); },
+                   {{0, 0, 1, 67, 3}, {1, 0, 1, 67, 9}, {2, 0, 1, 67, 10}, {3, 0, 1, 67, 11}},
+                   120,
+                   {}},
         ImportCase{"DrumKeysOutsideTheSet",
                    [] {
                      return MidiFileOf(0, 96,
@@ -187,31 +215,47 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Left out 2 percussion notes of keys 34 and 82, outside the percussion set "
                     "(keys 35 to 81)."}},
         // The first tempo in time is that of the second chunk; format 2 takes the file's first.
-        ImportCase{
-            "FirstTempoInTime",
-            [] {
-              return MidiFileOf(1, 96,
-                                {"30 FF 51 03 08 52 AE " + kEnd, "00 FF 51 03 03 0D 40 " + kEnd});
-            },
-            {},
-            300,
-            {"Ignored the tempo changes after the first: the song keeps 300 beats per minute."}},
-        ImportCase{
-            "Format2FirstTempoInFile",
-            [] {
-              return MidiFileOf(2, 96,
-                                {"30 FF 51 03 08 52 AE " + kEnd, "00 FF 51 03 03 0D 40 " + kEnd});
-            },
-            {},
-            110,
-            {"Ignored the tempo changes after the first: the song keeps 110 beats per minute."}},
+        ImportCase{"FirstTempoInTime",
+                   [] {
+                     return MidiFileOf(
+                         1, 96, {"30 FF 51 03 08 52 AE " + kEnd, "00 FF 51 03 03 0D 40 " + kEnd});
+                   },
+                   {},
+                   300,
+                   {"The song is empty: the file holds no notes.",
+                    "Ignored 1 tempo change: the song keeps 300 beats per minute."}},
+        ImportCase{"Format2FirstTempoInFile",
+                   [] {
+                     return MidiFileOf(
+                         2, 96, {"30 FF 51 03 08 52 AE " + kEnd, "00 FF 51 03 03 0D 40 " + kEnd});
+                   },
+                   {},
+                   110,
+                   {"The song is empty: the file holds no notes.",
+                    "Ignored 1 tempo change: the song keeps 110 beats per minute."}},
         ImportCase{
             "SameTempoAgainIsNoChange",
             [] { return MidiFileOf(0, 96, {"00 FF 51 03 08 52 AE 60 FF 51 03 08 52 AE " + kEnd}); },
             {},
             110,
-            {}},
-        ImportCase{"NoTempoNoNotes", [] { return MidiFileOf(1, 96, {kEnd}); }, {}, 120, {}},
+            {"The song is empty: the file holds no notes."}},
+        ImportCase{"NoTempoNoNotes",
+                   [] { return MidiFileOf(1, 96, {kEnd}); },
+                   {},
+                   120,
+                   {"The song is empty: the file holds no notes."}},
+        // Notes, but none the song can hold.
+        ImportCase{"NoNoteTheSongCanHold",
+                   [] {
+                     return MidiFileOf(
+                         0, 4, {"00 99 22 7F 01 89 22 00 87 68 90 3C 7F 01 80 3C 00 " + kEnd});
+                   },
+                   {},
+                   120,
+                   {"The song is empty: it can hold none of the file's notes.",
+                    "Left out 1 note beginning after column 1000, the song's last column.",
+                    "Left out 1 percussion note of key 34, outside the percussion set (keys 35 to "
+                    "81)."}},
         ImportCase{
             "VelocityZeroAndRunningStatus",
             [] { return MidiFileOf(0, 96, {"00 90 3C 7F 18 3C 00 00 3E 7F 30 3E 00 " + kEnd}); },
@@ -228,6 +272,18 @@ INSTANTIATE_TEST_SUITE_P(
                    120,
                    {"Left out 1 note beginning after column 1000, the song's last column.",
                     "Cut 1 note short at column 1000, the song's last column."}},
+        // Division 1 and three of the longest delta times: column 3,221,225,468.
+        ImportCase{"NoteFarPastTheEnd",
+                   [] {
+                     return MidiFileOf(0, 1,
+                                       {"FF FF FF 7F FF 01 00 FF FF FF 7F FF 01 00 FF FF FF 7F 90 "
+                                        "3C 7F 01 80 3C 00 " +
+                                        kEnd});
+                   },
+                   {},
+                   120,
+                   {"The song is empty: it can hold none of the file's notes.",
+                    "Left out 1 note beginning after column 1000, the song's last column."}},
         ImportCase{"NineNotesTogether",
                    [] {
                      std::ostringstream on, off;
@@ -238,13 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
                      return MidiFileOf(0, 96, {on.str() + off.str() + kEnd});
                    },
                    {{0, 0, 1, 59, 0},
-                    {1, 0, 1, 60, 0},
-                    {2, 0, 1, 61, 0},
-                    {3, 0, 1, 62, 0},
-                    {4, 0, 1, 63, 0},
-                    {5, 0, 1, 64, 0},
-                    {6, 0, 1, 65, 0},
-                    {7, 0, 1, 66, 0}},
+                    {1, 0, 1, 67, 0},
+                    {2, 0, 1, 60, 0},
+                    {3, 0, 1, 61, 0},
+                    {4, 0, 1, 62, 0},
+                    {5, 0, 1, 63, 0},
+                    {6, 0, 1, 64, 0},
+                    {7, 0, 1, 65, 0}},
                    120,
                    {"Split the notes that sound together in channel 1 over song tracks 1, 2, 3, 4, "
                     "5, 6, 7 and 8.",
@@ -355,6 +411,216 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 0, 1, 67, 0}},
                    120,
                    {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// One rule each: what a listener misses first is what the song keeps.
+INSTANTIATE_TEST_SUITE_P(
+    Rules, MidiImportFiles,
+    ::testing::Values(
+        // All 8 tracks are taken: of the drums on one beat, the kick stays, not the highest key.
+        ImportCase{"KickSnareAndHatOnOneBeatWithBassAndMelody",
+                   [] {
+                     std::vector<std::string> chunks = {
+                         "00 FF 51 03 07 A1 20 " + kEnd,
+                         "00 FF 03 03 4B 69 74 00 99 2A 7F 00 99 26 7F 00 99 24 7F 18 89 2A 00"
+                         " 00 89 26 00 00 89 24 00 " +
+                             kEnd,
+                         Run(1, 33, 40, 1), Run(2, 73, 72, 1)};
+                     for (int i = 0; i < 5; ++i) chunks.push_back(Run(3 + i, 89, 60 + i, 1));
+                     return MidiFileOf(1, 96, chunks);
+                   },
+                   {{0, 0, 1, 91, 129},
+                    {1, 0, 1, 87, 33},
+                    {2, 0, 1, 55, 73},
+                    {3, 0, 1, 67, 89},
+                    {4, 0, 1, 66, 89},
+                    {5, 0, 1, 65, 89},
+                    {6, 0, 1, 64, 89},
+                    {7, 0, 1, 63, 89}},
+                   120,
+                   {"Left out 2 notes of \"Kit\" (track chunk 2): no song track was free for notes "
+                    "that sound together."}},
+        // One track is left for the chord's three other notes: the root takes it.
+        ImportCase{
+            "FourNoteChordKeepsTopAndRoot",
+            [] {
+              std::vector<std::string> chunks = {
+                  "00 90 3C 7F 00 90 40 7F 00 90 43 7F 00 90 48 7F 18 80 3C 00 00 80 40 00"
+                  " 00 80 43 00 00 80 48 00 " +
+                  kEnd};
+              for (int channel = 1; channel <= 6; ++channel)
+                chunks.push_back(Run(channel, -1, 50 + channel, 1));
+              return MidiFileOf(1, 96, chunks);
+            },
+            {{0, 0, 1, 55, 0},
+             {1, 0, 1, 76, 0},
+             {2, 0, 1, 75, 0},
+             {3, 0, 1, 74, 0},
+             {4, 0, 1, 73, 0},
+             {5, 0, 1, 72, 0},
+             {6, 0, 1, 71, 0},
+             {7, 0, 1, 67, 0}},
+            120,
+            {"Split the notes that sound together in track chunk 1 over song tracks 1 and 8.",
+             "Left out 2 notes of track chunk 1: no song track was free for notes that sound "
+             "together."}},
+        // A placeholder of 120 at tick 0, the real tempo at the first note, a change after it.
+        ImportCase{"PlaceholderTempo",
+                   [] {
+                     return MidiFileOf(1, 96,
+                                       {"00 FF 51 03 07 A1 20 60 FF 51 03 08 52 AE 60 FF 51 03 03 "
+                                        "0D 40 " +
+                                            kEnd,
+                                        "60 90 3C 7F 18 80 3C 00 " + kEnd});
+                   },
+                   {{0, 4, 1, 67, 0}},
+                   110,
+                   {"Ignored 1 tempo change: the song keeps 110 beats per minute."}},
+        // At one tick, the tempo later in the file is the one in force.
+        ImportCase{"TempoAtTheFirstNoteInFileOrder",
+                   [] {
+                     return MidiFileOf(1, 96,
+                                       {"60 FF 51 03 08 52 AE " + kEnd,
+                                        "60 FF 51 03 03 0D 40 00 90 3C 7F 18 80 3C 00 " + kEnd});
+                   },
+                   {{0, 4, 1, 67, 0}},
+                   300,
+                   {}},
+        // Two note-ons of one key at one tick are one note, and take one track.
+        ImportCase{"DoubledNote",
+                   [] {
+                     return MidiFileOf(
+                         0, 96,
+                         {"00 90 3C 7F 00 90 3C 7F 00 90 40 7F 18 80 3C 00 00 80 40 00 " + kEnd});
+                   },
+                   {{0, 0, 1, 63, 0}, {1, 0, 1, 67, 0}},
+                   120,
+                   {"Split the notes that sound together in channel 1 over song tracks 1 and 2."}},
+        // A grace note (ticks 0..10) and its note (11..35) share column 0 without sounding
+        // together; with every track taken, the grace note is told apart from a chord's note.
+        ImportCase{"GraceNote",
+                   [] {
+                     std::vector<std::string> chunks = {
+                         "00 90 3B 7F 0A 80 3B 00 01 90 3C 7F 18 80 3C 00 " + kEnd};
+                     for (int channel = 1; channel <= 7; ++channel)
+                       chunks.push_back(Run(channel, -1, 70 + channel, 1));
+                     return MidiFileOf(1, 96, chunks);
+                   },
+                   {{0, 0, 1, 67, 0},
+                    {1, 0, 1, 56, 0},
+                    {2, 0, 1, 55, 0},
+                    {3, 0, 1, 54, 0},
+                    {4, 0, 1, 53, 0},
+                    {5, 0, 1, 52, 0},
+                    {6, 0, 1, 51, 0},
+                    {7, 0, 1, 50, 0}},
+                   120,
+                   {"Left out 1 note of track chunk 1: it begins in the same sixteenth as another "
+                    "note, and no song track was free."}},
+        // Drums, bass and melody get tracks first, then the busiest; a part without a track of
+        // its own still fills a free place (chunk 2's second note on the melody's track).
+        ImportCase{
+            "TenPartsDrumsBassMelodyFirst",
+            [] {
+              std::vector<std::string> chunks;
+              for (int i = 1; i <= 7; ++i) chunks.push_back(Run(i - 1, -1, 60, i));
+              chunks.push_back(Run(7, 73, 84, 1));
+              chunks.push_back(Run(8, 33, 36, 1));
+              chunks.push_back(Run(9, -1, 36, 1));
+              return MidiFileOf(1, 96, chunks);
+            },
+            {{0, 0, 1, 67, 0},  {0, 1, 1, 67, 0},  {0, 2, 1, 67, 0}, {1, 0, 1, 67, 0},
+             {1, 1, 1, 67, 0},  {1, 2, 1, 67, 0},  {1, 3, 1, 67, 0}, {2, 0, 1, 67, 0},
+             {2, 1, 1, 67, 0},  {2, 2, 1, 67, 0},  {2, 3, 1, 67, 0}, {2, 4, 1, 67, 0},
+             {3, 0, 1, 67, 0},  {3, 1, 1, 67, 0},  {3, 2, 1, 67, 0}, {3, 3, 1, 67, 0},
+             {3, 4, 1, 67, 0},  {3, 5, 1, 67, 0},  {4, 0, 1, 67, 0}, {4, 1, 1, 67, 0},
+             {4, 2, 1, 67, 0},  {4, 3, 1, 67, 0},  {4, 4, 1, 67, 0}, {4, 5, 1, 67, 0},
+             {4, 6, 1, 67, 0},  {5, 0, 1, 43, 73}, {5, 1, 1, 67, 0}, {6, 0, 1, 91, 33},
+             {7, 0, 1, 91, 129}},
+            120,
+            {"Gave 2 parts of the file no track of their own (track chunk 1 and track chunk "
+             "2): a song has at most 8 tracks; 1 of their notes went to free places on other "
+             "tracks."}},
+        // One track is free for two notes that did not fit: the melody's comes before that of
+        // the busier pad.
+        ImportCase{"MelodyFillsTheGapsFirst",
+                   [] {
+                     std::string pad =
+                         "00 FF 03 03 50 61 64 00 C0 59 00 90 40 7F 00 90 3C 7F"
+                         " 18 80 40 00 00 80 3C 00 ";
+                     for (int i = 0; i < 6; ++i) pad += "00 90 3C 7F 18 80 3C 00 ";
+                     std::string tune =
+                         "00 FF 03 04 54 75 6E 65 00 C1 49 00 91 56 7F 00 91 54 7F"
+                         " 18 81 56 00 00 81 54 00 ";
+                     for (int i = 0; i < 3; ++i) tune += "00 91 54 7F 18 81 54 00 ";
+                     std::vector<std::string> chunks = {pad + kEnd, tune + kEnd};
+                     for (int channel = 2; channel <= 6; ++channel)
+                       chunks.push_back(Run(channel, -1, 38 + channel, 1));
+                     return MidiFileOf(1, 96, chunks);
+                   },
+                   {{0, 0, 1, 63, 89},
+                    {0, 1, 1, 67, 89},
+                    {0, 2, 1, 67, 89},
+                    {0, 3, 1, 67, 89},
+                    {0, 4, 1, 67, 89},
+                    {0, 5, 1, 67, 89},
+                    {0, 6, 1, 67, 89},
+                    {1, 0, 1, 41, 73},
+                    {1, 1, 1, 43, 73},
+                    {1, 2, 1, 43, 73},
+                    {1, 3, 1, 43, 73},
+                    {2, 0, 1, 87, 0},
+                    {3, 0, 1, 86, 0},
+                    {4, 0, 1, 85, 0},
+                    {5, 0, 1, 84, 0},
+                    {6, 0, 1, 83, 0},
+                    {7, 0, 1, 43, 73}},
+                   120,
+                   {"Split the notes that sound together in \"Tune\" (track chunk 2) over song "
+                    "tracks 2 and 8.",
+                    "Left out 1 note of \"Pad\" (track chunk 1): no song track was free for notes "
+                    "that sound together."}},
+        // Counts and ranges, not 59,991 numbers.
+        ImportCase{"SixtyThousandChunks",
+                   [] {
+                     std::vector<std::string> chunks = {kEnd};
+                     chunks.resize(60000, Run(0, -1, 60, 1));
+                     return MidiFileOf(1, 96, chunks);
+                   },
+                   {{0, 0, 1, 67, 0},
+                    {1, 0, 1, 67, 0},
+                    {2, 0, 1, 67, 0},
+                    {3, 0, 1, 67, 0},
+                    {4, 0, 1, 67, 0},
+                    {5, 0, 1, 67, 0},
+                    {6, 0, 1, 67, 0},
+                    {7, 0, 1, 67, 0}},
+                   120,
+                   {"Left out 59991 parts of the file (track chunks 10\u201360000): a song has at "
+                    "most 8 tracks."}},
+        // The whole chunks before a cut are kept, in their places.
+        ImportCase{"CutInsideAChunk",
+                   [] {
+                     return CutShort(MidiFileOf(1, 96,
+                                                {"00 FF 51 03 07 A1 20 " + kEnd, Run(0, 5, 60, 1),
+                                                 Run(1, 6, 62, 1)}),
+                                     3);
+                   },
+                   {{0, 0, 1, 67, 5}},
+                   120,
+                   {"The file is cut off in track chunk 3 of 3: kept the 2 whole track chunks "
+                    "before it."}},
+        ImportCase{
+            "CutInsideAChunkHeader",
+            [] {
+              const std::string last = Run(1, 6, 62, 1);
+              return CutShort(MidiFileOf(1, 96, {Run(0, 5, 60, 1), last}),
+                              test::HexBytes(last).size() + 4);
+            },
+            {{0, 0, 1, 67, 5}},
+            120,
+            {"The file is cut off in track chunk 2 of 2: kept the 1 whole track chunk before "
+             "it."}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MidiImportTempo, IsRoundedBeatsPerMinuteWithin20To300) {

@@ -175,6 +175,10 @@ bool EmbeddedSynth::StreamOpen() const { return fluid_->Stream->IsOpen(); }
 
 bool EmbeddedSynth::RealTimeAudio() const { return fluid_->Stream->RealTimeAudio(); }
 
+int EmbeddedSynth::ActiveVoices() const {
+  return fluid_synth_get_active_voice_count(fluid_->Synth);
+}
+
 double EmbeddedSynth::ConfiguredLatencyMs() { return SynthStream::BufferMs(); }
 
 }  // namespace orvane::composer

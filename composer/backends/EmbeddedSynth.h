@@ -47,6 +47,7 @@ class EmbeddedSynth : public MidiSink {
   const std::string& AudioDriver() const;  // e.g. "pulseaudio"
   bool StreamOpen() const;                 // false while idle
   bool RealTimeAudio() const;              // the stream's audio thread runs in real time
+  int ActiveVoices() const;                // voices playing or releasing, heard or not
   // The buffer between the synthesizer and the audio driver, in milliseconds.
   static double ConfiguredLatencyMs();
 

@@ -107,6 +107,23 @@ void SynthStream::RenderInterleaved(void* data, float* interleaved, int frames) 
   stream->CheckAudioThreadPriority();
   // The reverb and chorus are mixed into the dry sound.
   fluid_synth_write_float(stream->synth_, frames, interleaved, 0, 2, interleaved, 1, 2);
+  stream->WatchLevel(interleaved, 2 * frames);
+}
+
+void SynthStream::WatchLevel(const float* samples, int count) {
+  levelWatched_.store(true, std::memory_order_relaxed);
+  for (int i = 0; i < count; ++i) {
+    if (samples[i] > kAudibleLevel || samples[i] < -kAudibleLevel) {
+      lastAudibleNs_.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                           std::memory_order_relaxed);
+      return;
+    }
+  }
+}
+
+bool SynthStream::HeardSince(std::chrono::steady_clock::time_point since) {
+  if (!levelWatched_.load()) return fluid_synth_get_active_voice_count(synth_) > 0;
+  return lastAudibleNs_.load() >= since.time_since_epoch().count();
 }
 
 int SynthStream::Render(void* data, int frames, int fxCount, float* fx[], int outCount,
@@ -115,11 +132,15 @@ int SynthStream::Render(void* data, int frames, int fxCount, float* fx[], int ou
   stream->CheckAudioThreadPriority();
   // Drivers other than JACK's give no effect buffers; the reverb and chorus are then mixed into
   // the dry sound, as the synthesizer's own rendering does.
+  int result = 0;
   if (fxCount == 0 && outCount >= 2) {
     float* mixed[4] = {out[0], out[1], out[0], out[1]};
-    return fluid_synth_process(stream->synth_, frames, 4, mixed, outCount, out);
+    result = fluid_synth_process(stream->synth_, frames, 4, mixed, outCount, out);
+  } else {
+    result = fluid_synth_process(stream->synth_, frames, fxCount, fx, outCount, out);
   }
-  return fluid_synth_process(stream->synth_, frames, fxCount, fx, outCount, out);
+  for (int i = 0; i < outCount; ++i) stream->WatchLevel(out[i], frames);
+  return result;
 }
 
 void SynthStream::NoteStarted() {
@@ -174,17 +195,18 @@ void SynthStream::Keep() {
       quietSince = Clock::now();
       continue;
     }
+    const Clock::time_point checked = Clock::now();
     wake_.wait_for(lock, kCheckInterval, [this] { return ending_; });
     if (ending_) break;
     const bool noteSeen = std::exchange(noteSeen_, false);
     // The synthesizer's lock may be held for a while by an instrument being loaded; senders
     // must not wait behind it for this lock.
     lock.unlock();
-    const int voices = fluid_synth_get_active_voice_count(synth_);
+    const bool heard = HeardSince(checked);
     lock.lock();
     // A broken stream (its server restarted) is replaced at once while something sounds.
     const bool broken = running_->Failed();
-    if (!broken && (noteSeen || noteSeen_ || voices > 0)) {
+    if (!broken && (noteSeen || noteSeen_ || heard)) {
       quietSince = Clock::now();
       continue;
     }
@@ -194,7 +216,7 @@ void SynthStream::Keep() {
     lock.unlock();
     closing.reset();
     lock.lock();
-    if (broken && voices > 0) openWanted_ = true;
+    if (broken && heard) openWanted_ = true;
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The output stream of a FluidSynth synthesizer: its audio driver, held open only while there is
 // something to hear. An open stream costs the program and the sound server a steady share of a
-// core even when it carries silence, so a keeper thread closes it once no voice has sounded for
-// kIdleCloseMs, and opens it again when the next note starts. Closing and opening happen on the
-// keeper thread only: NoteStarted, called by whoever sends the note, returns at once.
+// core even when it carries silence, so a keeper thread closes it once nothing audible has been
+// rendered for kIdleCloseMs, and opens it again when the next note starts. Audible means the
+// rendered sound itself rises above kAudibleLevel: a voice in a long release (a bell rings on
+// inaudibly for seconds after it has faded) does not hold the stream open. Closing and opening
+// happen on the keeper thread only: NoteStarted, called by whoever sends the note, returns at once.
 //
 // The buffer is kBufferMs: at 2 ms and below a busy machine breaks the stream up into gaps of
 // silence; much more would make drawn notes lag behind the mouse.
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +29,9 @@ class SynthStream {
   static constexpr int kPeriodCount = 2;     // for drivers that split their buffer
   static constexpr int kRefillFrames = 220;  // 5 ms: how much the sound server asks for at a time
   static constexpr int kIdleCloseMs = 3000;  // silence after which the stream closes
+  // Peak sample (of -1..1) below which a rendered piece counts as silence: -80 dBFS, under the
+  // last bit of 16-bit sound at any listening level short of a studio's.
+  static constexpr float kAudibleLevel = 1e-4f;
   // Above the playback thread (which sends the notes) and ordinary threads: the audio thread
   // renders a period in a fraction of it and then waits for the server.
   static constexpr int kRealTimePriority = 20;
@@ -61,6 +67,11 @@ class SynthStream {
   static int Render(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[]);
   static void RenderInterleaved(void* data, float* interleaved, int frames);
   void CheckAudioThreadPriority();
+  // Notes the time when a rendered piece of `count` samples is audible. Audio thread.
+  void WatchLevel(const float* samples, int count);
+  // Whether the rendered sound was audible since `since`; by the voices alone where the driver
+  // renders without us.
+  bool HeardSince(std::chrono::steady_clock::time_point since);
   std::unique_ptr<Output> StartDriver(const char* driver);
   void Keep();
 
@@ -68,6 +79,8 @@ class SynthStream {
   fluid_synth_t* synth_;
   std::string driverName_;
   std::atomic<bool> realTime_{false};
+  std::atomic<bool> levelWatched_{false};          // our render callbacks run
+  std::atomic<int64_t> lastAudibleNs_{INT64_MIN};  // steady clock, nanoseconds
 
   std::mutex mutex_;  // guards the fields below; never held while a driver starts or stops
   std::condition_variable wake_;

@@ -39,6 +39,13 @@ class EmbeddedSynth : public MidiSink {
   int Reopen();
 
   void Send(uint32_t message) override;
+  // Ahead of time, through the stream's queue (SynthStream::SendAt).
+  bool PlaysAhead() override { return true; }
+  void SendAt(uint32_t message, uint32_t tick) override;
+  void RetimeQueued(uint32_t from, uint32_t to) override;
+  void CancelQueued() override;
+  void UseLongBuffer(bool useLong) override;
+  double BufferMs() override;
   void KeepSoundsReady(const SongSounds& sounds) override;
   // Blocks until the soundfont load (and the loading of the sounds kept ready) has ended; true
   // when it loaded.

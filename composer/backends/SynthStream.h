@@ -7,14 +7,18 @@
 // inaudibly for seconds after it has faded) does not hold the stream open. Closing and opening
 // happen on the keeper thread only: NoteStarted, called by whoever sends the note, returns at once.
 //
-// The buffer is kBufferMs: at 2 ms and below a busy machine breaks the stream up into gaps of
-// silence; much more would make drawn notes lag behind the mouse.
+// The buffer is kBufferFrames: at 2 ms and below a busy machine breaks the stream up into gaps
+// of silence; much more would make drawn notes lag behind the mouse. While a song plays, its
+// messages come ahead of time (SendAt) and the stream runs with kLongBufferFrames instead, which
+// rides out a busy machine: the render callback places each message at the sample frame of its
+// time, so the columns keep their spacing however late the callback runs.
 #include <fluidsynth.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,7 +32,8 @@ class SynthStream {
   static constexpr int kBufferFrames = 882;  // 20 ms at kSampleRate
   static constexpr int kPeriodCount = 2;     // for drivers that split their buffer
   static constexpr int kRefillFrames = 220;  // 5 ms: how much the sound server asks for at a time
-  static constexpr int kIdleCloseMs = 3000;  // silence after which the stream closes
+  static constexpr int kLongBufferFrames = 8820;  // 200 ms, while a song plays ahead of time
+  static constexpr int kIdleCloseMs = 3000;       // silence after which the stream closes
   // Peak sample (of -1..1) below which a rendered piece counts as silence: -80 dBFS, under the
   // last bit of 16-bit sound at any listening level short of a studio's.
   static constexpr float kAudibleLevel = 1e-4f;
@@ -51,6 +56,20 @@ class SynthStream {
   // the time a driver takes to start). Any thread; never waits for the driver.
   void NoteStarted();
 
+  // Ahead of time: `message` is rendered at steady-clock tick `tick` (milliseconds, cut to 32
+  // bits as SteadyClock counts them) and heard BufferMs later. A tick already past renders at
+  // once. Any thread; never waits for the audio thread's render.
+  void SendAt(uint32_t message, uint32_t tick);
+  // The messages still queued for `from` and later move by to - from.
+  void Retime(uint32_t from, uint32_t to);
+  // Every queued message goes at once, except the note-ons, which are dropped: nothing is left
+  // to sound later, and no note that was ended stays on.
+  void CancelQueued();
+  // The long buffer while a song plays ahead of time, the short one otherwise.
+  void UseLongBuffer(bool useLong);
+  // The buffer in use, in milliseconds: the time from rendering to hearing.
+  double CurrentBufferMs() const;
+
   const std::string& Driver() const { return driverName_; }
   bool IsOpen();
   // Whether the audio thread of the stream last opened runs with a real-time priority.
@@ -65,6 +84,11 @@ class SynthStream {
 
   SynthStream(fluid_settings_t* settings, fluid_synth_t* synth);
   static int Render(void* data, int frames, int fxCount, float* fx[], int outCount, float* out[]);
+  // Renders `frames` through `renderPiece(offset, count)`, giving the synthesizer each queued
+  // message at its own frame. Audio thread.
+  template <typename RenderPiece>
+  void RenderScheduled(int frames, RenderPiece renderPiece);
+  bool HasQueued();
   static void RenderInterleaved(void* data, float* interleaved, int frames);
   void CheckAudioThreadPriority();
   // Notes the time when a rendered piece of `count` samples is audible. Audio thread.
@@ -81,6 +105,18 @@ class SynthStream {
   std::atomic<bool> realTime_{false};
   std::atomic<bool> levelWatched_{false};          // our render callbacks run
   std::atomic<int64_t> lastAudibleNs_{INT64_MIN};  // steady clock, nanoseconds
+  std::atomic<bool> longBuffer_{false};
+
+  struct Queued {
+    int64_t AtMs;  // steady clock, milliseconds
+    uint32_t Message;
+  };
+  std::mutex queueMutex_;       // guards the fields below; the audio thread holds it only briefly
+  std::deque<Queued> queued_;   // in time order, equal times in the order sent
+  int64_t renderedFrames_ = 0;  // since the stream was made
+  bool anchored_ = false;       // the frame at anchorMs_ is known
+  int64_t anchorNs_ = 0;        // a callback's steady-clock time...
+  int64_t anchorFrame_ = 0;     // ...and the frame it began to render
 
   std::mutex mutex_;  // guards the fields below; never held while a driver starts or stops
   std::condition_variable wake_;

@@ -96,11 +96,8 @@ void PlaybackEngine::RunAhead(PlaybackRequests& requests, PlaybackObserver* obse
       const uint32_t now = playClock_.Ticks();
       return Before(at, now) ? now : at;
     };
-    if (!waitFor([&] {
-          const uint32_t at = moment() - kLookAheadMs;
-          return Before(at, due) ? due : at;
-        }))
-      return std::nullopt;
+    // Called at `due` at the earliest, so the column before has had its moment.
+    if (!waitFor([&] { return moment() - kLookAheadMs; })) return std::nullopt;
     uint32_t when = moment();
     output.SetSendTime(when);
     send(when);

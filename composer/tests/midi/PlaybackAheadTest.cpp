@@ -152,6 +152,19 @@ TEST_F(PlaybackAheadTest, ColumnsSoundOnTheirScheduleAndTheCursorFollowsWhatIsHe
   EXPECT_EQ(output.Ends, 1);
 }
 
+// At 300 beats a minute the look-ahead spans two columns; still only the next one may be queued,
+// or a Stop would find two columns left to play.
+TEST_F(PlaybackAheadTest, AtAFastTempoOnlyTheNextColumnIsEverQueued) {
+  composer.SetTempo(300);  // 50 ms columns
+  for (int c = 0; c < 8; ++c) PutNote(composer, {.Track = 0, .Row = 67, .First = c, .Last = c});
+  Play();
+  ASSERT_FALSE(output.Queue.empty());
+  for (const AheadOutput::Entry& e : output.Queue) {
+    EXPECT_LE(e.Sounds - e.HandedOver, 50u) << test::MessageText(e.Message);
+    EXPECT_EQ((e.Sounds - origin) % 50, 0u);
+  }
+}
+
 TEST_F(PlaybackAheadTest, StopPlaysOneMoreColumnAndNothingQueuedBeyondIt) {
   for (int c = 0; c < 20; ++c) PutNote(composer, {.Track = 0, .Row = 67, .First = c, .Last = c});
   // Stop when column 1 is heard (at 250 + latency), while the engine waits for column 3's

@@ -30,6 +30,10 @@ class PulseSynthOutput {
   // once; the server takes more at its next request, or lets the queue run down to the new size.
   void SetBufferFrames(int frames);
 
+  // The time from rendering a sample to its being heard, as the server last reported it (our
+  // queue on the server and the sink's own latency), in milliseconds; -1 before it has.
+  double LatencyMs();
+
   // The server went away or the stream broke: nothing more will sound through this one.
   bool Failed() const { return broken_.load(); }
 

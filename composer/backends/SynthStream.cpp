@@ -42,6 +42,7 @@ class SynthStream::Output {
   // Whether SetBufferFrames changes anything.
   virtual bool BufferAdjustable() const { return false; }
   virtual void SetBufferFrames(int frames) { (void)frames; }
+  virtual double LatencyMs() { return -1; }
 };
 
 class SynthStream::FluidDriverOutput : public Output {
@@ -59,6 +60,7 @@ class SynthStream::PulseOutput : public Output {
   bool Failed() const override { return stream_->Failed(); }
   bool BufferAdjustable() const override { return true; }
   void SetBufferFrames(int frames) override { stream_->SetBufferFrames(frames); }
+  double LatencyMs() override { return stream_->LatencyMs(); }
 
  private:
   std::unique_ptr<PulseSynthOutput> stream_;
@@ -214,8 +216,13 @@ void SynthStream::UseLongBuffer(bool useLong) {
   if (running_) running_->SetBufferFrames(useLong ? kLongBufferFrames : kBufferFrames);
 }
 
-double SynthStream::CurrentBufferMs() const {
-  const bool adjustable = driverName_ == "pulseaudio";
+double SynthStream::CurrentBufferMs() {
+  std::lock_guard lock(mutex_);
+  if (running_) {
+    const double reported = running_->LatencyMs();
+    if (reported >= 0) return reported;
+  }
+  const bool adjustable = running_ && running_->BufferAdjustable();
   return 1000.0 * (longBuffer_ && adjustable ? kLongBufferFrames : kBufferFrames) / kSampleRate;
 }
 

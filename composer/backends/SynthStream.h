@@ -32,7 +32,9 @@ class SynthStream {
   static constexpr int kBufferFrames = 882;  // 20 ms at kSampleRate
   static constexpr int kPeriodCount = 2;     // for drivers that split their buffer
   static constexpr int kRefillFrames = 220;  // 5 ms: how much the sound server asks for at a time
-  static constexpr int kLongBufferFrames = 8820;  // 200 ms, while a song plays ahead of time
+  // 250 ms while a song plays ahead of time. The server may keep part of it as its sink's
+  // latency; what is granted is read back (CurrentBufferMs).
+  static constexpr int kLongBufferFrames = 11025;
   static constexpr int kIdleCloseMs = 3000;       // silence after which the stream closes
   // Peak sample (of -1..1) below which a rendered piece counts as silence: -80 dBFS, under the
   // last bit of 16-bit sound at any listening level short of a studio's.
@@ -67,8 +69,9 @@ class SynthStream {
   void CancelQueued();
   // The long buffer while a song plays ahead of time, the short one otherwise.
   void UseLongBuffer(bool useLong);
-  // The buffer in use, in milliseconds: the time from rendering to hearing.
-  double CurrentBufferMs() const;
+  // The time from rendering to hearing, in milliseconds: as the server reports it where it
+  // does, else the buffer configured.
+  double CurrentBufferMs();
 
   const std::string& Driver() const { return driverName_; }
   bool IsOpen();

@@ -55,7 +55,8 @@ void PlaybackEngine::Run(PlaybackRequests& requests, PlaybackObserver* observer)
 
 void PlaybackEngine::RunAhead(PlaybackRequests& requests, PlaybackObserver* observer) {
   MidiOutput& output = *state_.Output;
-  const uint32_t latency = output.AheadLatencyMs();
+  // Read at every column: the output's latency grows as its longer buffer fills.
+  uint32_t latency = output.AheadLatencyMs();
   struct Heard {
     uint32_t Tick;
     int Column;  // -1: the end was reached with the column before
@@ -125,6 +126,7 @@ void PlaybackEngine::RunAhead(PlaybackRequests& requests, PlaybackObserver* obse
   while (!requests.Stop.load()) {
     const int column = position_;
     const std::optional<uint32_t> when = step(due, [&](uint32_t at) {
+      latency = output.AheadLatencyMs();
       PlayColumn();
       heard.push_back({at + latency, column});
     });

@@ -35,7 +35,7 @@ class SynthStream {
   // 250 ms while a song plays ahead of time. The server may keep part of it as its sink's
   // latency; what is granted is read back (CurrentBufferMs).
   static constexpr int kLongBufferFrames = 11025;
-  static constexpr int kIdleCloseMs = 3000;       // silence after which the stream closes
+  static constexpr int kIdleCloseMs = 3000;  // silence after which the stream closes
   // Peak sample (of -1..1) below which a rendered piece counts as silence: -80 dBFS, under the
   // last bit of 16-bit sound at any listening level short of a studio's.
   static constexpr float kAudibleLevel = 1e-4f;

@@ -213,7 +213,10 @@ bool SynthStream::HasQueued() {
 void SynthStream::UseLongBuffer(bool useLong) {
   std::lock_guard lock(mutex_);
   longBuffer_ = useLong;
-  if (running_) running_->SetBufferFrames(useLong ? kLongBufferFrames : kBufferFrames);
+  // Shrinking the buffer under a song's last release tail can starve the stream for a moment;
+  // the keeper shrinks it once the sound has died away.
+  shrinkWanted_ = !useLong;
+  if (running_ && useLong) running_->SetBufferFrames(kLongBufferFrames);
 }
 
 double SynthStream::CurrentBufferMs() {
@@ -314,6 +317,7 @@ void SynthStream::Keep() {
       // When the server has gone, the next note tries again.
       running_ = std::move(opened);
       openWanted_ = false;
+      shrinkWanted_ = false;  // a new stream starts with the buffer wanted
       noteSeen_ = false;
       quietSince = Clock::now();
       continue;
@@ -329,6 +333,10 @@ void SynthStream::Keep() {
     lock.lock();
     // A broken stream (its server restarted) is replaced at once while something sounds.
     const bool broken = running_->Failed();
+    if (shrinkWanted_ && !heard && !broken) {
+      running_->SetBufferFrames(kBufferFrames);
+      shrinkWanted_ = false;
+    }
     if (!broken && (noteSeen || noteSeen_ || heard || HasQueued())) {
       quietSince = Clock::now();
       continue;

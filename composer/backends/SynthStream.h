@@ -127,6 +127,7 @@ class SynthStream {
   bool openWanted_ = false;          // a note started while the stream was closed
   bool noteSeen_ = false;            // a note started since the keeper last looked
   bool firstOpenEnded_ = false;      // Open may return
+  bool shrinkWanted_ = false;        // back to the short buffer once nothing is heard
   bool ending_ = false;
   std::thread keeper_;
 };

@@ -7,7 +7,7 @@
 // silence (both channels 0) of 2 ms or more between the first and the last sound, their count
 // and total length. Then the timing of the composer's columns as heard: a clave struck every
 // other column (250 ms at 120 beats per minute), idle cores and busy ones, each onset found in
-// the monitor's sound (where it first rises above half its loudest after 100 ms below a tenth);
+// the monitor's sound (where it first rises above half its loudest);
 // printed is each interval's error against 250 ms, p50 / p99 / max. The composer is heard twice: on
 // the server as scripts start it (PulseAudio's main thread, which asks its clients for data, at
 // nice -11), and with that thread made real-time, as a desktop's PipeWire runs the whole of its
@@ -191,16 +191,15 @@ void FillClaves(Composer& core, int columns) {
   core.TrackInstrument = {kClave, 0, 0, 0, 0, 0, 0, 0};
 }
 
-// Frames where the sound rises above half its loudest after 100 ms below a tenth of that.
+// Frames where the sound first rises above half its loudest, at least 150 ms after the onset
+// before (the clave's attack is far steeper than its decay).
 std::vector<size_t> Onsets(const std::vector<int16_t>& level) {
   const int loudest = level.empty() ? 0 : *std::max_element(level.begin(), level.end());
   std::vector<size_t> onsets;
   if (loudest < 100) return onsets;
-  size_t quietSince = 0;
-  for (size_t i = 0; i < level.size(); ++i) {
-    if (level[i] > loudest / 2 && i - quietSince >= kRate / 10) onsets.push_back(i);
-    if (level[i] > loudest / 10) quietSince = i;
-  }
+  for (size_t i = 0; i < level.size(); ++i)
+    if (level[i] > loudest / 2 && (onsets.empty() || i - onsets.back() >= kRate * 15 / 100))
+      onsets.push_back(i);
   return onsets;
 }
 

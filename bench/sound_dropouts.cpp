@@ -1,17 +1,19 @@
-// Drop-outs on the test sound server (run it through bench/run-composer) while two `yes`
+// Drop-outs on the test sound server (run it through bench/run-composer) while eight `yes`
 // processes keep both cores busy: 10 s of a song played by the composer's playback thread into
 // its synthesizer, side by side in one run with
 //   the same song into a FluidSynth synthesizer with the composer's former 64 x 4 frame buffer,
 //   a 440 Hz tone played by paplay (the baseline: a plain client of the same server).
 // Each is recorded from the null sink's monitor with parec. Printed: the runs of exact digital
 // silence (both channels 0) of 2 ms or more between the first and the last sound, their count
-// and total length.
-// The composer is heard twice: on the server as scripts start it (PulseAudio's main thread, which
-// asks its clients for data, at nice -11), and with that thread made real-time, as a desktop's
-// PipeWire runs the whole of its data path. paplay's 2 s buffer rides out a late server; a 20 ms
-// one cannot, so the second run tells the composer's own drop-outs from the server's.
-// ORVANE_SOUND_SERVER_PID (set by bench/run-composer) names the server.
-// Usage: bench_sound_dropouts [seconds, default 10]
+// and total length. Then the timing of the composer's columns as heard: a clave struck every
+// other column (250 ms at 120 beats per minute), idle cores and busy ones, each onset found in
+// the monitor's sound (where it first rises above half its loudest);
+// printed is each interval's error against 250 ms, p50 / p99 / max. The composer is heard twice: on
+// the server as scripts start it (PulseAudio's main thread, which asks its clients for data, at
+// nice -11), and with that thread made real-time, as a desktop's PipeWire runs the whole of its
+// data path. paplay's 2 s buffer rides out a late server; a 20 ms one cannot, so the second run
+// tells the composer's own drop-outs from the server's. ORVANE_SOUND_SERVER_PID (set by
+// bench/run-composer) names the server. Usage: bench_sound_dropouts [seconds, default 10]
 #include <fcntl.h>
 #include <fluidsynth.h>
 #include <sched.h>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -29,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,11 +77,13 @@ void End(pid_t child) {
   waitpid(child, nullptr, 0);
 }
 
-// Two busy processes, one per core, for as long as it lives.
+constexpr int kBusyProcesses = 8;  // four to a core
+
+// Busy processes for as long as it lives.
 class BusyCores {
  public:
   BusyCores() {
-    for (int i = 0; i < 2; ++i) Children.push_back(Spawn({"yes"}));
+    for (int i = 0; i < kBusyProcesses; ++i) Children.push_back(Spawn({"yes"}));
   }
   ~BusyCores() {
     for (pid_t child : Children) End(child);
@@ -103,6 +109,7 @@ class MonitorCapture {
       while (fread(frame, sizeof frame, 1, Pipe) == 1) {
         std::lock_guard lock(Mutex);
         Frames.push_back(frame[0] == 0 && frame[1] == 0 ? 0 : 1);
+        Levels.push_back(static_cast<int16_t>(std::max(std::abs(frame[0]), std::abs(frame[1]))));
       }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the stream connects
@@ -119,6 +126,11 @@ class MonitorCapture {
     std::lock_guard lock(Mutex);
     return Frames;
   }
+  // Each frame's larger magnitude of the two channels; after Stop.
+  std::vector<int16_t> Magnitudes() {
+    std::lock_guard lock(Mutex);
+    return Levels;
+  }
 
  private:
   pid_t Child = -1;
@@ -126,6 +138,7 @@ class MonitorCapture {
   std::thread Reader;
   std::mutex Mutex;
   std::vector<uint8_t> Frames;
+  std::vector<int16_t> Levels;
 };
 
 void Report(const char* name, const std::vector<uint8_t>& frames) {
@@ -168,10 +181,49 @@ void FillSong(Composer& core, int columns) {
   core.TrackInstrument = {73, 48, 32, 0, 0, 0, 0, 0};
 }
 
-void PlaySong(MidiOutput& output, int seconds) {
+// A clave on every other column, one column long.
+void FillClaves(Composer& core, int columns) {
+  constexpr int kClave = 75 + 93;  // percussion key 75 in the instrument list
+  for (int c = 0; c < columns; c += 2) {
+    core.NoteGrid[0][c] = 60;
+    core.InstrumentGrid[0][c] = kClave;
+  }
+  core.TrackInstrument = {kClave, 0, 0, 0, 0, 0, 0, 0};
+}
+
+// Frames where the sound first rises above half its loudest, at least 150 ms after the onset
+// before (the clave's attack is far steeper than its decay).
+std::vector<size_t> Onsets(const std::vector<int16_t>& level) {
+  const int loudest = level.empty() ? 0 : *std::max_element(level.begin(), level.end());
+  std::vector<size_t> onsets;
+  if (loudest < 100) return onsets;
+  for (size_t i = 0; i < level.size(); ++i)
+    if (level[i] > loudest / 2 && (onsets.empty() || i - onsets.back() >= kRate * 15 / 100))
+      onsets.push_back(i);
+  return onsets;
+}
+
+void ReportOnsets(const char* name, const std::vector<int16_t>& level) {
+  const std::vector<size_t> onsets = Onsets(level);
+  std::vector<double> errors;
+  for (size_t i = 1; i < onsets.size(); ++i)
+    errors.push_back(std::abs(1000.0 * (onsets[i] - onsets[i - 1]) / kRate - 250.0));
+  if (errors.empty()) {
+    std::printf("%-58s no onsets heard\n", name);
+    return;
+  }
+  std::sort(errors.begin(), errors.end());
+  auto at = [&](double q) {
+    return errors[std::min(errors.size() - 1, size_t(q * errors.size()))];
+  };
+  std::printf("%-58s %4zu intervals, error p50 %5.2f ms  p99 %5.2f ms  max %6.2f ms\n", name,
+              errors.size(), at(0.5), at(0.99), errors.back());
+}
+
+void PlaySong(MidiOutput& output, int seconds, void (*fill)(Composer&, int) = FillSong) {
   Composer core(&output);
   const int columns = seconds * 8;  // 125 ms columns at 120 beats per minute
-  FillSong(core, columns);
+  fill(core, columns);
   core.SetTempo(120);
   output.KeepSoundsReady(SoundsOf(core));
   SteadyClock clock;
@@ -261,7 +313,8 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   const std::string soundFont = FindSoundFont();
-  std::printf("Drop-outs in %d s of sound, both cores busy with yes:\n", seconds);
+  std::printf("Drop-outs in %d s of sound, both cores busy with %d yes processes:\n", seconds,
+              kBusyProcesses);
   auto composer = [&](const char* server) {
     SystemMidiOutput output;
     if (output.Open(-1) != 0 || !output.WaitUntilReady()) return false;
@@ -270,13 +323,25 @@ int main(int argc, char* argv[]) {
     PlaySong(output, seconds);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     char name[96];
-    std::snprintf(name, sizeof name, "composer synthesizer (%.1f ms%s), %s",
+    std::snprintf(name, sizeof name, "composer synthesizer (%.1f ms live%s), %s",
                   EmbeddedSynth::ConfiguredLatencyMs(), output.RealTimeAudio() ? ", RT" : "",
                   server);
     Report(name, capture.Stop());
     return true;
   };
   if (!composer("server as started")) return 1;
+  for (const bool loaded : {false, true}) {
+    SystemMidiOutput output;
+    if (output.Open(-1) != 0 || !output.WaitUntilReady()) return 1;
+    std::optional<BusyCores> busy;
+    if (loaded) busy.emplace();
+    MonitorCapture capture;
+    PlaySong(output, seconds, FillClaves);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    capture.Stop();
+    ReportOnsets(loaded ? "column onsets heard, cores busy" : "column onsets heard, cores idle",
+                 capture.Magnitudes());
+  }
   {
     FormerBufferOutput output(soundFont);
     if (!output.Ok()) return 1;

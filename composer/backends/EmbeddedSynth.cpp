@@ -141,6 +141,25 @@ void EmbeddedSynth::Send(uint32_t message) {
   if (loading_ && (status == 0xB0u || status == 0xC0u)) heldMessages_.push_back(message);
 }
 
+void EmbeddedSynth::SendAt(uint32_t message, uint32_t tick) {
+  {
+    std::lock_guard lock(loadMutex_);
+    if (loaded_) {
+      fluid_->Stream->SendAt(message, tick);
+      return;
+    }
+  }
+  Send(message);
+}
+
+void EmbeddedSynth::RetimeQueued(uint32_t from, uint32_t to) { fluid_->Stream->Retime(from, to); }
+
+void EmbeddedSynth::CancelQueued() { fluid_->Stream->CancelQueued(); }
+
+void EmbeddedSynth::UseLongBuffer(bool useLong) { fluid_->Stream->UseLongBuffer(useLong); }
+
+double EmbeddedSynth::BufferMs() { return fluid_->Stream->CurrentBufferMs(); }
+
 void EmbeddedSynth::KeepSoundsReady(const SongSounds& sounds) {
   std::lock_guard lock(pinMutex_);
   wanted_ = sounds;
@@ -174,6 +193,10 @@ const std::string& EmbeddedSynth::AudioDriver() const { return fluid_->Stream->D
 bool EmbeddedSynth::StreamOpen() const { return fluid_->Stream->IsOpen(); }
 
 bool EmbeddedSynth::RealTimeAudio() const { return fluid_->Stream->RealTimeAudio(); }
+
+int EmbeddedSynth::ActiveVoices() const {
+  return fluid_synth_get_active_voice_count(fluid_->Synth);
+}
 
 double EmbeddedSynth::ConfiguredLatencyMs() { return SynthStream::BufferMs(); }
 

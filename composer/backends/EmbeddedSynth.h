@@ -39,6 +39,13 @@ class EmbeddedSynth : public MidiSink {
   int Reopen();
 
   void Send(uint32_t message) override;
+  // Ahead of time, through the stream's queue (SynthStream::SendAt).
+  bool PlaysAhead() override { return true; }
+  void SendAt(uint32_t message, uint32_t tick) override;
+  void RetimeQueued(uint32_t from, uint32_t to) override;
+  void CancelQueued() override;
+  void UseLongBuffer(bool useLong) override;
+  double BufferMs() override;
   void KeepSoundsReady(const SongSounds& sounds) override;
   // Blocks until the soundfont load (and the loading of the sounds kept ready) has ended; true
   // when it loaded.
@@ -47,6 +54,7 @@ class EmbeddedSynth : public MidiSink {
   const std::string& AudioDriver() const;  // e.g. "pulseaudio"
   bool StreamOpen() const;                 // false while idle
   bool RealTimeAudio() const;              // the stream's audio thread runs in real time
+  int ActiveVoices() const;                // voices playing or releasing, heard or not
   // The buffer between the synthesizer and the audio driver, in milliseconds.
   static double ConfiguredLatencyMs();
 

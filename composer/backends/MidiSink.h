@@ -14,6 +14,19 @@ class MidiSink {
   virtual void Send(uint32_t message) = 0;
   // As MidiOutput::KeepSoundsReady; a port's instruments live in the device.
   virtual void KeepSoundsReady(const SongSounds& sounds) { (void)sounds; }
+  // As MidiOutput's ahead-of-time calls; a port sends everything at once.
+  virtual bool PlaysAhead() { return false; }
+  virtual void SendAt(uint32_t message, uint32_t tick) {
+    (void)tick;
+    Send(message);
+  }
+  virtual void RetimeQueued(uint32_t from, uint32_t to) {
+    (void)from;
+    (void)to;
+  }
+  virtual void CancelQueued() {}
+  virtual void UseLongBuffer(bool useLong) { (void)useLong; }
+  virtual double BufferMs() { return 0; }
 };
 
 }  // namespace orvane::composer

@@ -54,22 +54,48 @@ bool PulseSynthOutput::Connect(int sampleRate, int bufferFrames, int refillFrame
   if (ok) {
     pa_stream_set_state_callback(stream_, &PulseSynthOutput::StreamChanged, this);
     pa_stream_set_write_callback(stream_, &PulseSynthOutput::Writable, this);
-    // With ADJUST_LATENCY, tlength is the whole latency, ours and the server's. The server asks
-    // for a refill whenever minreq bytes have room, so most of the buffer stays queued.
-    pa_buffer_attr attributes{};
-    attributes.maxlength = static_cast<uint32_t>(-1);
-    attributes.tlength = static_cast<uint32_t>(bufferFrames * kFrameBytes);
-    attributes.prebuf = static_cast<uint32_t>(-1);
-    attributes.minreq = static_cast<uint32_t>(refillFrames * kFrameBytes);
-    attributes.fragsize = static_cast<uint32_t>(-1);
-    ok = pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY,
-                                    nullptr, nullptr) == 0 &&
+    refillFrames_ = refillFrames;
+    const pa_buffer_attr attributes = Attributes(bufferFrames);
+    // The timing updates let playback place its cursor by the latency the server has granted.
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    ok = pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) == 0 &&
          WaitFor(&PulseSynthOutput::StreamSettled) &&
          pa_stream_get_state(stream_) == PA_STREAM_READY;
   }
   if (timer) pa_threaded_mainloop_get_api(loop_)->time_free(timer);
   pa_threaded_mainloop_unlock(loop_);
   return ok;
+}
+
+// With ADJUST_LATENCY, tlength is the whole latency, ours and the server's. The server asks for
+// a refill whenever minreq bytes have room, so most of the buffer stays queued.
+pa_buffer_attr PulseSynthOutput::Attributes(int bufferFrames) const {
+  pa_buffer_attr attributes{};
+  attributes.maxlength = static_cast<uint32_t>(-1);
+  attributes.tlength = static_cast<uint32_t>(bufferFrames * kFrameBytes);
+  attributes.prebuf = static_cast<uint32_t>(-1);
+  attributes.minreq = static_cast<uint32_t>(refillFrames_ * kFrameBytes);
+  attributes.fragsize = static_cast<uint32_t>(-1);
+  return attributes;
+}
+
+void PulseSynthOutput::SetBufferFrames(int frames) {
+  pa_threaded_mainloop_lock(loop_);
+  const pa_buffer_attr attributes = Attributes(frames);
+  if (pa_operation* operation = pa_stream_set_buffer_attr(stream_, &attributes, nullptr, nullptr))
+    pa_operation_unref(operation);
+  pa_threaded_mainloop_unlock(loop_);
+}
+
+double PulseSynthOutput::LatencyMs() {
+  pa_threaded_mainloop_lock(loop_);
+  pa_usec_t latency = 0;
+  int negative = 0;
+  const bool known = pa_stream_get_latency(stream_, &latency, &negative) == 0;
+  pa_threaded_mainloop_unlock(loop_);
+  if (!known) return -1;
+  return negative ? 0.0 : static_cast<double>(latency) / 1000.0;
 }
 
 PulseSynthOutput::~PulseSynthOutput() {

@@ -26,12 +26,21 @@ class PulseSynthOutput {
   PulseSynthOutput(const PulseSynthOutput&) = delete;
   PulseSynthOutput& operator=(const PulseSynthOutput&) = delete;
 
+  // Asks the server to keep `frames` queued from now on (as bufferFrames of Start). Returns at
+  // once; the server takes more at its next request, or lets the queue run down to the new size.
+  void SetBufferFrames(int frames);
+
+  // The time from rendering a sample to its being heard, as the server last reported it (our
+  // queue on the server and the sink's own latency), in milliseconds; -1 before it has.
+  double LatencyMs();
+
   // The server went away or the stream broke: nothing more will sound through this one.
   bool Failed() const { return broken_.load(); }
 
  private:
   PulseSynthOutput(RenderFunction render, void* data) : render_(render), renderData_(data) {}
   bool Connect(int sampleRate, int bufferFrames, int refillFrames);
+  pa_buffer_attr Attributes(int bufferFrames) const;
   // Called with the mainloop locked; waits until `settled` or the connection's deadline.
   bool WaitFor(bool (PulseSynthOutput::*settled)() const);
   bool ContextSettled() const;
@@ -46,6 +55,7 @@ class PulseSynthOutput {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
+  int refillFrames_ = 0;
   bool timeUp_ = false;  // guarded by the mainloop's lock
   std::atomic<bool> broken_{false};
 };

@@ -54,9 +54,49 @@ int SystemMidiOutput::Open(int deviceId) {
   return result;
 }
 
+namespace {
+
+// The playback thread's send time; the window's thread never sets one.
+thread_local std::optional<uint32_t> tSendTime;
+
+}  // namespace
+
 void SystemMidiOutput::Send(uint32_t message) {
   std::lock_guard sendLock(sendMutex_);
-  if (sink_) sink_->Send(message);
+  if (!sink_) return;
+  if (tSendTime && sink_->PlaysAhead())
+    sink_->SendAt(message, *tSendTime);
+  else
+    sink_->Send(message);
+}
+
+void SystemMidiOutput::SetSendTime(std::optional<uint32_t> tick) { tSendTime = tick; }
+
+bool SystemMidiOutput::BeginAhead() {
+  std::lock_guard sendLock(sendMutex_);
+  if (!sink_ || !sink_->PlaysAhead()) return false;
+  sink_->UseLongBuffer(true);
+  return true;
+}
+
+void SystemMidiOutput::EndAhead() {
+  std::lock_guard sendLock(sendMutex_);
+  if (sink_) sink_->UseLongBuffer(false);
+}
+
+uint32_t SystemMidiOutput::AheadLatencyMs() {
+  std::lock_guard sendLock(sendMutex_);
+  return sink_ ? static_cast<uint32_t>(sink_->BufferMs() + 0.5) : 0;
+}
+
+void SystemMidiOutput::RetimeAhead(uint32_t from, uint32_t to) {
+  std::lock_guard sendLock(sendMutex_);
+  if (sink_) sink_->RetimeQueued(from, to);
+}
+
+void SystemMidiOutput::CancelAhead() {
+  std::lock_guard sendLock(sendMutex_);
+  if (sink_) sink_->CancelQueued();
 }
 
 void SystemMidiOutput::Close() {

@@ -34,6 +34,13 @@ class SystemMidiOutput : public MidiOutput {
   void Close() override;
   // Passed on to the open output, and to every output opened later until the next call.
   void KeepSoundsReady(const SongSounds& sounds) override;
+  // Ahead of time through the synthesizer; a port keeps sending at once.
+  bool BeginAhead() override;
+  void EndAhead() override;
+  uint32_t AheadLatencyMs() override;
+  void SetSendTime(std::optional<uint32_t> tick) override;
+  void RetimeAhead(uint32_t from, uint32_t to) override;
+  void CancelAhead() override;
 
   // Audio driver of the open synthesizer, empty when another device (or none) is open.
   std::string AudioDriver();

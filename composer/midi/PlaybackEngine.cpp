@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <mutex>
 
 #include "midi/Clock.h"
@@ -18,11 +20,19 @@ uint32_t ReadColumnInterval(Composer& composer) {
   return interval > 0 ? static_cast<uint32_t>(interval) : 0u;
 }
 
+// Whether tick a comes before tick b, across the wrap of the count.
+bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
+
 }  // namespace
 
 void PlaybackEngine::Run(PlaybackRequests& requests, PlaybackObserver* observer) {
   Begin();
   mark_ = playClock_.Ticks();
+  if (state_.Output && state_.Output->BeginAhead()) {
+    RunAhead(requests, observer);
+    state_.Output->EndAhead();
+    return;
+  }
   bool endedAtOnce = false;
   while (!requests.Stop.load()) {
     if (!WaitOneInterval(requests)) {
@@ -40,6 +50,105 @@ void PlaybackEngine::Run(PlaybackRequests& requests, PlaybackObserver* observer)
   }
   if (!endedAtOnce) WaitOneInterval(requests);
   Finish();
+  if (observer) observer->PlaybackEnded();
+}
+
+void PlaybackEngine::RunAhead(PlaybackRequests& requests, PlaybackObserver* observer) {
+  MidiOutput& output = *state_.Output;
+  // Read at every column: the output's latency grows as its longer buffer fills.
+  uint32_t latency = output.AheadLatencyMs();
+  struct Heard {
+    uint32_t Tick;
+    int Column;  // -1: the end was reached with the column before
+  };
+  std::deque<Heard> heard;  // what the observer hears of, at its tick
+  auto tellHeard = [&](uint32_t now) {
+    while (!heard.empty() && !Before(now, heard.front().Tick)) {
+      if (observer) {
+        if (heard.front().Column >= 0)
+          observer->ColumnPlayed(heard.front().Column);
+        else
+          observer->EndReached();
+      }
+      heard.pop_front();
+    }
+  };
+  // Waits until deadline() (read afresh at every check, as the tempo may move it), telling the
+  // observer what is heard meanwhile; false when ended by EndNow.
+  auto waitFor = [&](const std::function<uint32_t()>& deadline) {
+    for (;;) {
+      if (requests.EndNow.load()) return false;
+      const uint32_t now = playClock_.Ticks();
+      tellHeard(now);
+      uint32_t until = deadline();
+      if (!Before(now, until)) return true;
+      if (!heard.empty() && Before(heard.front().Tick, until)) until = heard.front().Tick;
+      playClock_.WaitUntil(now, until - now);
+    }
+  };
+  // Hands over what `send` sends, stamped with the moment one interval after `due` (the moment
+  // of the step before), kLookAheadMs ahead; then holds it, moving it with the tempo, until that
+  // moment has come. The moment, or nothing when ended by EndNow.
+  auto step = [&](uint32_t due,
+                  const std::function<void(uint32_t)>& send) -> std::optional<uint32_t> {
+    auto moment = [&] {
+      const uint32_t at = due + ReadColumnInterval(state_);
+      // Lateness is not made up: a late step sounds now and the next counts from it.
+      const uint32_t now = playClock_.Ticks();
+      return Before(at, now) ? now : at;
+    };
+    // Called at `due` at the earliest, so the column before has had its moment.
+    if (!waitFor([&] { return moment() - kLookAheadMs; })) return std::nullopt;
+    uint32_t when = moment();
+    output.SetSendTime(when);
+    send(when);
+    output.SetSendTime(std::nullopt);
+    // Until it has sounded, a new tempo moves what was handed over.
+    auto follow = [&] {
+      const uint32_t now = playClock_.Ticks();
+      if (!Before(now, when)) return when;
+      const uint32_t moved = due + ReadColumnInterval(state_);
+      const uint32_t to = Before(moved, now) ? now : moved;
+      if (to != when) {
+        output.RetimeAhead(when, to);
+        for (Heard& h : heard)
+          if (!Before(h.Tick, when + latency)) h.Tick += to - when;
+        when = to;
+      }
+      return when;
+    };
+    if (!waitFor(follow)) return std::nullopt;
+    return when;
+  };
+
+  uint32_t due = mark_;
+  bool ended = false;
+  while (!requests.Stop.load()) {
+    const int column = position_;
+    const std::optional<uint32_t> when = step(due, [&](uint32_t at) {
+      latency = output.AheadLatencyMs();
+      PlayColumn();
+      heard.push_back({at + latency, column});
+    });
+    if (!when) {
+      ended = true;
+      break;
+    }
+    due = mark_ = *when;
+    if (!Advance()) {
+      heard.push_back({heard.empty() ? due + latency : heard.back().Tick, -1});
+      break;
+    }
+  }
+  if (!ended) {
+    const std::optional<uint32_t> last = step(due, [&](uint32_t) { Finish(); });
+    ended = !last || !waitFor([&] { return *last + latency; });
+  }
+  if (ended) {
+    // Nothing queued may sound after the end; the notes that did start end now.
+    output.CancelAhead();
+    Finish();
+  }
   if (observer) observer->PlaybackEnded();
 }
 

@@ -8,6 +8,14 @@
 // sounding. One Run at a time: a new playback starts once the previous Run has returned, which
 // EndNow makes immediate (PlaybackThread does both without blocking its caller).
 //
+// Through an output that plays ahead of time (MidiOutput::BeginAhead), each column's messages
+// go out kLookAheadMs before the column's moment, stamped with it, but never before the moment
+// of the column before: so at most the next column is ever queued, and Stop still finds exactly
+// one more column to play. A tempo change moves the queued column to its new moment; EndNow
+// drops its note-ons. The observer hears of a column when it is heard, AheadLatencyMs after its
+// moment, and of the end once the last note-offs are heard. Other outputs get each column's
+// messages at its moment, as Run sends them without look-ahead.
+//
 // Locking: the grids, TrackVisible, StartColumn and SongEnd are read under Composer::SongLock,
 // one short hold per column. ColumnInterval is read atomically at every check of a wait;
 // SetTempo and the requests wake the wait in progress, so a new tempo applies to it at once. The
@@ -27,6 +35,8 @@ class PlaybackObserver;
 
 class PlaybackEngine {
  public:
+  static constexpr uint32_t kLookAheadMs = 100;
+
   PlaybackEngine(Composer& composer, Clock& clock) : state_(composer), playClock_(clock) {}
   PlaybackEngine(const PlaybackEngine&) = delete;
   PlaybackEngine& operator=(const PlaybackEngine&) = delete;
@@ -55,6 +65,7 @@ class PlaybackEngine {
 
  private:
   bool WaitOneInterval(const PlaybackRequests& requests);  // false when ended by EndNow
+  void RunAhead(PlaybackRequests& requests, PlaybackObserver* observer);
   void PlayTrack(int track, int16_t cell, int16_t instrument);
 
   Composer& state_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "midi/ShortMessages.h"
 #include "midi/SteadyClock.h"
 #include "sound/MonitorRecording.h"
+#include "sound/SoundServer.h"
 
 namespace orvane::composer {
 namespace {
@@ -106,6 +108,55 @@ TEST_F(RealSound, ASongPlayedToTheEndIsHeardForItsLength) {
   ASSERT_GE(first, 0) << "nothing was heard";
   // Eight columns of 125 ms and the release (about 0.1 s): one column fewer or more is outside.
   EXPECT_NEAR(last - first, 1.1, 0.08);
+}
+
+// What the server holds queued of the synthesizer's stream, in milliseconds; -1 without one.
+long QueuedMs() {
+  const std::vector<std::string> streams = test::SinkInputsOf("Orvane Tarnello");
+  if (streams.size() != 1) return -1;
+  return (test::LatencyUs(streams[0], "Buffer Latency") +
+          test::LatencyUs(streams[0], "Sink Latency")) /
+         1000;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  return true;
+}
+
+// A song is handed to the synthesizer ahead of time and rides out a busy machine on a long
+// buffer; once it has ended, a note drawn sounds through the short one again.
+TEST_F(RealSound, ASongPlaysThroughTheLongBufferAndLiveNotesThroughTheShortOne) {
+  Composer composer(&output);
+  for (int c = 0; c < 200; ++c) {
+    composer.NoteGrid[2][c] = static_cast<int16_t>(c % 8 == 0 ? 58 : 1058);
+    composer.InstrumentGrid[2][c] = 73;
+  }
+  SteadyClock clock;
+  PlaybackEngine engine(composer, clock);
+  struct EndWatch : PlaybackObserver {
+    void ColumnPlayed(int) override {}
+    void PlaybackEnded() override { Ended = true; }
+    std::atomic<bool> Ended{false};
+  } watch;
+  test::MonitorRecording recording(folder.PathOf("long.wav"));
+  ASSERT_TRUE(recording.Started());
+  PlaybackThread thread(engine, [] { RaiseThreadPriority(); });
+  thread.Play(&watch);
+  EXPECT_TRUE(recording.WaitForSound(kHeard)) << "the song was not heard";
+  EXPECT_TRUE(WaitFor([] { return QueuedMs() >= 150; }))
+      << "the server holds " << QueuedMs() << " ms of the song";
+  EXPECT_LE(QueuedMs(), 260);
+  thread.Stop();
+  ASSERT_TRUE(WaitFor([&] { return watch.Ended.load(); }));
+  thread.Join();
+  EXPECT_TRUE(WaitFor([] { return QueuedMs() >= 0 && QueuedMs() <= 30; }))
+      << "after the song the server still holds " << QueuedMs() << " ms";
+  recording.Stop();
 }
 
 // The device menu closes the output and opens the chosen entry's device, as the window does.

@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "backends/EmbeddedSynth.h"
+#include "backends/OpenResult.h"
+#include "backends/SoundFontLocator.h"
 #include "backends/SynthStream.h"
 #include "backends/SystemMidiOutput.h"
 #include "backends/WaveReader.h"
@@ -130,6 +133,30 @@ TEST_F(SynthStreamTest, ClosesAfterASilenceAndOpensForTheNextNote) {
     if (test::Loudness(wave.Mono, at, block) > 0.005 && a4 > 20 * below) ++toneBlocks;
   }
   EXPECT_GE(toneBlocks, 8) << "A4 was not heard for 0.4 s after the stream opened again";
+}
+
+// A tubular bell fades out of hearing about 5 s after its note-off, but its voice goes on
+// releasing, far below anything audible, for 15 s of sound: the stream must close after what can
+// be heard, not after what the synthesizer still counts as sounding.
+TEST(SynthStreamFading, ClosesOnceTheReleaseCanNoLongerBeHeard) {
+  ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run under scripts/test's sound server";
+  constexpr int kTubularBells = 14;
+  int result = -1;
+  std::unique_ptr<EmbeddedSynth> synth = EmbeddedSynth::Create(FindSoundFont(), result);
+  ASSERT_EQ(result, kOpenDone);
+  ASSERT_TRUE(synth->WaitUntilLoaded());
+  synth->Send(PackProgramChange(0, kTubularBells));
+  test::TempFolder folder;
+  const std::string path = folder.PathOf("bell.wav");
+  test::MonitorRecording recording(path);
+  ASSERT_TRUE(recording.Started());
+  synth->Send(PackNoteOn(0, kA4, 127));
+  ASSERT_TRUE(recording.WaitForSound(0.01)) << "the bell was not heard";
+  synth->Send(PackNoteOff(0, kA4));
+  ASSERT_TRUE(WaitUntil([&] { return !synth->StreamOpen(); }, milliseconds(60000)))
+      << "the stream stayed open";
+  EXPECT_GT(synth->ActiveVoices(), 0) << "the stream waited for the inaudible release to end";
+  ASSERT_TRUE(recording.Stop());
 }
 
 TEST_F(SynthStreamTest, StaysOpenWhileANoteIsHeldThroughTheIdleTime) {

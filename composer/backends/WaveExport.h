@@ -21,9 +21,12 @@ constexpr int kReleaseTailMs = 500;  // sound after the last note-off, for its r
 using RenderProgress = std::function<bool(double fraction)>;
 
 // Interleaved stereo samples of midiImage played through the soundfont. Fails with a message
-// when the soundfont or the MIDI image cannot be loaded, or when cancelled.
+// when the soundfont or the MIDI image cannot be loaded, or when cancelled. With two
+// synthesizers, each sounds half of the channels on a core of its own and their outputs are
+// summed; one renders the same sound (to rounding) on one core.
 FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::string& soundFontPath,
-                           std::vector<int16_t>& samples, const RenderProgress& progress = {});
+                           std::vector<int16_t>& samples, const RenderProgress& progress = {},
+                           int synthesizers = 2);
 
 // Renders the song's visible tracks and replaces the file at path with the result; whatever was
 // at path stays as it was when anything fails. soundFontPath empty means FindSoundFont().

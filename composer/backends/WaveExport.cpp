@@ -3,12 +3,15 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "backends/FluidSynthLog.h"
@@ -63,10 +66,17 @@ class GroupRenderer {
     // Only the song's instruments are read from the soundfont: the load takes a fifth of the
     // time, so that a render cancelled (or a window closed) in it ends soon.
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    // A reset at the start would choose the piano on every channel again (below).
+    fluid_settings_setint(settings_, "player.reset-synth", 0);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) return FileResult::Failure("The synthesizer could not be started");
     if (fluid_synth_sfload(synth_, soundFontPath.c_str(), 1) == FLUID_FAILED)
       return FileResult::Failure("Could not load the soundfont \"" + soundFontPath + "\"");
+    // Every channel starts on the piano (the percussion channel on the drum kit), whose samples
+    // would stay loaded in each synthesizer although few songs play them. A channel takes its
+    // instrument with its first program change, or the default one with a note before any.
+    for (int channel = 0; channel < fluid_synth_count_midi_channels(synth_); ++channel)
+      fluid_synth_unset_program(synth_, channel);
     player_ = new_fluid_player(synth_);
     if (!player_ || fluid_player_set_playback_callback(player_, &Deliver, this) != FLUID_OK ||
         fluid_player_add_mem(player_, midiImage.data(), midiImage.size()) != FLUID_OK ||
@@ -100,8 +110,10 @@ class GroupRenderer {
     auto* self = static_cast<GroupRenderer*>(data);
     const int type = fluid_midi_event_get_type(event);
     const bool channelMessage = type >= 0x80 && type < 0xF0;
-    if (channelMessage && !(self->channels_ >> fluid_midi_event_get_channel(event) & 1u))
-      return FLUID_OK;
+    const int channel = fluid_midi_event_get_channel(event);
+    if (channelMessage && !(self->channels_ >> channel & 1u)) return FLUID_OK;
+    if (type == 0x90 && fluid_synth_get_channel_preset(self->synth_, channel) == nullptr)
+      fluid_synth_program_change(self->synth_, channel, 0);
     return fluid_synth_handle_midi_event(self->synth_, event);
   }
 
@@ -206,20 +218,20 @@ class FollowingRender {
 };
 
 // The float samples as 16-bit, clipped, rounded to the nearest step.
-void AppendSixteenBit(const float* mix, size_t count, std::vector<int16_t>& samples) {
-  for (size_t i = 0; i < count; ++i) {
+void ToSixteenBit(const std::vector<float>& mix, std::vector<int16_t>& samples) {
+  samples.resize(mix.size());
+  for (size_t i = 0; i < mix.size(); ++i) {
     const float scaled = std::clamp(mix[i] * 32768.0f, -32768.0f, 32767.0f);
-    samples.push_back(static_cast<int16_t>(std::lrint(scaled)));
+    samples[i] = static_cast<int16_t>(std::lrint(scaled));
   }
 }
 
 }  // namespace
 
 FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::string& soundFontPath,
-                           std::vector<int16_t>& samples, const RenderProgress& progress,
+                           const SampleSink& sink, const RenderProgress& progress,
                            int synthesizers) {
   QuietFluidSynthLog();
-  samples.clear();
   if (soundFontPath.empty()) return FileResult::Failure("No General MIDI soundfont was found");
   // Channels alternate between the two synthesizers, which shares the song's eight tracks (and
   // percussion) evenly between them.
@@ -236,6 +248,7 @@ FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::str
     if (FileResult started = follower->Started(); !started.Ok) return started;
 
   std::vector<float> left(kBlockFrames), right(kBlockFrames), mix;
+  std::vector<int16_t> block;
   const auto renderBlock = [&](int frames) {
     leader.Render(frames, left.data(), right.data());
     mix.resize(static_cast<size_t>(frames) * kWaveChannels);
@@ -244,36 +257,79 @@ FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::str
       mix[2 * i + 1] = right[i];
     }
     if (follower) follower->AddTo(mix.data(), frames);
-    AppendSixteenBit(mix.data(), mix.size(), samples);
+    ToSixteenBit(mix, block);
+    return sink(block.data(), block.size());
   };
 
   int64_t frames = 0;
   for (;;) {
     if (frames >= kMaxFrames) return FileResult::Failure("The song did not end");
-    renderBlock(kBlockFrames);
+    if (!renderBlock(kBlockFrames)) return FileResult::Failure("The samples could not be kept");
     frames += kBlockFrames;
     if (leader.SongEnded()) break;
     if (progress && (frames / kBlockFrames) % 64 == 0 && !progress(leader.Fraction()))
       return FileResult::Failure("The render was cancelled");
   }
   for (int tail = kReleaseTailMs * kWaveSampleRate / 1000; tail > 0; tail -= kBlockFrames)
-    renderBlock(std::min(tail, kBlockFrames));
+    if (!renderBlock(std::min(tail, kBlockFrames)))
+      return FileResult::Failure("The samples could not be kept");
   if (progress) progress(1.0);
   return FileResult::Success();
 }
 
+FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::string& soundFontPath,
+                           std::vector<int16_t>& samples, const RenderProgress& progress,
+                           int synthesizers) {
+  samples.clear();
+  return RenderMidiImage(
+      midiImage, soundFontPath,
+      [&samples](const int16_t* block, size_t count) {
+        samples.insert(samples.end(), block, block + count);
+        return true;
+      },
+      progress, synthesizers);
+}
+
 FileResult WriteWaveFile(const Song& song, const TrackFlags& visible, const std::string& path,
                          const std::string& soundFontPath, const RenderProgress& progress) {
-  std::vector<int16_t> samples;
   const std::string soundFont = soundFontPath.empty() ? FindSoundFont() : soundFontPath;
-  if (FileResult rendered =
-          RenderMidiImage(BuildMidiImage(song, visible), soundFont, samples, progress);
-      !rendered.Ok)
-    return FileFailure("write", "wave file", path, rendered.Message);
-  const std::string image = BuildWaveImage(samples, kWaveChannels, kWaveSampleRate);
-  if (image.empty())
-    return FileFailure("write", "wave file", path, "the song is too long for a WAV file");
-  return WriteFileAtomically(path, image, "wave file");
+  const std::vector<uint8_t> midiImage = BuildMidiImage(song, visible);
+  // The samples go to the file as they are rendered: a long song would otherwise be held in
+  // memory twice over (samples and file image), several times what the synthesizers need.
+  return WriteFileAtomically(
+      path,
+      [&](std::FILE* file) {
+        const std::string placeholder(WaveHeader(0, kWaveChannels, kWaveSampleRate).size(), '\0');
+        uint64_t written = 0;
+        int writeError = 0;
+        std::string bytes;
+        const auto keep = [&](const int16_t* samples, size_t count) {
+          bytes.clear();
+          AppendWaveSamples(samples, count, bytes);
+          errno = 0;
+          if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            writeError = errno != 0 ? errno : EIO;
+            return false;
+          }
+          written += count;
+          return true;
+        };
+        const auto failedWrite = [&] {
+          return FileResult::Failure(std::generic_category().message(writeError));
+        };
+        if (std::fwrite(placeholder.data(), 1, placeholder.size(), file) != placeholder.size())
+          return FileResult::Failure(std::generic_category().message(errno != 0 ? errno : EIO));
+        if (FileResult rendered = RenderMidiImage(midiImage, soundFont, keep, progress);
+            !rendered.Ok)
+          return writeError != 0 ? failedWrite() : rendered;
+        const std::string header = WaveHeader(written, kWaveChannels, kWaveSampleRate);
+        if (header.empty()) return FileResult::Failure("the song is too long for a WAV file");
+        if (std::fseek(file, 0, SEEK_SET) != 0 ||
+            std::fwrite(header.data(), 1, header.size(), file) != header.size())
+          return FileResult::Failure(std::generic_category().message(errno != 0 ? errno : EIO));
+        return FileResult::Success();
+      },
+      "wave file");
 }
 
 }  // namespace orvane::composer

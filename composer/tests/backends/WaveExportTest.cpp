@@ -92,6 +92,13 @@ TEST(WaveExport, TwoSynthesizersSoundLikeOne) {
   EXPECT_GT(loudest, 3000) << "the song sounds";
   // -60 dBFS of a 16-bit full scale.
   EXPECT_LE(largestDifference, 32);
+
+  // The percussion channel has no program change: its kit must still sound.
+  TrackFlags drumsOnly{};
+  drumsOnly[3] = true;
+  std::vector<int16_t> drums;
+  ASSERT_TRUE(RenderMidiImage(BuildMidiImage(*song, drumsOnly), FindSoundFont(), drums).Ok);
+  EXPECT_GT(*std::max_element(drums.begin(), drums.end()), 3000) << "the drums are silent";
 }
 
 TEST(WaveExport, HiddenTracksAreNotRenderedNorLengthenTheSong) {

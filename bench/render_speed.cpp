@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -128,8 +128,9 @@ int WindowChild(int argc, char** argv, const QString& song, const QString& out) 
   WindowSetup setup;
   setup.DialogSeam = &dialogs;
   setup.SongArgument = song;
-  const QString scratch = QFileInfo(out).absolutePath();
-  setup.ProgramFolder = setup.UserFolder = setup.DataFolder = scratch;
+  // Folders of its own, so that the window's recovery keeping never meets the render's file.
+  QTemporaryDir scratch;
+  setup.ProgramFolder = setup.UserFolder = setup.DataFolder = scratch.path();
   MainWindow window(setup);
   WaveExportMenu wave(window);
   window.showMaximized();

@@ -37,6 +37,20 @@ constexpr size_t kPiecesAhead = 2;
 using ChannelSet = uint16_t;
 constexpr ChannelSet kAllChannels = 0xFFFF;
 
+// FluidSynth fills its shared tables (the default modulators among them) when its first
+// synthesizer is made, and a second one made meanwhile on another thread would not wait for them.
+void MakeFirstSynthesizer() {
+  static const bool made = [] {
+    fluid_settings_t* settings = new_fluid_settings();
+    if (settings) {
+      if (fluid_synth_t* synth = new_fluid_synth(settings)) delete_fluid_synth(synth);
+      delete_fluid_settings(settings);
+    }
+    return true;
+  }();
+  (void)made;
+}
+
 // One synthesizer playing the MIDI image, sounding only the channel messages of its channels.
 // All of them read the whole image, so that tempo and timing are the same in each.
 class GroupRenderer {
@@ -237,6 +251,7 @@ FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::str
   // percussion) evenly between them.
   constexpr ChannelSet kEvenChannels = 0x5555;
   const bool split = synthesizers > 1;
+  MakeFirstSynthesizer();
   std::optional<FollowingRender> follower;
   if (split) follower.emplace(midiImage, soundFontPath, static_cast<ChannelSet>(~kEvenChannels));
   GroupRenderer leader;

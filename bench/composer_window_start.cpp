@@ -1,7 +1,8 @@
 // Time from starting a process until its window is shown and painted: the composer's main
 // window beside a bare QMainWindow, each started the same number of times, alternating, in one
-// run. The parent starts itself as the child with "--child bare" or "--child composer"; the child
-// prints the milliseconds from its exec to the first paint of its window.
+// run, and (on a sound server) the window as the program builds it, with its synthesizer. The
+// parent starts itself as the child with "--child bare", "--child composer" or "--child program";
+// the child prints the milliseconds from its exec to the first paint of its window.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -10,9 +11,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "backends/SystemMidiOutput.h"
 #include "board/MainWindow.h"
+#include "sound_ui/SoundPlayback.h"
+#include "sound_ui/WaveExportMenu.h"
 
 namespace {
 
@@ -22,14 +28,29 @@ double NowMs() {
   return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
-int Child(int argc, char** argv, bool composer, double launchedAt) {
+int Child(int argc, char** argv, const std::string& kind, double launchedAt) {
   QApplication app(argc, argv);
   std::unique_ptr<QMainWindow> window;
-  if (composer) {
+  // As the program has it: the system's MIDI output (the synthesizer with its soundfont), its
+  // playback and the wave export item.
+  std::unique_ptr<orvane::composer::SystemMidiOutput> output;
+  std::unique_ptr<orvane::composer::SoundPlayback> playback;
+  std::unique_ptr<orvane::composer::WaveExportMenu> waveExport;
+  if (kind != "bare") {
     orvane::composer::WindowSetup setup;
     setup.ProgramFolder = QStringLiteral("/nonexistent-bench-folder");
     setup.UserFolder = QStringLiteral("/nonexistent-bench-folder");
-    window = std::make_unique<orvane::composer::MainWindow>(setup);
+    setup.DataFolder = QStringLiteral("/nonexistent-bench-folder");
+    if (kind == "program") {
+      output = std::make_unique<orvane::composer::SystemMidiOutput>();
+      setup.Output = output.get();
+    }
+    auto composer = std::make_unique<orvane::composer::MainWindow>(setup);
+    if (kind == "program") {
+      playback = std::make_unique<orvane::composer::SoundPlayback>(*composer);
+      waveExport = std::make_unique<orvane::composer::WaveExportMenu>(*composer);
+    }
+    window = std::move(composer);
   } else {
     window = std::make_unique<QMainWindow>();
   }
@@ -53,24 +74,34 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 4 && std::string(argv[1]) == "--child")
-    return Child(1, argv, std::string(argv[2]) == "composer", std::stod(argv[3]));
+    return Child(1, argv, argv[2], std::stod(argv[3]));
 
   QCoreApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
-  std::vector<double> bare, composer;
+  // The program's own window needs a sound server for its synthesizer (bench/run-composer).
+  const bool withSound = !qEnvironmentVariableIsEmpty("PULSE_SERVER");
+  std::vector<const char*> kinds{"bare", "composer"};
+  if (withSound) kinds.push_back("program");
+  std::map<std::string, std::vector<double>> times;
   for (int i = 0; i < runs; ++i)
-    for (const char* kind : {"bare", "composer"}) {
+    for (const char* kind : kinds) {
       QProcess child;
       child.start(QCoreApplication::applicationFilePath(),
                   {"--child", kind, QString::number(NowMs(), 'f', 3)});
       child.waitForFinished(60000);
-      const double ms = child.readAllStandardOutput().trimmed().toDouble();
-      (std::string(kind) == "bare" ? bare : composer).push_back(ms);
+      times[kind].push_back(child.readAllStandardOutput().trimmed().toDouble());
     }
-  const double b = Median(bare), c = Median(composer);
-  std::printf("window shown after start, median of %d runs each\n", runs);
-  std::printf("  bare QMainWindow      %8.1f ms\n", b);
-  std::printf("  composer MainWindow   %8.1f ms\n", c);
-  std::printf("  ratio                 %8.2f (target at most 2)\n", c / b);
+  const double b = Median(times["bare"]);
+  std::printf("window shown and painted after start, median of %d runs each\n", runs);
+  std::printf("  bare QMainWindow                       %8.1f ms\n", b);
+  std::printf(
+      "  composer MainWindow                    %8.1f ms  ratio %.2f (target at most 1.5)\n",
+      Median(times["composer"]), Median(times["composer"]) / b);
+  if (withSound)
+    std::printf(
+        "  with its synthesizer, as the program   %8.1f ms  ratio %.2f (target at most 1.5)\n",
+        Median(times["program"]), Median(times["program"]) / b);
+  else
+    std::printf("  (no PULSE_SERVER: the program's window with its synthesizer was not started)\n");
   return 0;
 }

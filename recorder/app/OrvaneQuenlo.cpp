@@ -12,6 +12,7 @@
 #include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
 #include "app/MainWindowControls.h"
+#include "app/PauseButton.h"
 #include "app/PendingRename.h"
 #include "app/PlaySlider.h"
 #include "app/ProgramTitle.h"
@@ -105,6 +106,7 @@ void OrvaneQuenlo::BuildControls() {
   label1_->setGeometry(kLabel1Place);
   label1_->setAttribute(Qt::WA_TranslucentBackground);
   monitor_ = new TakeMonitor(this, service_, state_, clock_);
+  pause_ = new PauseButton(this, service_, dialogs_, state_, *monitor_);
 
   connect(cmdReset_, &QPushButton::clicked, this, &OrvaneQuenlo::ResetClick);
   connect(cmdRecord_, &QPushButton::clicked, this, &OrvaneQuenlo::RecordClick);

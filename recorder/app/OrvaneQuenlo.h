@@ -29,6 +29,7 @@ namespace orvane::recorder {
 
 struct BackgroundSave;
 
+class PauseButton;
 class PlaySlider;
 class QuitLabel;
 class TakeMonitor;
@@ -182,6 +183,7 @@ class OrvaneQuenlo : public QWidget {
   QuitLabel* label1_ = nullptr;
   QTimer* timer2_ = nullptr;
   TakeMonitor* monitor_ = nullptr;
+  PauseButton* pause_ = nullptr;
   QPointer<FrmSettings> settings_;
 };
 

@@ -120,6 +120,7 @@ void OrvaneQuenlo::BuildControls() {
 void OrvaneQuenlo::Load() {
   ReadSettingsAndReopen();
   ReadStoredInput(store_, state_);
+  ReadStoredStopOnSilence(store_, state_);
   capture_.ConfigureCapture();
   SetTimes(state_, FreshTimes(clock_.Now()));
   state_.MidiFileName.clear();

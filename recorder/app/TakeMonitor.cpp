@@ -82,6 +82,11 @@ void TakeMonitor::SetPaused(bool paused) {
   ShowTimes();
 }
 
+bool TakeMonitor::SilenceStopDue() const {
+  return recordingSince_ && !Paused() && state_.StopOnSilence > 0 &&
+         silence_.SilentForMs(clock_.TickMs()) >= std::int64_t{state_.StopOnSilence} * 1000;
+}
+
 void TakeMonitor::TakeEnded() {
   if (!recordingSince_) return;
   recordingSince_.reset();

@@ -45,6 +45,8 @@ class TakeMonitor : public QObject {
   // reads the input, and silence is not watched.
   void SetPaused(bool paused);
   bool Paused() const { return pausedAt_.has_value(); }
+  // The take has been silent for StopOnSilence seconds (not counting a pause), and is to stop.
+  bool SilenceStopDue() const;
   // The recording has stopped, or a fresh device has dropped it; a no-op when none records.
   void TakeEnded();
   // The times as they stand now (Timer2's ticks).

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "app/AccessKeys.h"
 #include "app/DateTimeText.h"
 #include "app/InputList.h"
 #include "app/RecordingNames.h"
@@ -128,6 +129,7 @@ void FrmSettings::BuildControls() {
   silence_ = new SilenceRow(this, state_);
   setTabOrder(cboInput_, silence_->SpinBox());
   setTabOrder(silence_->SpinBox(), findChild<QPushButton*>("cmdOke"));
+  SetAccessKeys(this, kSettingsAccessKeys);
 }
 
 void FrmSettings::BuildInputList() {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/AccessKeys.h"
 #include "app/BackgroundSave.h"
 #include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
@@ -107,6 +108,7 @@ void OrvaneQuenlo::BuildControls() {
   label1_->setAttribute(Qt::WA_TranslucentBackground);
   monitor_ = new TakeMonitor(this, service_, state_, clock_);
   pause_ = new PauseButton(this, service_, dialogs_, state_, *monitor_);
+  SetAccessKeys(this, kMainAccessKeys);
 
   connect(cmdReset_, &QPushButton::clicked, this, &OrvaneQuenlo::ResetClick);
   connect(cmdRecord_, &QPushButton::clicked, this, &OrvaneQuenlo::RecordClick);

@@ -35,7 +35,10 @@ void PauseButton::PauseClick() {
 }
 
 void PauseButton::ShowPaused(bool paused) {
+  // A button's new text brings the shortcut of its own mnemonic, none here: the access key stays.
+  const QKeySequence key = cmdPause_->shortcut();
   cmdPause_->setText(paused ? kCmdResumeCaption : kCmdPauseCaption);
+  cmdPause_->setShortcut(key);
 }
 
 }  // namespace orvane::recorder

@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
+#include "app/AccessKeys.h"
 #include "app/DateTimeText.h"
 #include "app/InputList.h"
 #include "app/RecordingNames.h"
 #include "app/SettingsControls.h"
+#include "app/SilenceRow.h"
 #include "capture/FileHelpers.h"
 #include "capture/MidiFileChoice.h"
 #include "capture/ProgrammedTimes.h"
@@ -123,6 +126,10 @@ void FrmSettings::BuildControls() {
   connect(button("cmdMidi"), &QPushButton::clicked, this, &FrmSettings::MidiClick);
   connect(button("cmdOke"), &QPushButton::clicked, this, &QWidget::close);
   BuildInputList();
+  silence_ = new SilenceRow(this, state_);
+  setTabOrder(cboInput_, silence_->SpinBox());
+  setTabOrder(silence_->SpinBox(), findChild<QPushButton*>("cmdOke"));
+  SetAccessKeys(this, kSettingsAccessKeys);
 }
 
 void FrmSettings::BuildInputList() {
@@ -164,6 +171,7 @@ void FrmSettings::Load() {
   Select(state_.ManualRecording ? optRecordImmediate_ : optRecordProgrammed_);
   Select(state_.AutomaticSave ? option11_ : option10_);
   if (cboInput_ != nullptr) cboInput_->Select(state_.InputSource);
+  if (silence_ != nullptr) silence_->Load();
   loading_ = false;
 }
 

@@ -21,6 +21,7 @@ class QRadioButton;
 namespace orvane::recorder {
 
 class InputList;
+class SilenceRow;
 
 class FrmSettings : public QWidget {
   Q_OBJECT
@@ -96,6 +97,7 @@ class FrmSettings : public QWidget {
   QLabel* lblTimes_ = nullptr;
   SoundSources* sources_ = nullptr;
   InputList* cboInput_ = nullptr;
+  SilenceRow* silence_ = nullptr;
   bool loading_ = false;
   int timesLabelWrites_ = 0;
 };

@@ -46,6 +46,14 @@ inline constexpr char kLabel1Caption[] = "&Quit";
 inline const QRect kLabel1Place(416, 224, 49, 17);
 inline constexpr int kSliderEmptyMaximum = 10;
 
+// Pause of a manual take, in the free place right of "Settings"; it reads kCmdResumeCaption
+// while paused.
+inline constexpr char kCmdPauseCaption[] = "Pause";
+inline constexpr char kCmdResumeCaption[] = "Resume";
+inline const QRect kCmdPausePlace(404, 8, 61, 33);
+inline constexpr char kCmdPauseTooltip[] =
+    "Pause the recording: nothing is recorded until Resume; the level still shows the input";
+
 // What arrives while recording, in the free column right of the two frames: the input's level
 // and the take's times. Places in their frame.
 inline constexpr char kFrmLevelCaption[] = "Input level";

@@ -8,10 +8,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/AccessKeys.h"
 #include "app/BackgroundSave.h"
 #include "app/DeferredMessages.h"
 #include "app/FrmSettings.h"
 #include "app/MainWindowControls.h"
+#include "app/PauseButton.h"
 #include "app/PendingRename.h"
 #include "app/PlaySlider.h"
 #include "app/ProgramTitle.h"
@@ -105,6 +107,8 @@ void OrvaneQuenlo::BuildControls() {
   label1_->setGeometry(kLabel1Place);
   label1_->setAttribute(Qt::WA_TranslucentBackground);
   monitor_ = new TakeMonitor(this, service_, state_, clock_);
+  pause_ = new PauseButton(this, service_, dialogs_, state_, *monitor_);
+  SetAccessKeys(this, kMainAccessKeys);
 
   connect(cmdReset_, &QPushButton::clicked, this, &OrvaneQuenlo::ResetClick);
   connect(cmdRecord_, &QPushButton::clicked, this, &OrvaneQuenlo::RecordClick);
@@ -118,6 +122,7 @@ void OrvaneQuenlo::BuildControls() {
 void OrvaneQuenlo::Load() {
   ReadSettingsAndReopen();
   ReadStoredInput(store_, state_);
+  ReadStoredStopOnSilence(store_, state_);
   capture_.ConfigureCapture();
   SetTimes(state_, FreshTimes(clock_.Now()));
   state_.MidiFileName.clear();

@@ -29,6 +29,7 @@ namespace orvane::recorder {
 
 struct BackgroundSave;
 
+class PauseButton;
 class PlaySlider;
 class QuitLabel;
 class TakeMonitor;
@@ -136,7 +137,11 @@ class OrvaneQuenlo : public QWidget {
   // tell about it, empty when there was nothing to keep.
   std::string KeepUnsavedTake(Capture& capture);
   void ProgrammedStart();
-  void ProgrammedStop();
+  // `why`, when given, opens what the notice says about the take's length.
+  void ProgrammedStop(const std::string& why = {});
+  // A take silent for StopOnSilence seconds stops: a programmed one as at its stop time, with a
+  // notice that says why, any other as Stop would stop it.
+  void SilenceStop();
   // The handle follows a playback; at its end the buttons are as after Stop.
   void FollowPlayback(Capture& playback);
   // Failures of the tick's status commands as one notice, once, not five times a second.
@@ -182,6 +187,7 @@ class OrvaneQuenlo : public QWidget {
   QuitLabel* label1_ = nullptr;
   QTimer* timer2_ = nullptr;
   TakeMonitor* monitor_ = nullptr;
+  PauseButton* pause_ = nullptr;
   QPointer<FrmSettings> settings_;
 };
 

@@ -49,6 +49,7 @@ void OrvaneQuenlo::Timer2Tick() {
   const auto now = clock_.Now();
   if (ProgrammedStartDue(state_, now)) ProgrammedStart();
   if (ProgrammedStopDue(state_, now)) ProgrammedStop();
+  if (monitor_->SilenceStopDue()) SilenceStop();
   monitor_->ShowTimes();
 }
 
@@ -95,7 +96,16 @@ void OrvaneQuenlo::ProgrammedStart() {
   if (!failures.Empty()) dialogs_.ShowNotice(failures.Take());
 }
 
-void OrvaneQuenlo::ProgrammedStop() {
+void OrvaneQuenlo::SilenceStop() {
+  if (state_.ProgrammedActive && !state_.ManualRecording) {
+    ProgrammedStop("\r\nStopped on silence: no sound for " + std::to_string(state_.StopOnSilence) +
+                   " s.");
+    return;
+  }
+  StopClick();
+}
+
+void OrvaneQuenlo::ProgrammedStop(const std::string& why) {
   DeferredMessages failures;
   Capture unattended(service_, failures, state_);
   unattended.StopRecording();
@@ -108,7 +118,7 @@ void OrvaneQuenlo::ProgrammedStop() {
   slider1_->setMaximum(length >= 1 ? length : 10);
   state_.ProgrammedActive = false;
   state_.ProgrammedDone = true;
-  const std::string lengthNote = LengthNote(length, ProgrammedSpan(TimesOf(state_)));
+  const std::string lengthNote = why + LengthNote(length, ProgrammedSpan(TimesOf(state_)));
   if (!state_.AutomaticSave) {
     std::string notice = ReadyNotice() + lengthNote;
     if (!failures.Empty()) notice += "\r\n\r\n" + failures.Take();

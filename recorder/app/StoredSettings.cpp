@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/ProgramTitle.h"
+#include "app/SilenceRow.h"
 #include "capture/CommandText.h"
 
 namespace orvane::recorder {
@@ -90,6 +91,11 @@ void ReadStoredInput(SettingsStore& store, RecordingState& state) {
       store.GetSetting(kProgramTitle, kStartUpSection, "Input").value_or(std::string());
 }
 
+void ReadStoredStopOnSilence(SettingsStore& store, RecordingState& state) {
+  state.StopOnSilence = static_cast<std::int32_t>(NumberIn(
+      store.GetSetting(kProgramTitle, kStartUpSection, "StopOnSilence"), 0, kMaxStopOnSilence, 0));
+}
+
 void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {
   const auto put = [&](const char* key, const std::string& value) {
     store.SaveSetting(kProgramTitle, kStartUpSection, key, value);
@@ -100,6 +106,7 @@ void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {
   put("WaveFileName", state.AutoSaveName);
   put("WaveAutomaticSave", state.AutomaticSave ? "True" : "False");
   put("Input", state.InputSource);
+  put("StopOnSilence", std::to_string(state.StopOnSilence));
 }
 
 }  // namespace orvane::recorder

@@ -32,6 +32,9 @@ void ReadStoredSettings(SettingsStore& store, RecordingState& state);
 // Reset or Settings click keeps.
 void ReadStoredInput(SettingsStore& store, RecordingState& state);
 // Writes the keys in the same order (the caller flushes the store).
+// StopOnSilence from "StopOnSilence" (0 when missing or not a number of seconds); like the
+// input, read once at start and kept over Reset and Settings.
+void ReadStoredStopOnSilence(SettingsStore& store, RecordingState& state);
 void WriteStoredSettings(SettingsStore& store, const RecordingState& state);
 
 }  // namespace orvane::recorder

@@ -59,22 +59,50 @@ TakeMonitor::TakeMonitor(QWidget* window, MediaService& service, RecordingState&
 
 void TakeMonitor::TakeStarted() {
   recordingSince_ = clock_.Now();
+  pausedAt_.reset();
+  pausedFor_ = std::chrono::seconds(0);
   hold_.Clear();
   silence_.Start(clock_.TickMs());
   ShowLevel();
   ShowTimes();
+  emit RecordingChanged(true);
+}
+
+void TakeMonitor::SetPaused(bool paused) {
+  if (!recordingSince_ || paused == Paused()) return;
+  if (paused) {
+    pausedAt_ = clock_.Now();
+  } else {
+    pausedFor_ += clock_.Now() - *pausedAt_;
+    pausedAt_.reset();
+    // What was silent before the pause does not count towards a stop on silence.
+    silence_.Start(clock_.TickMs());
+  }
+  ShowLevel();
+  ShowTimes();
+}
+
+bool TakeMonitor::SilenceStopDue() const {
+  return recordingSince_ && !Paused() && state_.StopOnSilence > 0 &&
+         silence_.SilentForMs(clock_.TickMs()) >= std::int64_t{state_.StopOnSilence} * 1000;
 }
 
 void TakeMonitor::TakeEnded() {
   if (!recordingSince_) return;
   recordingSince_.reset();
+  pausedAt_.reset();
   hold_.Clear();
   ShowLevel();
   ShowTimes();
+  emit RecordingChanged(false);
 }
 
 void TakeMonitor::ShowTimes() {
-  const TakeTimeTexts texts = TakeTimes(state_, recordingSince_, clock_.Now());
+  const auto now = clock_.Now();
+  // The elapsed time leaves the pauses out.
+  std::optional<std::chrono::sys_seconds> since = recordingSince_;
+  if (since) *since += pausedFor_ + (pausedAt_ ? now - *pausedAt_ : std::chrono::seconds(0));
+  const TakeTimeTexts texts = TakeTimes(state_, since, now);
   SetText(lblElapsed_, texts.elapsed);
   SetText(lblTimeLeft_, texts.timeLeft);
   SetText(lblCountdown_, texts.countdown);
@@ -93,7 +121,7 @@ void TakeMonitor::MeterTick() {
 void TakeMonitor::ShowLevel() {
   picLevel_->SetLevels(hold_.LevelDb(), hold_.HoldDb());
   const std::int64_t tick = clock_.TickMs();
-  const bool silent = recordingSince_ && silence_.Silent(tick);
+  const bool silent = recordingSince_ && !Paused() && silence_.Silent(tick);
   std::string text;
   if (silent) {
     text = "Silent for " + ClockText(std::chrono::seconds(silence_.SilentForMs(tick) / 1000));

@@ -41,12 +41,22 @@ class TakeMonitor : public QObject {
 
   // A recording has just started.
   void TakeStarted();
+  // The take is paused or goes on again: the elapsed time stands meanwhile, the meter still
+  // reads the input, and silence is not watched.
+  void SetPaused(bool paused);
+  bool Paused() const { return pausedAt_.has_value(); }
+  // The take has been silent for StopOnSilence seconds (not counting a pause), and is to stop.
+  bool SilenceStopDue() const;
   // The recording has stopped, or a fresh device has dropped it; a no-op when none records.
   void TakeEnded();
   // The times as they stand now (Timer2's ticks).
   void ShowTimes();
   // One reading of the level while a take records (MeterTimer's ticks).
   void MeterTick();
+
+ signals:
+  // A take started (true) or ended (false).
+  void RecordingChanged(bool recording);
 
  private:
   void ShowLevel();
@@ -55,6 +65,8 @@ class TakeMonitor : public QObject {
   RecordingState& state_;
   Clock& clock_;
   std::optional<std::chrono::sys_seconds> recordingSince_;
+  std::optional<std::chrono::sys_seconds> pausedAt_;
+  std::chrono::seconds pausedFor_{0};  // earlier pauses of the take
   LevelHold hold_;
   SilenceWatch silence_;
   QGroupBox* frmLevel_ = nullptr;

@@ -109,6 +109,10 @@ void Capture::StartRecording() {
   Send("record capture", kRecordFailed);
 }
 
+bool Capture::PauseRecording() { return Send("pause capture", "Pausing recording failed!"); }
+
+bool Capture::ResumeRecording() { return Send("resume capture", "Resuming recording failed!"); }
+
 void Capture::StopRecording() {
   Send("stop capture", "Stopping recording failed!");
   if (!state_.MidiFileName.empty()) Send("stop midi", "Stopping playing midi file failed!");

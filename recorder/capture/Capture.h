@@ -34,6 +34,10 @@ class Capture {
   // when one is chosen (after a notice in manual mode), then records. An input that is gone, or
   // that cannot be opened, gives way to the default input, and a message says so.
   void StartRecording();
+  // Pauses the recording: what comes until ResumeRecording is left out of it. True when the
+  // device did so; a device that cannot says so in a message.
+  bool PauseRecording();
+  bool ResumeRecording();
   // Stops recording or playback, and the MIDI file when one is chosen.
   void StopRecording();
   // Plays the recording from positionMs (milliseconds from its start).

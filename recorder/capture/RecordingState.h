@@ -37,6 +37,9 @@ struct RecordingState {
   // monitor of an output); empty = the default input.
   std::string InputSource;
 
+  // Seconds without a peak above -60 dB after which a take stops by itself; 0 = never.
+  std::int32_t StopOnSilence = 0;
+
   // Path of the MIDI file played while recording; empty = none.
   std::string MidiFileName;
 

@@ -325,6 +325,18 @@ MediaResult AudioMediaService::Run(const StopCommand& command, std::string*) {
   return device->Stop();
 }
 
+MediaResult AudioMediaService::Run(const PauseCommand& command, std::string*) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Pause();
+}
+
+MediaResult AudioMediaService::Run(const ResumeCommand& command, std::string*) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Resume();
+}
+
 MediaResult AudioMediaService::Run(const StatusCommand& command, std::string* reply) {
   if (IsSequencer(command.alias)) return sequencer_->Status(command.item, reply);
   CaptureDevice* device = nullptr;

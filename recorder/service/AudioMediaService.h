@@ -62,6 +62,8 @@ class AudioMediaService : public MediaService {
   MediaResult Run(const RecordCommand& command, std::string* reply);
   MediaResult Run(const PlayCommand& command, std::string* reply);
   MediaResult Run(const StopCommand& command, std::string* reply);
+  MediaResult Run(const PauseCommand& command, std::string* reply);
+  MediaResult Run(const ResumeCommand& command, std::string* reply);
   MediaResult Run(const StatusCommand& command, std::string* reply);
   MediaResult Run(const SaveCommand& command, std::string* reply);
   MediaResult Run(const SetInputCommand& command, std::string* reply);

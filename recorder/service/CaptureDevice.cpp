@@ -145,6 +145,20 @@ MediaResult CaptureDevice::Play(std::optional<std::int64_t> from, std::optional<
   return PlaybackSession::Start(format_, *spool_, first, end, &playback_);
 }
 
+MediaResult CaptureDevice::Pause() {
+  Reap();
+  if (!recording_) return MediaResult::kNotRecording;
+  recording_->SetPaused(true);
+  return MediaResult::kOk;
+}
+
+MediaResult CaptureDevice::Resume() {
+  Reap();
+  if (!recording_) return MediaResult::kNotRecording;
+  recording_->SetPaused(false);
+  return MediaResult::kOk;
+}
+
 MediaResult CaptureDevice::Stop() {
   Reap();
   MediaResult result = MediaResult::kOk;
@@ -203,7 +217,9 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
       *reply = std::to_string(format_.BlockAlign());
       break;
     case StatusItem::kMode:
-      *reply = recording_ ? "recording" : playback_ ? "playing" : "stopped";
+      *reply = recording_  ? (recording_->Paused() ? "paused" : "recording")
+               : playback_ ? "playing"
+                           : "stopped";
       break;
     case StatusItem::kReady:
       *reply = "true";
@@ -255,7 +271,8 @@ MediaResult CaptureDevice::Poll(std::uint64_t run, bool* running, std::uint64_t*
   Reap();
   if (recording_ || playback_) {
     *running = true;
-    *progress = recording_ ? LengthFrames() : playback_->Position();
+    // A paused recording keeps no frames, but its stream still moves.
+    *progress = recording_ ? recording_->InputFrames() : playback_->Position();
     return MediaResult::kOk;
   }
   // The waiting command reports the failure that ended its run.

@@ -54,6 +54,11 @@ class CaptureDevice {
   // position is at the end. Stops by itself at `to` (in the time format) or at the end.
   // kBadNumber for `from` or `to` beyond the end, or `to` before the first position played.
   MediaResult Play(std::optional<std::int64_t> from, std::optional<std::int64_t> to);
+  // Pauses the running recording: its input goes on, and is measured by kLevel, but nothing of
+  // it is kept until Resume, which joins what comes then to what came before (PauseSeam). Both
+  // are no-ops when already so; kNotRecording when no recording runs.
+  MediaResult Pause();
+  MediaResult Resume();
   // Stops a recording or a playback; no-op when stopped. Returns the failure that ended the
   // last recording or playback by itself, if it has not been returned by Stop yet.
   MediaResult Stop();

@@ -273,6 +273,8 @@ MediaResult ParseWords(const Tokens& tokens, MediaCommand* command) {
   }
   if (IsKeyword(verb, "stop")) return ParseAliasOnly<StopCommand>(tokens, command);
   if (IsKeyword(verb, "play")) return ParsePlay(tokens, command);
+  if (IsKeyword(verb, "pause")) return ParseAliasOnly<PauseCommand>(tokens, command);
+  if (IsKeyword(verb, "resume")) return ParseAliasOnly<ResumeCommand>(tokens, command);
   if (IsKeyword(verb, "status")) return ParseStatus(tokens, command);
   if (IsKeyword(verb, "save")) return ParseSave(tokens, command);
   return MediaResult::kUnrecognizedCommand;

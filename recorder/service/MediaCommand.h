@@ -25,7 +25,7 @@ enum class StatusItem {
   kSamplesPerSec,  // frames per second
   kBytesPerSec,
   kAlignment,   // bytes per frame
-  kMode,        // "recording", "playing" or "stopped"
+  kMode,        // "recording", "paused", "playing" or "stopped"
   kTimeFormat,  // "milliseconds", "bytes" or "samples"
   kReady,       // "true": the device is open
   kInput,       // the capture source recordings come from: "default" or its name
@@ -104,6 +104,14 @@ struct StopCommand {
   std::string alias;
 };
 
+// "pause A" and "resume A": a recording leaves out what comes in between; see PauseSeam.
+struct PauseCommand {
+  std::string alias;
+};
+struct ResumeCommand {
+  std::string alias;
+};
+
 struct StatusCommand {
   std::string alias;
   StatusItem item = StatusItem::kMode;
@@ -123,8 +131,9 @@ struct StopSaveCommand {
   std::string path;
 };
 
-using MediaCommand = std::variant<OpenCommand, CloseCommand, SeekCommand, SetTimeFormatCommand,
-                                  SetWaveFormatCommand, RecordCommand, PlayCommand, StopCommand,
-                                  StatusCommand, SaveCommand, SetInputCommand, StopSaveCommand>;
+using MediaCommand =
+    std::variant<OpenCommand, CloseCommand, SeekCommand, SetTimeFormatCommand, SetWaveFormatCommand,
+                 RecordCommand, PlayCommand, StopCommand, StatusCommand, SaveCommand,
+                 SetInputCommand, StopSaveCommand, PauseCommand, ResumeCommand>;
 
 }  // namespace orvane::recorder

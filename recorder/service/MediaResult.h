@@ -45,6 +45,7 @@ enum class MediaResult : int {
                             // write; nothing is written
   kSaveStopped = 25,        // the save was stopped by "stop save" before it was complete;
                             // nothing is written, any earlier file is intact
+  kNotRecording = 26,       // "pause" or "resume" of a device that is not recording
 };
 
 inline int ToCode(MediaResult result) { return static_cast<int>(result); }

@@ -28,6 +28,7 @@ RecordingSession::RecordingSession(const PcmFormat& format, SpoolFile* spool, So
       slot_(slot),
       ring_(static_cast<std::size_t>(format.BytesPerSecond() * kRingSeconds)),
       silence_(kSilenceBytes),
+      seam_(format),
       chunk_(kChunkBytes - kChunkBytes % static_cast<std::size_t>(format.BlockAlign())) {
   FillSilence(silence_.data(), silence_.size(), format_);
 }
@@ -122,27 +123,39 @@ int RecordingSession::OnInput(const void* input, void*, unsigned long frames,
                               const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
   auto* session = static_cast<RecordingSession*>(self);
   session->callbacks_.fetch_add(1, std::memory_order_relaxed);
+  session->inputFrames_.fetch_add(frames, std::memory_order_relaxed);
+  // While paused the input is measured but not kept; a buffer without input is owed as silence.
+  PauseSeam::Kept kept;
+  if (input != nullptr) {
+    kept = session->seam_.Process(static_cast<const std::uint8_t*>(input), frames,
+                                  session->pauseWanted_.load(std::memory_order_acquire));
+    if (!session->sourceSound_.load(std::memory_order_relaxed)) {
+      session->level_.Note(PcmPeak(input, frames, session->format_));
+    }
+  } else if (!session->seam_.Paused()) {
+    kept.restFrames = frames;
+  }
   // Only as many frames as the session still wants; the rest of the last buffer is dropped.
   const std::uint64_t end = session->endFrames_.load(std::memory_order_acquire);
   const std::uint64_t seen =
       session->captured_.load(std::memory_order_relaxed) + session->missedFrames_;
   const std::uint64_t wanted = end > seen ? end - seen : 0;
-  const auto take = static_cast<unsigned long>(std::min<std::uint64_t>(frames, wanted));
+  const std::size_t available = kept.Frames();
+  const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(available, wanted));
+  const std::size_t joinTake = std::min(kept.joinFrames, take);
   const auto align = static_cast<std::size_t>(session->format_.BlockAlign());
   const std::size_t bytes = take * align;
   const std::size_t missedBytes = session->missedFrames_ * align;
-  if (input != nullptr && !session->sourceSound_.load(std::memory_order_relaxed)) {
-    session->level_.Note(PcmPeak(input, take, session->format_));
-  }
   if (input == nullptr || session->ring_.WriteAvailable() < missedBytes + bytes) {
     session->missedFrames_ += take;
   } else {
     session->WriteSilence(missedBytes);
-    session->ring_.Write(input, bytes);
+    if (joinTake > 0) session->ring_.Write(kept.join, joinTake * align);
+    if (take > joinTake) session->ring_.Write(kept.rest, (take - joinTake) * align);
     session->captured_.fetch_add(session->missedFrames_ + take, std::memory_order_relaxed);
     session->missedFrames_ = 0;
   }
-  if (take == wanted) {
+  if (available >= wanted) {
     session->complete_.store(true, std::memory_order_release);
     return paComplete;
   }

@@ -31,6 +31,7 @@
 #include "service/AudioStream.h"
 #include "service/InputLevel.h"
 #include "service/MediaResult.h"
+#include "service/PauseSeam.h"
 #include "service/PcmFormat.h"
 #include "service/SampleRing.h"
 #include "service/SourceSlot.h"
@@ -83,8 +84,15 @@ class RecordingSession {
   // stores nothing more (any thread).
   bool SpoolFailed() const { return spoolFailed_.load(std::memory_order_acquire); }
 
-  // The peak of what was recorded since the last call, 0..kFullScale (any one thread).
+  // The peak of what was recorded since the last call, 0..kFullScale (any one thread); while
+  // paused, of the input that is left out.
   std::uint32_t TakeLevel() { return level_.Take(); }
+
+  // Pauses or resumes the session from the stream's next input buffer on (see PauseSeam).
+  void SetPaused(bool paused) { pauseWanted_.store(paused, std::memory_order_release); }
+  bool Paused() const { return pauseWanted_.load(std::memory_order_acquire); }
+  // Frames the input stream has delivered, kept or not (any thread).
+  std::uint64_t InputFrames() const { return inputFrames_.load(std::memory_order_relaxed); }
 
   const AudioStream& Stream() const { return stream_; }
 
@@ -119,6 +127,9 @@ class RecordingSession {
   std::uint64_t missedFrames_ = 0;  // callback thread only
   std::atomic<bool> spoolFailed_{false};
   std::atomic<std::uint64_t> callbacks_{0};  // input buffers delivered
+  std::atomic<std::uint64_t> inputFrames_{0};
+  std::atomic<bool> pauseWanted_{false};
+  PauseSeam seam_;  // callback thread only
   InputLevel level_;
   std::atomic<bool> sourceSound_{false};  // the writer replaces the input with a source's sound
   // FailedSilently's view: the callbacks and library errors it last saw, and since when.

@@ -698,7 +698,8 @@ class MainWindowTest : public QObject {
       window.close();
       QCOMPARE(rig.CommandsSince(before), std::vector<std::string>{"close capture"});
       const std::vector<std::string> order{"Rate",         "Channels",          "Resolution",
-                                           "WaveFileName", "WaveAutomaticSave", "Input"};
+                                           "WaveFileName", "WaveAutomaticSave", "Input",
+                                           "StopOnSilence"};
       QCOMPARE(rig.store.writes, order);
       QCOMPARE(*rig.store.Get("Rate"), std::string("44100"));
       QCOMPARE(*rig.store.Get("Channels"), std::string("2"));

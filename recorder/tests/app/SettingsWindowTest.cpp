@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -248,8 +250,8 @@ class SettingsWindowTest : public QObject {
              QStringList({"Default input", "Monitor of New Card"}));
   }
 
-  // Tab reaches the list after "Choose midi file to record" and goes on to "Ok"; its label
-  // names it for the accessibility tools.
+  // Tab reaches the list after "Choose midi file to record" and goes on through "Stop after" to
+  // "Ok"; its label names it for the accessibility tools.
   void inputListIsReachedByKeyboard() {
     WindowRig rig;
     OrvaneQuenlo& main = rig.Open();
@@ -264,7 +266,11 @@ class SettingsWindowTest : public QObject {
       return next;
     };
     QCOMPARE(nextByTab(settings->findChild<QPushButton*>("cmdMidi")), list);
-    QCOMPARE(nextByTab(list), settings->findChild<QPushButton*>("cmdOke"));
+    auto* silence = settings->findChild<QSpinBox*>("spnStopOnSilence");
+    QCOMPARE(nextByTab(list), silence);
+    // The spin box's focus goes to its edit field, from which Tab goes on.
+    QCOMPARE(nextByTab(silence->findChild<QLineEdit*>()),
+             settings->findChild<QPushButton*>("cmdOke"));
   }
 
   void windowAndStartStates() {
@@ -273,7 +279,7 @@ class SettingsWindowTest : public QObject {
     main.SettingsClick();
     FrmSettings* settings = main.Settings();
     QCOMPARE(settings->windowTitle(), QString("Settings"));
-    QCOMPARE(settings->size(), QSize(457, 362));
+    QCOMPARE(settings->size(), QSize(457, 394));
     QVERIFY(!(settings->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!settings->isModal());
     QCOMPARE(Selected(settings), QStringList({"optRate11025", "optMono", "opt16bits",

@@ -455,6 +455,25 @@ class SoundTest : public QObject {
     window.close();
   }
 
+  // The test sink plays nothing: with "Stop after 1 s of silence" the take stops by itself, as
+  // Stop would, and can be saved.
+  void aSilentTakeStopsByItself() {
+    SoundRig rig;
+    rig.store.Put("StopOnSilence", "1");
+    OrvaneQuenlo window(rig.service, rig.dialogs, rig.store, rig.clock);
+    window.show();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdRecord"), Qt::LeftButton);
+    QVERIFY(window.Monitor()->Recording());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Monitor()->Recording(), 20000);
+    QVERIFY(elapsed.elapsed() >= 1000);
+    QVERIFY(!window.findChild<QPushButton*>("cmdStop")->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>("cmdSave")->isEnabled());
+    QVERIFY2(rig.dialogs.messages.empty(), Joined(rig.dialogs.messages).c_str());
+    window.close();
+  }
+
   void recordingsOfAKilledRecorderAreOfferedAtStartUp() {
     QTemporaryDir folder;
     const QString spools = folder.filePath("spools");

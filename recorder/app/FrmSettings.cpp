@@ -72,6 +72,7 @@ void FrmSettings::BuildControls() {
   optRate11025_ = option("optRate11025");
   optRate8000_ = option("optRate8000");
   optRate6000_ = option("optRate6000");
+  optRate48000_ = option("optRate48000");
   optStereo_ = option("optStereo");
   optMono_ = option("optMono");
   opt8bits_ = option("opt8bits");
@@ -90,7 +91,7 @@ void FrmSettings::BuildControls() {
   ShowProgrammedControls(false);
 
   for (QRadioButton* rate :
-       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_}) {
+       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_, optRate48000_}) {
     connect(rate, &QRadioButton::toggled, this, [this, rate](bool on) {
       if (on) state_.SampleRate = rate->text().toInt();
     });
@@ -169,7 +170,7 @@ void FrmSettings::Load() {
 
 void FrmSettings::SelectRateOption() {
   for (QRadioButton* rate :
-       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_}) {
+       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_, optRate48000_}) {
     if (rate->text().toInt() == state_.SampleRate) {
       Select(rate);
       return;

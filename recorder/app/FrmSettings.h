@@ -83,6 +83,7 @@ class FrmSettings : public QWidget {
   QRadioButton* optRate11025_ = nullptr;
   QRadioButton* optRate8000_ = nullptr;
   QRadioButton* optRate6000_ = nullptr;
+  QRadioButton* optRate48000_ = nullptr;
   QRadioButton* optStereo_ = nullptr;
   QRadioButton* optMono_ = nullptr;
   QRadioButton* opt8bits_ = nullptr;

@@ -14,7 +14,7 @@ namespace orvane::recorder {
 
 struct RecordingState {
   // Format of new recordings; the start values are those used when nothing is stored.
-  std::int32_t SampleRate = 11025;  // samples per second: 6000, 8000, 11025, 22050 or 44100
+  std::int32_t SampleRate = 11025;  // samples per second: 6000, 8000, 11025, 22050, 44100 or 48000
   std::int16_t ChannelCount = 1;    // 1 = mono, 2 = stereo
   std::int16_t SampleBits = 16;     // bits per sample: 8 or 16
 

@@ -62,6 +62,7 @@ class SettingsWindowTest : public QObject {
         {"optRate11025", "11025", "Frame1", {24, 64, 73, 21}},
         {"optRate8000", "8000", "Frame1", {24, 84, 73, 21}},
         {"optRate6000", "6000", "Frame1", {24, 104, 73, 21}},
+        {"optRate48000", "48000", "Frame1", {24, 121, 73, 15}},
         {"Frame2", "Channels", "frmSettings", {8, 160, 105, 73}},
         {"optStereo", "stereo", "Frame2", {24, 24, 57, 17}},
         {"optMono", "mono", "Frame2", {24, 48, 57, 17}},
@@ -297,6 +298,9 @@ class SettingsWindowTest : public QObject {
     QTest::newRow("6000 manual save")
         << 6000 << 1 << 16 << false
         << QStringList{"optRate6000", "optMono", "opt16bits", "optRecordImmediate", "Option10"};
+    QTest::newRow("48000, the sound server's rate")
+        << 48000 << 2 << 16 << true
+        << QStringList{"optRate48000", "optStereo", "opt16bits", "optRecordImmediate", "Option11"};
     QTest::newRow("rate of no option")
         << 12345 << 1 << 16 << true
         << QStringList{"optMono", "opt16bits", "optRecordImmediate", "Option11"};
@@ -339,6 +343,12 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!state.AutomaticSave);
     Option(settings, "Option11")->click();
     QVERIFY(state.AutomaticSave);
+    // The sixth rate is one group with the other five.
+    Option(settings, "optRate48000")->click();
+    QCOMPARE(state.SampleRate, 48000);
+    QVERIFY(!Option(settings, "optRate44100")->isChecked());
+    Option(settings, "optRate8000")->click();
+    QVERIFY(!Option(settings, "optRate48000")->isChecked());
 
     // Start in the future: the times stay.
     const auto start = state.StartTime;

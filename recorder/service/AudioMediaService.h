@@ -24,6 +24,7 @@
 #include <string>
 
 #include "service/CaptureDevice.h"
+#include "service/EncodingChoice.h"
 #include "service/MediaCommand.h"
 #include "service/MediaResult.h"
 #include "service/MediaService.h"
@@ -92,6 +93,7 @@ class AudioMediaService : public MediaService {
   struct SaveJob {
     CaptureDevice::Snapshot snapshot;
     std::string path;
+    EncodingChoice choice;
   };
   MediaResult WriteSave(std::unique_lock<std::mutex>& lock, SaveJob job, std::string* note);
 

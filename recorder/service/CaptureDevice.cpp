@@ -119,6 +119,8 @@ MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
   if (spool_->Size() == 0 && !spool_->SetFormat(format_)) return MediaResult::kSpoolFailed;
   position_ = spool_->Size() / align;
   recordStart_ = position_;
+  // A take that goes on from where it stood keeps the start of its first frame.
+  if (recordStart_ == 0) takeStart_ = std::chrono::system_clock::now();
   // The playback stopped above may have ended past `end`.
   const std::uint64_t frames = to ? (end > recordStart_ ? end - recordStart_ : 0) : end;
   const MediaResult started =
@@ -230,6 +232,7 @@ MediaResult CaptureDevice::TakeForSave(Snapshot* snapshot) {
   snapshot->spool = spool_;
   snapshot->frames = LengthFrames();
   snapshot->format = format_;
+  snapshot->takeStart = snapshot->frames > 0 ? takeStart_ : std::nullopt;
   return MediaResult::kOk;
 }
 

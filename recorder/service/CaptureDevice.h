@@ -3,6 +3,7 @@
 // records from the default audio input (or from a plugged-in source) into a spool file, plays
 // back on the default output and saves sound files (SaveRecordingFile). Called from one thread
 // at a time; the audio runs on PortAudio's threads and the device's own worker threads.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,6 +70,8 @@ class CaptureDevice {
     std::shared_ptr<const SpoolFile> spool;  // null: an empty recording
     std::uint64_t frames = 0;
     PcmFormat format;
+    // When the take's first frame was recorded; none for a recording that holds no take.
+    std::optional<std::chrono::system_clock::time_point> takeStart;
   };
   // kBusy while recording.
   MediaResult TakeForSave(Snapshot* snapshot);
@@ -119,6 +122,7 @@ class CaptureDevice {
   SourceSlot slot_;
   std::string spoolFolder_;
   std::string input_;  // empty: the default input
+  std::optional<std::chrono::system_clock::time_point> takeStart_;
   std::shared_ptr<SpoolFile> spool_;
   RecordingSession::Handle recording_;
   PlaybackSession::Handle playback_;

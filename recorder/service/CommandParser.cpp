@@ -251,10 +251,19 @@ MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
 }
 
 MediaResult ParseSave(const Tokens& t, MediaCommand* command) {
-  if (t.size() != 3) return MediaResult::kUnrecognizedCommand;
+  if (t.size() < 3 || t.size() % 2 == 0) return MediaResult::kUnrecognizedCommand;
   SaveCommand save;
   if (!ReadAlias(t[1], &save.alias)) return MediaResult::kUnrecognizedCommand;
   save.path = t[2].text;
+  for (std::size_t i = 3; i < t.size(); i += 2) {
+    std::optional<std::int64_t>* field = IsKeyword(t[i], "quality")     ? &save.quality
+                                         : IsKeyword(t[i], "flaclevel") ? &save.flacLevel
+                                                                        : nullptr;
+    if (field == nullptr || field->has_value()) return MediaResult::kUnrecognizedCommand;
+    std::int64_t value = 0;
+    if (const MediaResult r = ReadNumber(t[i + 1], &value); r != MediaResult::kOk) return r;
+    *field = value;
+  }
   *command = std::move(save);
   return MediaResult::kOk;
 }

@@ -111,10 +111,13 @@ struct StatusCommand {
 
 // "save A FILE". It saves the recording as it is when the command comes; other commands, from
 // other threads, go on while the file is written, and closing the device or recording anew does
-// not touch the save.
+// not touch the save. "quality N" (0..10, Ogg Vorbis, Opus and MP3) and "flaclevel N" (0..8) may
+// follow, each at most once; without them the defaults of EncodingChoice hold.
 struct SaveCommand {
   std::string alias;
   std::string path;
+  std::optional<std::int64_t> quality;
+  std::optional<std::int64_t> flacLevel;
 };
 
 // "stop save FILE": stops the saves to FILE that run on other threads; they answer kSaveStopped

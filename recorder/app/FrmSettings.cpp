@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "app/DateTimeText.h"
 #include "app/InputList.h"
+#include "app/QualityRow.h"
 #include "app/RecordingNames.h"
 #include "app/SettingsControls.h"
 #include "capture/FileHelpers.h"
@@ -124,6 +126,14 @@ void FrmSettings::BuildControls() {
   connect(button("cmdMidi"), &QPushButton::clicked, this, &FrmSettings::MidiClick);
   connect(button("cmdOke"), &QPushButton::clicked, this, &QWidget::close);
   BuildInputList();
+  BuildQualityRow();
+}
+
+void FrmSettings::BuildQualityRow() {
+  qualityRow_ = new QualityRow(this, state_);
+  setTabOrder(cboInput_, qualityRow_->First());
+  setTabOrder(qualityRow_->First(), qualityRow_->Last());
+  setTabOrder(qualityRow_->Last(), findChild<QPushButton*>("cmdOke"));
 }
 
 void FrmSettings::BuildInputList() {
@@ -165,6 +175,7 @@ void FrmSettings::Load() {
   Select(state_.ManualRecording ? optRecordImmediate_ : optRecordProgrammed_);
   Select(state_.AutomaticSave ? option11_ : option10_);
   if (cboInput_ != nullptr) cboInput_->Select(state_.InputSource);
+  if (qualityRow_ != nullptr) qualityRow_->Load();
   loading_ = false;
 }
 

@@ -21,6 +21,7 @@ class QRadioButton;
 namespace orvane::recorder {
 
 class InputList;
+class QualityRow;
 
 class FrmSettings : public QWidget {
   Q_OBJECT
@@ -63,6 +64,7 @@ class FrmSettings : public QWidget {
  private:
   void BuildControls();
   void BuildInputList();
+  void BuildQualityRow();
   void Load();
   // Runs action whenever option becomes selected, by a click or by Select.
   void OnSelected(QRadioButton* option, void (FrmSettings::*action)());
@@ -97,6 +99,7 @@ class FrmSettings : public QWidget {
   QLabel* lblTimes_ = nullptr;
   SoundSources* sources_ = nullptr;
   InputList* cboInput_ = nullptr;
+  QualityRow* qualityRow_ = nullptr;
   bool loading_ = false;
   int timesLabelWrites_ = 0;
 };

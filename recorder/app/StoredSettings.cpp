@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/ProgramTitle.h"
+#include "app/StoredQuality.h"
 #include "capture/CommandText.h"
 
 namespace orvane::recorder {
@@ -81,6 +82,7 @@ void ReadStoredSettings(SettingsStore& store, RecordingState& state) {
   const std::optional<std::string> name = get("WaveFileName");
   state.AutoSaveName = name && IsQuotable(*name) ? *name : DefaultWaveFileName();
   state.AutomaticSave = Flag(get("WaveAutomaticSave"), true);
+  ReadStoredQuality(store, state);
 }
 
 void ReadStoredInput(SettingsStore& store, RecordingState& state) {
@@ -100,6 +102,7 @@ void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {
   put("WaveFileName", state.AutoSaveName);
   put("WaveAutomaticSave", state.AutomaticSave ? "True" : "False");
   put("Input", state.InputSource);
+  WriteStoredQuality(store, state);
 }
 
 }  // namespace orvane::recorder

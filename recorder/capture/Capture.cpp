@@ -216,7 +216,16 @@ std::string Capture::SaveRecording(const std::string& path) {
     }
   }
   std::string reply;
-  const int code = service_.SendString("save capture " + Quoted(fileName), &reply);
+  // Only a choice other than the default is said, so the command is as it always was unless
+  // the user chose.
+  std::string encoding;
+  if (state_.LossyQuality != kDefaultQuality) {
+    encoding += " quality " + std::to_string(state_.LossyQuality);
+  }
+  if (state_.FlacLevel != kDefaultFlacLevel) {
+    encoding += " flaclevel " + std::to_string(state_.FlacLevel);
+  }
+  const int code = service_.SendString("save capture " + Quoted(fileName) + encoding, &reply);
   if (code == 0) return reply;
   saveStopped_ = code == ToCode(MediaResult::kSaveStopped);
   if (saveStopped_) return {};

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "service/EncodingChoice.h"
+
 namespace orvane::recorder {
 
 struct RecordingState {
@@ -36,6 +38,11 @@ struct RecordingState {
   // Name of the sound server's capture source recordings come from (a microphone, or the
   // monitor of an output); empty = the default input.
   std::string InputSource;
+
+  // How saved files are encoded: the quality of Ogg Vorbis, Opus and MP3 (0..10) and FLAC's
+  // compression level (0..8).
+  int LossyQuality = kDefaultQuality;
+  int FlacLevel = kDefaultFlacLevel;
 
   // Path of the MIDI file played while recording; empty = none.
   std::string MidiFileName;

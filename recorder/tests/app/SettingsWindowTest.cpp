@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,6 +85,10 @@ class SettingsWindowTest : public QObject {
         {"cmdOke", "Ok", "frmSettings", {320, 280, 105, 25}},
         {"lblInput", "Input", "frmSettings", {8, 332, 41, 22}},
         {"cboInput", "", "frmSettings", {56, 332, 393, 22}},
+        {"lblQuality", "Ogg, Opus, MP3 quality", "frmSettings", {8, 364, 129, 22}},
+        {"spnQuality", "", "frmSettings", {145, 364, 49, 22}},
+        {"lblFlacLevel", "FLAC level", "frmSettings", {256, 364, 65, 22}},
+        {"spnFlacLevel", "", "frmSettings", {329, 364, 49, 22}},
     };
     for (const auto& row : rows) {
       QTest::newRow(row.name) << row.caption << row.parent << row.place;
@@ -261,11 +266,47 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(list->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     const auto nextByTab = [](QWidget* from) {
       QWidget* next = from->nextInFocusChain();
-      while (next != from && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+      // A spin box's own line edit is part of it, not the next stop.
+      while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || from->isAncestorOf(next))) {
+        next = next->nextInFocusChain();
+      }
       return next;
     };
     QCOMPARE(nextByTab(settings->findChild<QPushButton*>("cmdMidi")), list);
-    QCOMPARE(nextByTab(list), settings->findChild<QPushButton*>("cmdOke"));
+    // The encoding row below it comes between.
+    auto* quality = settings->findChild<QSpinBox*>("spnQuality");
+    auto* level = settings->findChild<QSpinBox*>("spnFlacLevel");
+    QCOMPARE(nextByTab(list), quality);
+    QCOMPARE(nextByTab(quality), level);
+    QCOMPARE(nextByTab(level), settings->findChild<QPushButton*>("cmdOke"));
+  }
+
+  // The encoding row shows the stored choices (the defaults without them), a change counts at
+  // once and is stored at closing; Settings reads the stored ones again, as for the format.
+  void qualityRowKeepsTheChoices() {
+    WindowRig rig;
+    rig.store.Put("FlacLevel", "2");
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    auto* quality = main.Settings()->findChild<QSpinBox*>("spnQuality");
+    auto* level = main.Settings()->findChild<QSpinBox*>("spnFlacLevel");
+    QCOMPARE(quality->value(), 5);
+    QCOMPARE(level->value(), 2);
+    QCOMPARE(quality->maximum(), 10);
+    QCOMPARE(level->maximum(), 8);
+    quality->setFocus();
+    QTest::keyClick(quality, Qt::Key_Up);
+    QCOMPARE(main.State().LossyQuality, 6);
+    level->setValue(7);
+    QCOMPARE(main.State().FlacLevel, 7);
+    rig.store.Put("LossyQuality", "9");
+    main.SettingsClick();
+    QCOMPARE(main.Settings()->findChild<QSpinBox*>("spnQuality")->value(), 9);
+    QCOMPARE(main.State().FlacLevel, 2);
+    main.Settings()->findChild<QSpinBox*>("spnFlacLevel")->setValue(0);
+    main.close();
+    QCOMPARE(rig.store.Get("LossyQuality"), std::optional<std::string>("9"));
+    QCOMPARE(rig.store.Get("FlacLevel"), std::optional<std::string>("0"));
   }
 
   void windowAndStartStates() {
@@ -274,7 +315,7 @@ class SettingsWindowTest : public QObject {
     main.SettingsClick();
     FrmSettings* settings = main.Settings();
     QCOMPARE(settings->windowTitle(), QString("Settings"));
-    QCOMPARE(settings->size(), QSize(457, 362));
+    QCOMPARE(settings->size(), QSize(457, 392));
     QVERIFY(!(settings->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!settings->isModal());
     QCOMPARE(Selected(settings), QStringList({"optRate11025", "optMono", "opt16bits",

@@ -75,9 +75,9 @@ TEST_F(ServiceSaveTest, QuotedNamesAreOnlyEverPaths) {
 // anything is written, and the file's date is when the take began.
 TEST_F(ServiceSaveTest, CarriesTheQualityAndTheTakesStart) {
   const auto before = std::chrono::system_clock::now();
-  Send(service_, "save capture \"" + (folder_ / "low.ogg").string() + "\" quality 0");
-  Send(service_, "save capture \"" + (folder_ / "high.ogg").string() + "\" quality 10");
-  EXPECT_LT(fs::file_size(folder_ / "low.ogg"), fs::file_size(folder_ / "high.ogg"));
+  Send(service_, "save capture \"" + (folder_ / "q00.ogg").string() + "\" quality 0");
+  Send(service_, "save capture \"" + (folder_ / "q10.ogg").string() + "\" quality 10");
+  EXPECT_LT(fs::file_size(folder_ / "q00.ogg"), fs::file_size(folder_ / "q10.ogg"));
   for (const char* refused : {" quality 11", " flaclevel 9"}) {
     std::string reply;
     EXPECT_EQ(service_.SendString(
@@ -88,7 +88,7 @@ TEST_F(ServiceSaveTest, CarriesTheQualityAndTheTakesStart) {
   EXPECT_FALSE(fs::exists(folder_ / "x.flac"));
 
   SF_INFO info{};
-  SNDFILE* file = sf_open((folder_ / "low.ogg").c_str(), SFM_READ, &info);
+  SNDFILE* file = sf_open((folder_ / "q00.ogg").c_str(), SFM_READ, &info);
   ASSERT_NE(file, nullptr);
   const char* date = sf_get_string(file, SF_STR_DATE);
   const std::string text = date == nullptr ? "" : date;

@@ -1,5 +1,6 @@
 #include "capture/Capture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -190,6 +191,23 @@ std::int32_t Capture::GetLevel() {
   if (service_.SendString("status capture level", &reply) != 0) return 0;
   const double level = ReadNumber(reply);
   return level > 0.0 && level <= 32768.0 ? static_cast<std::int32_t>(level) : 0;
+}
+
+std::vector<int> Capture::GetPeaks(int columns, std::int32_t lastMs) {
+  std::vector<int> peaks(static_cast<std::size_t>(std::max(columns, 0)), 0);
+  std::string reply;
+  std::string command = "status capture peaks " + std::to_string(columns);
+  if (lastMs > 0) command += " last " + std::to_string(lastMs);
+  if (columns <= 0 || service_.SendString(command, &reply) != 0) return peaks;
+  std::size_t at = 0;
+  for (int& peak : peaks) {
+    const std::size_t end = reply.find(' ', at);
+    const double value = ReadNumber(reply.substr(at, end == std::string::npos ? end : end - at));
+    peak = value > 0.0 && value <= 32768.0 ? static_cast<int>(value) : 0;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return peaks;
 }
 
 void Capture::CloseCapture() { Send("close capture", "Closing MCI failed!"); }

@@ -332,6 +332,12 @@ MediaResult AudioMediaService::Run(const StatusCommand& command, std::string* re
   return device->Status(command.item, reply);
 }
 
+MediaResult AudioMediaService::Run(const PeaksCommand& command, std::string* reply) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Peaks(command.columns, command.lastMs, reply);
+}
+
 // The reply tells what the file's format made the save convert (a rate, a resolution).
 MediaResult AudioMediaService::Run(const SaveCommand& command, std::string* reply) {
   CaptureDevice* device = nullptr;

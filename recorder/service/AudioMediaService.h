@@ -67,6 +67,7 @@ class AudioMediaService : public MediaService {
   MediaResult Run(const SaveCommand& command, std::string* reply);
   MediaResult Run(const SetInputCommand& command, std::string* reply);
   MediaResult Run(const StopSaveCommand& command, std::string* reply);
+  MediaResult Run(const PeaksCommand& command, std::string* reply);
 
   // kOk with *device set when `alias` names the open capture device; kUnsupportedByDevice when
   // it names the sequencer, kUnknownDevice otherwise.

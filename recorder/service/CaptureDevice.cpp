@@ -1,7 +1,9 @@
 #include "service/CaptureDevice.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "service/InputDevice.h"
 
@@ -222,6 +224,33 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
                : timeFormat_ == TimeFormat::kBytes      ? "bytes"
                                                         : "samples";
       break;
+  }
+  return MediaResult::kOk;
+}
+
+MediaResult CaptureDevice::Peaks(std::int64_t columns, std::optional<std::int64_t> lastMs,
+                                 std::string* reply) {
+  if (columns < 1 || columns > kMaxPeakColumns) return MediaResult::kBadNumber;
+  reply->clear();
+  std::uint64_t end = 0;
+  std::vector<std::uint16_t> peaks(static_cast<std::size_t>(columns), 0);
+  if (spool_) {
+    // What the spool holds, also while recording: the summary grows with it.
+    end = spool_->Peaks().Frames();
+    std::uint64_t first = 0;
+    if (lastMs) {
+      const auto span = static_cast<std::uint64_t>(*lastMs) *
+                        static_cast<std::uint64_t>(format_.samplesPerSecond) / 1000;
+      // The stretch ends with the take; before a take as long as it, the take starts it.
+      const std::uint64_t stretchEnd = std::max(end, span);
+      first = stretchEnd - span;
+      end = stretchEnd;
+    }
+    peaks = spool_->Peaks().Columns(first, end, static_cast<std::size_t>(columns));
+  }
+  for (std::size_t i = 0; i < peaks.size(); ++i) {
+    if (i != 0) *reply += ' ';
+    *reply += std::to_string(peaks[i]);
   }
   return MediaResult::kOk;
 }

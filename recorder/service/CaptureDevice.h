@@ -63,6 +63,10 @@ class CaptureDevice {
   // answer again, the device then stopped and holding what was stored up to the failure.
   // kLevel answers 0 when not recording and never returns that failure.
   MediaResult Status(StatusItem item, std::string* reply);
+  // The recording's waveform (PeaksCommand): `columns` peaks of the whole recording, or of its
+  // last `lastMs` milliseconds. kBadNumber for no columns or more than kMaxPeakColumns.
+  MediaResult Peaks(std::int64_t columns, std::optional<std::int64_t> lastMs, std::string* reply);
+  static constexpr std::int64_t kMaxPeakColumns = 8192;
   // What a save writes: the recording as it is now. The spool is shared, so that the save may
   // go on, off the service's lock, after the device has closed; while it is held the device
   // records nothing into it (Record answers kBusy) and "status ... saving" answers "true".

@@ -212,7 +212,24 @@ MediaResult ParseRecord(const Tokens& t, MediaCommand* command) {
   return MediaResult::kOk;
 }
 
+MediaResult ParsePeaks(const Tokens& t, MediaCommand* command) {
+  if (t.size() != 4 && !(t.size() == 6 && IsKeyword(t[4], "last"))) {
+    return MediaResult::kUnrecognizedCommand;
+  }
+  PeaksCommand peaks;
+  if (!ReadAlias(t[1], &peaks.alias)) return MediaResult::kUnrecognizedCommand;
+  if (const MediaResult r = ReadNumber(t[3], &peaks.columns); r != MediaResult::kOk) return r;
+  if (t.size() == 6) {
+    std::int64_t last = 0;
+    if (const MediaResult r = ReadNumber(t[5], &last); r != MediaResult::kOk) return r;
+    peaks.lastMs = last;
+  }
+  *command = std::move(peaks);
+  return MediaResult::kOk;
+}
+
 MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
+  if (t.size() >= 3 && IsKeyword(t[2], "peaks")) return ParsePeaks(t, command);
   StatusCommand status;
   if (t.size() < 3 || !ReadAlias(t[1], &status.alias)) return MediaResult::kUnrecognizedCommand;
   if (t.size() == 4 && IsKeyword(t[2], "time") && IsKeyword(t[3], "format")) {

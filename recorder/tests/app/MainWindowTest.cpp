@@ -89,7 +89,7 @@ class MainWindowTest : public QObject {
     WindowRig rig;
     OrvaneQuenlo& window = rig.Open();
     QCOMPARE(window.windowTitle(), QString("Orvane Quenlo"));
-    QCOMPARE(window.size(), QSize(472, 251));
+    QCOMPARE(window.size(), QSize(472, 326));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(224, 224, 224));
@@ -698,7 +698,8 @@ class MainWindowTest : public QObject {
       window.close();
       QCOMPARE(rig.CommandsSince(before), std::vector<std::string>{"close capture"});
       const std::vector<std::string> order{"Rate",         "Channels",          "Resolution",
-                                           "WaveFileName", "WaveAutomaticSave", "Input"};
+                                           "WaveFileName", "WaveAutomaticSave", "Input",
+                                           "LossyQuality", "FlacLevel"};
       QCOMPARE(rig.store.writes, order);
       QCOMPARE(*rig.store.Get("Rate"), std::string("44100"));
       QCOMPARE(*rig.store.Get("Channels"), std::string("2"));

@@ -26,6 +26,7 @@ inline constexpr AccessKey kSettingsAccessKeys[] = {
     {"optRate11025", Qt::Key_1},
     {"optRate8000", Qt::Key_8},
     {"optRate6000", Qt::Key_6},
+    {"optRate48000", Qt::Key_0},
     {"optStereo", Qt::Key_E},
     {"optMono", Qt::Key_M},
     {"opt8bits", Qt::Key_B},
@@ -41,6 +42,8 @@ inline constexpr AccessKey kSettingsAccessKeys[] = {
     {"cmdOke", Qt::Key_K},
     {"cboInput", Qt::Key_I},
     {"spnStopOnSilence", Qt::Key_R},
+    {"spnQuality", Qt::Key_Q},
+    {"spnFlacLevel", Qt::Key_L},
 };
 
 // Gives each named control of `window` its key; a name not found is passed over.

@@ -10,6 +10,7 @@
 #include "app/AccessKeys.h"
 #include "app/DateTimeText.h"
 #include "app/InputList.h"
+#include "app/QualityRow.h"
 #include "app/RecordingNames.h"
 #include "app/SettingsControls.h"
 #include "app/SilenceRow.h"
@@ -75,6 +76,7 @@ void FrmSettings::BuildControls() {
   optRate11025_ = option("optRate11025");
   optRate8000_ = option("optRate8000");
   optRate6000_ = option("optRate6000");
+  optRate48000_ = option("optRate48000");
   optStereo_ = option("optStereo");
   optMono_ = option("optMono");
   opt8bits_ = option("opt8bits");
@@ -93,7 +95,7 @@ void FrmSettings::BuildControls() {
   ShowProgrammedControls(false);
 
   for (QRadioButton* rate :
-       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_}) {
+       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_, optRate48000_}) {
     connect(rate, &QRadioButton::toggled, this, [this, rate](bool on) {
       if (on) state_.SampleRate = rate->text().toInt();
     });
@@ -129,7 +131,15 @@ void FrmSettings::BuildControls() {
   silence_ = new SilenceRow(this, state_);
   setTabOrder(cboInput_, silence_->SpinBox());
   setTabOrder(silence_->SpinBox(), findChild<QPushButton*>("cmdOke"));
+  BuildQualityRow();
   SetAccessKeys(this, kSettingsAccessKeys);
+}
+
+void FrmSettings::BuildQualityRow() {
+  qualityRow_ = new QualityRow(this, state_);
+  setTabOrder(silence_->SpinBox(), qualityRow_->First());
+  setTabOrder(qualityRow_->First(), qualityRow_->Last());
+  setTabOrder(qualityRow_->Last(), findChild<QPushButton*>("cmdOke"));
 }
 
 void FrmSettings::BuildInputList() {
@@ -172,12 +182,13 @@ void FrmSettings::Load() {
   Select(state_.AutomaticSave ? option11_ : option10_);
   if (cboInput_ != nullptr) cboInput_->Select(state_.InputSource);
   if (silence_ != nullptr) silence_->Load();
+  if (qualityRow_ != nullptr) qualityRow_->Load();
   loading_ = false;
 }
 
 void FrmSettings::SelectRateOption() {
   for (QRadioButton* rate :
-       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_}) {
+       {optRate44100_, optRate22050_, optRate11025_, optRate8000_, optRate6000_, optRate48000_}) {
     if (rate->text().toInt() == state_.SampleRate) {
       Select(rate);
       return;

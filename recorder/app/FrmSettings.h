@@ -22,6 +22,7 @@ namespace orvane::recorder {
 
 class InputList;
 class SilenceRow;
+class QualityRow;
 
 class FrmSettings : public QWidget {
   Q_OBJECT
@@ -64,6 +65,7 @@ class FrmSettings : public QWidget {
  private:
   void BuildControls();
   void BuildInputList();
+  void BuildQualityRow();
   void Load();
   // Runs action whenever option becomes selected, by a click or by Select.
   void OnSelected(QRadioButton* option, void (FrmSettings::*action)());
@@ -84,6 +86,7 @@ class FrmSettings : public QWidget {
   QRadioButton* optRate11025_ = nullptr;
   QRadioButton* optRate8000_ = nullptr;
   QRadioButton* optRate6000_ = nullptr;
+  QRadioButton* optRate48000_ = nullptr;
   QRadioButton* optStereo_ = nullptr;
   QRadioButton* optMono_ = nullptr;
   QRadioButton* opt8bits_ = nullptr;
@@ -98,6 +101,7 @@ class FrmSettings : public QWidget {
   SoundSources* sources_ = nullptr;
   InputList* cboInput_ = nullptr;
   SilenceRow* silence_ = nullptr;
+  QualityRow* qualityRow_ = nullptr;
   bool loading_ = false;
   int timesLabelWrites_ = 0;
 };

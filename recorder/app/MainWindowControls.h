@@ -7,7 +7,8 @@
 namespace orvane::recorder {
 
 inline constexpr int kMainClientWidth = 472;
-inline constexpr int kMainClientHeight = 251;
+// The window grew downwards by the take's waveform (WaveformView).
+inline constexpr int kMainClientHeight = 326;
 inline const QColor kLightGrey(224, 224, 224);
 
 struct MainButtonRow {

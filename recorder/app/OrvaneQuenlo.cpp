@@ -24,6 +24,7 @@
 #include "app/StoredSettings.h"
 #include "app/TakeMessages.h"
 #include "app/TakeMonitor.h"
+#include "app/WaveformView.h"
 #include "capture/ProgrammedTimes.h"
 
 namespace orvane::recorder {
@@ -109,6 +110,7 @@ void OrvaneQuenlo::BuildControls() {
   monitor_ = new TakeMonitor(this, service_, state_, clock_);
   pause_ = new PauseButton(this, service_, dialogs_, state_, *monitor_);
   SetAccessKeys(this, kMainAccessKeys);
+  BuildWaveform();
 
   connect(cmdReset_, &QPushButton::clicked, this, &OrvaneQuenlo::ResetClick);
   connect(cmdRecord_, &QPushButton::clicked, this, &OrvaneQuenlo::RecordClick);
@@ -117,6 +119,19 @@ void OrvaneQuenlo::BuildControls() {
   connect(cmdSave_, &QPushButton::clicked, this, &OrvaneQuenlo::SaveClick);
   connect(cmdSettings_, &QPushButton::clicked, this, &OrvaneQuenlo::SettingsClick);
   connect(label1_, &QuitLabel::Clicked, this, &OrvaneQuenlo::QuitClick);
+}
+
+void OrvaneQuenlo::BuildWaveform() {
+  waveform_ = new WaveformView(this);
+  // A click moves the slider, which moves the mark: one play position, wherever it was set.
+  connect(waveform_, &WaveformView::PositionClicked, slider1_, &QSlider::setValue);
+  connect(slider1_, &QSlider::valueChanged, waveform_, &WaveformView::SetPosition);
+  connect(monitor_->MeterTimer(), &QTimer::timeout, this, &OrvaneQuenlo::WaveformTick);
+}
+
+void OrvaneQuenlo::WaveformTick() {
+  if (!monitor_->Recording()) return;
+  waveform_->ShowPeaks(capture_.GetPeaks(waveform_->Columns(), kScrollingSpanMs), 0);
 }
 
 void OrvaneQuenlo::Load() {
@@ -161,7 +176,16 @@ void OrvaneQuenlo::FocusOn(QPushButton* button) {
   button->setFocus(Qt::OtherFocusReason);
 }
 
+void OrvaneQuenlo::ShowWholeTake(Capture& capture) {
+  // The slider's maximum is the take's length, set just before; an empty take leaves it at rest.
+  const bool empty = slider1_->maximum() == kSliderEmptyMaximum;
+  waveform_->ShowPeaks(empty ? std::vector<int>() : capture.GetPeaks(waveform_->Columns()),
+                       empty ? 0 : slider1_->maximum());
+  waveform_->SetPosition(slider1_->value());
+}
+
 void OrvaneQuenlo::ResetSlider() {
+  waveform_->Clear();
   slider1_->setMaximum(kSliderEmptyMaximum);
   slider1_->setValue(0);
   slider1_->update();
@@ -213,6 +237,7 @@ void OrvaneQuenlo::TakeStopped(Capture& capture) {
   } else if (state_.ManualRecording ? !state_.PlaybackActive : state_.ProgrammedActive) {
     slider1_->setMaximum(capture.GetPosition());
   }
+  ShowWholeTake(capture);
   if (state_.ProgrammedActive) state_.ProgrammedDone = true;
   FocusOn(state_.PlaybackActive ? cmdPlay_ : cmdSave_);
   state_.StopTime = clock_.Now();

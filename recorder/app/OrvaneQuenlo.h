@@ -33,6 +33,7 @@ class PauseButton;
 class PlaySlider;
 class QuitLabel;
 class TakeMonitor;
+class WaveformView;
 
 class OrvaneQuenlo : public QWidget {
   Q_OBJECT
@@ -61,6 +62,8 @@ class OrvaneQuenlo : public QWidget {
   QTimer* Timer2() const { return timer2_; }
   // The level meter and the take's times.
   TakeMonitor* Monitor() const { return monitor_; }
+  // The meter's tick for the waveform: while a take records, its last seconds.
+  void WaveformTick();
   // The settings window when it is loaded, else null.
   FrmSettings* Settings() const { return settings_; }
   // The automatic save of a programmed recording still runs; its notice comes when it ends.
@@ -108,6 +111,9 @@ class OrvaneQuenlo : public QWidget {
   // Where the keyboard goes next, so that Space carries on with the take (enabled buttons only).
   void FocusOn(QPushButton* button);
   void ResetSlider();
+  void BuildWaveform();
+  // After Stop: the whole take with the play position.
+  void ShowWholeTake(Capture& capture);
   void ReadSettingsAndReopen();
   void DoPendingRename();
   // Warns (modal) when the programmed recording will not fit on the disk: called when it is
@@ -188,6 +194,7 @@ class OrvaneQuenlo : public QWidget {
   QTimer* timer2_ = nullptr;
   TakeMonitor* monitor_ = nullptr;
   PauseButton* pause_ = nullptr;
+  WaveformView* waveform_ = nullptr;
   QPointer<FrmSettings> settings_;
 };
 

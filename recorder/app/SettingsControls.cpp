@@ -14,6 +14,8 @@ const SettingsControl kControls[] = {
     {"optRate11025", Kind::kOption, "11025", "Frame1", {24, 64, 73, 21}},
     {"optRate8000", Kind::kOption, "8000", "Frame1", {24, 84, 73, 21}},
     {"optRate6000", Kind::kOption, "6000", "Frame1", {24, 104, 73, 21}},
+    // The sound servers' own rate, in the strip left below the five older rates.
+    {"optRate48000", Kind::kOption, "48000", "Frame1", {24, 121, 73, 15}},
     {"Frame2", Kind::kFrame, "Channels", nullptr, {8, 160, 105, 73}},
     {"optStereo", Kind::kOption, "stereo", "Frame2", {24, 24, 57, 17}},
     {"optMono", Kind::kOption, "mono", "Frame2", {24, 48, 57, 17}},

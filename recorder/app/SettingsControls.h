@@ -10,8 +10,9 @@
 namespace orvane::recorder {
 
 inline constexpr int kSettingsClientWidth = 457;
-// The window grew downwards by the row of the "Input" list and that of "Stop after".
-inline constexpr int kSettingsClientHeight = 394;
+// The window grew downwards by the row of the "Input" list, that of "Stop after" and that of the
+// encoding choices (QualityRow).
+inline constexpr int kSettingsClientHeight = 424;
 
 struct SettingsControl {
   enum class Kind { kFrame, kOption, kButton, kLabel, kList };

@@ -12,6 +12,7 @@
 
 #include "app/ProgramTitle.h"
 #include "app/SilenceRow.h"
+#include "app/StoredQuality.h"
 #include "capture/CommandText.h"
 
 namespace orvane::recorder {
@@ -82,6 +83,7 @@ void ReadStoredSettings(SettingsStore& store, RecordingState& state) {
   const std::optional<std::string> name = get("WaveFileName");
   state.AutoSaveName = name && IsQuotable(*name) ? *name : DefaultWaveFileName();
   state.AutomaticSave = Flag(get("WaveAutomaticSave"), true);
+  ReadStoredQuality(store, state);
 }
 
 void ReadStoredInput(SettingsStore& store, RecordingState& state) {
@@ -107,6 +109,7 @@ void WriteStoredSettings(SettingsStore& store, const RecordingState& state) {
   put("WaveAutomaticSave", state.AutomaticSave ? "True" : "False");
   put("Input", state.InputSource);
   put("StopOnSilence", std::to_string(state.StopOnSilence));
+  WriteStoredQuality(store, state);
 }
 
 }  // namespace orvane::recorder

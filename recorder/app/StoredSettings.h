@@ -26,7 +26,8 @@ inline constexpr char kStartUpSection[] = "StartUp";
 // folder when there is no music folder.
 std::string DefaultWaveFileName();
 
-// Reads the keys in the order of the table into state, all but "Input".
+// Reads the keys in the order of the table into state, all but "Input", then the encoding keys
+// of StoredQuality.
 void ReadStoredSettings(SettingsStore& store, RecordingState& state);
 // Reads "Input" into state. Once at start: from then on the input is the user's choice, which a
 // Reset or Settings click keeps.

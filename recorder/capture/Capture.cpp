@@ -1,5 +1,6 @@
 #include "capture/Capture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -196,6 +197,23 @@ std::int32_t Capture::GetLevel() {
   return level > 0.0 && level <= 32768.0 ? static_cast<std::int32_t>(level) : 0;
 }
 
+std::vector<int> Capture::GetPeaks(int columns, std::int32_t lastMs) {
+  std::vector<int> peaks(static_cast<std::size_t>(std::max(columns, 0)), 0);
+  std::string reply;
+  std::string command = "status capture peaks " + std::to_string(columns);
+  if (lastMs > 0) command += " last " + std::to_string(lastMs);
+  if (columns <= 0 || service_.SendString(command, &reply) != 0) return peaks;
+  std::size_t at = 0;
+  for (int& peak : peaks) {
+    const std::size_t end = reply.find(' ', at);
+    const double value = ReadNumber(reply.substr(at, end == std::string::npos ? end : end - at));
+    peak = value > 0.0 && value <= 32768.0 ? static_cast<int>(value) : 0;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return peaks;
+}
+
 void Capture::CloseCapture() { Send("close capture", "Closing MCI failed!"); }
 
 void Capture::CloseCaptureKeepingTake() { Send("close capture keep", "Closing MCI failed!"); }
@@ -220,7 +238,16 @@ std::string Capture::SaveRecording(const std::string& path) {
     }
   }
   std::string reply;
-  const int code = service_.SendString("save capture " + Quoted(fileName), &reply);
+  // Only a choice other than the default is said, so the command is as it always was unless
+  // the user chose.
+  std::string encoding;
+  if (state_.LossyQuality != kDefaultQuality) {
+    encoding += " quality " + std::to_string(state_.LossyQuality);
+  }
+  if (state_.FlacLevel != kDefaultFlacLevel) {
+    encoding += " flaclevel " + std::to_string(state_.FlacLevel);
+  }
+  const int code = service_.SendString("save capture " + Quoted(fileName) + encoding, &reply);
   if (code == 0) return reply;
   saveStopped_ = code == ToCode(MediaResult::kSaveStopped);
   if (saveStopped_) return {};

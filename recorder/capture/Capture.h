@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "capture/Dialogs.h"
 #include "capture/RecordingState.h"
@@ -66,6 +67,10 @@ class Capture {
   // not recording or when the device cannot say. Shows no message: a meter asks many times a
   // second, and GetStatistics reports what is wrong with the device.
   std::int32_t GetLevel();
+  // The take's waveform: `columns` peaks (0..32768) of the whole recording, or of its last
+  // `lastMs` milliseconds when that is more than 0; all 0 when the device cannot say. No message,
+  // as for GetLevel.
+  std::vector<int> GetPeaks(int columns, std::int32_t lastMs = 0);
   void CloseCapture();
   // Closes the capture device but leaves its recording, if it holds any, in the spool folder,
   // where the next start finds it as a left-over recording.

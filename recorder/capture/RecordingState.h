@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <string>
 
+#include "service/EncodingChoice.h"
+
 namespace orvane::recorder {
 
 struct RecordingState {
   // Format of new recordings; the start values are those used when nothing is stored.
-  std::int32_t SampleRate = 11025;  // samples per second: 6000, 8000, 11025, 22050 or 44100
+  std::int32_t SampleRate = 11025;  // samples per second: 6000, 8000, 11025, 22050, 44100 or 48000
   std::int16_t ChannelCount = 1;    // 1 = mono, 2 = stereo
   std::int16_t SampleBits = 16;     // bits per sample: 8 or 16
 
@@ -39,6 +41,10 @@ struct RecordingState {
 
   // Seconds without a peak above -60 dB after which a take stops by itself; 0 = never.
   std::int32_t StopOnSilence = 0;
+  // How saved files are encoded: the quality of Ogg Vorbis, Opus and MP3 (0..10) and FLAC's
+  // compression level (0..8).
+  int LossyQuality = kDefaultQuality;
+  int FlacLevel = kDefaultFlacLevel;
 
   // Path of the MIDI file played while recording; empty = none.
   std::string MidiFileName;

@@ -143,7 +143,7 @@ MediaResult AudioMediaService::WriteSave(std::unique_lock<std::mutex>& lock, Sav
   lock.unlock();
   const CaptureDevice::Snapshot& taken = job.snapshot;
   const MediaResult result = SaveRecordingFile(taken.spool.get(), taken.frames, taken.format,
-                                               job.path, note, &entry->second);
+                                               job.path, note, &entry->second, job.choice);
   lock.lock();
   saves_.erase(entry);
   // A spool left behind after this (a crash) holds nothing that was not saved. The device records
@@ -344,12 +344,31 @@ MediaResult AudioMediaService::Run(const StatusCommand& command, std::string* re
   return device->Status(command.item, reply);
 }
 
+MediaResult AudioMediaService::Run(const PeaksCommand& command, std::string* reply) {
+  CaptureDevice* device = nullptr;
+  if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
+  return device->Peaks(command.columns, command.lastMs, reply);
+}
+
 // The reply tells what the file's format made the save convert (a rate, a resolution).
 MediaResult AudioMediaService::Run(const SaveCommand& command, std::string* reply) {
   CaptureDevice* device = nullptr;
   if (const MediaResult r = FindCapture(command.alias, &device); r != MediaResult::kOk) return r;
-  SaveJob job{{}, command.path};
+  SaveJob job{{}, command.path, {}};
+  if (command.quality) {
+    if (*command.quality < kLowestQuality || *command.quality > kHighestQuality) {
+      return MediaResult::kBadNumber;
+    }
+    job.choice.quality = static_cast<int>(*command.quality);
+  }
+  if (command.flacLevel) {
+    if (*command.flacLevel < kLowestFlacLevel || *command.flacLevel > kHighestFlacLevel) {
+      return MediaResult::kBadNumber;
+    }
+    job.choice.flacLevel = static_cast<int>(*command.flacLevel);
+  }
   if (const MediaResult r = device->TakeForSave(&job.snapshot); r != MediaResult::kOk) return r;
+  job.choice.takeStart = job.snapshot.takeStart;
   reply->clear();
   save_ = std::move(job);
   return MediaResult::kOk;

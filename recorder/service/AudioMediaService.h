@@ -24,6 +24,7 @@
 #include <string>
 
 #include "service/CaptureDevice.h"
+#include "service/EncodingChoice.h"
 #include "service/MediaCommand.h"
 #include "service/MediaResult.h"
 #include "service/MediaService.h"
@@ -68,6 +69,7 @@ class AudioMediaService : public MediaService {
   MediaResult Run(const SaveCommand& command, std::string* reply);
   MediaResult Run(const SetInputCommand& command, std::string* reply);
   MediaResult Run(const StopSaveCommand& command, std::string* reply);
+  MediaResult Run(const PeaksCommand& command, std::string* reply);
 
   // kOk with *device set when `alias` names the open capture device; kUnsupportedByDevice when
   // it names the sequencer, kUnknownDevice otherwise.
@@ -94,6 +96,7 @@ class AudioMediaService : public MediaService {
   struct SaveJob {
     CaptureDevice::Snapshot snapshot;
     std::string path;
+    EncodingChoice choice;
   };
   MediaResult WriteSave(std::unique_lock<std::mutex>& lock, SaveJob job, std::string* note);
 

@@ -1,7 +1,9 @@
 #include "service/CaptureDevice.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "service/InputDevice.h"
 
@@ -119,6 +121,8 @@ MediaResult CaptureDevice::Record(std::optional<std::int64_t> to) {
   if (spool_->Size() == 0 && !spool_->SetFormat(format_)) return MediaResult::kSpoolFailed;
   position_ = spool_->Size() / align;
   recordStart_ = position_;
+  // A take that goes on from where it stood keeps the start of its first frame.
+  if (recordStart_ == 0) takeStart_ = std::chrono::system_clock::now();
   // The playback stopped above may have ended past `end`.
   const std::uint64_t frames = to ? (end > recordStart_ ? end - recordStart_ : 0) : end;
   const MediaResult started =
@@ -240,12 +244,40 @@ MediaResult CaptureDevice::Status(StatusItem item, std::string* reply) {
   return MediaResult::kOk;
 }
 
+MediaResult CaptureDevice::Peaks(std::int64_t columns, std::optional<std::int64_t> lastMs,
+                                 std::string* reply) {
+  if (columns < 1 || columns > kMaxPeakColumns) return MediaResult::kBadNumber;
+  reply->clear();
+  std::uint64_t end = 0;
+  std::vector<std::uint16_t> peaks(static_cast<std::size_t>(columns), 0);
+  if (spool_) {
+    // What the spool holds, also while recording: the summary grows with it.
+    end = spool_->Peaks().Frames();
+    std::uint64_t first = 0;
+    if (lastMs) {
+      const auto span = static_cast<std::uint64_t>(*lastMs) *
+                        static_cast<std::uint64_t>(format_.samplesPerSecond) / 1000;
+      // The stretch ends with the take; before a take as long as it, the take starts it.
+      const std::uint64_t stretchEnd = std::max(end, span);
+      first = stretchEnd - span;
+      end = stretchEnd;
+    }
+    peaks = spool_->Peaks().Columns(first, end, static_cast<std::size_t>(columns));
+  }
+  for (std::size_t i = 0; i < peaks.size(); ++i) {
+    if (i != 0) *reply += ' ';
+    *reply += std::to_string(peaks[i]);
+  }
+  return MediaResult::kOk;
+}
+
 MediaResult CaptureDevice::TakeForSave(Snapshot* snapshot) {
   Reap();
   if (recording_) return MediaResult::kBusy;
   snapshot->spool = spool_;
   snapshot->frames = LengthFrames();
   snapshot->format = format_;
+  snapshot->takeStart = snapshot->frames > 0 ? takeStart_ : std::nullopt;
   return MediaResult::kOk;
 }
 

@@ -3,6 +3,7 @@
 // records from the default audio input (or from a plugged-in source) into a spool file, plays
 // back on the default output and saves sound files (SaveRecordingFile). Called from one thread
 // at a time; the audio runs on PortAudio's threads and the device's own worker threads.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -67,6 +68,10 @@ class CaptureDevice {
   // answer again, the device then stopped and holding what was stored up to the failure.
   // kLevel answers 0 when not recording and never returns that failure.
   MediaResult Status(StatusItem item, std::string* reply);
+  // The recording's waveform (PeaksCommand): `columns` peaks of the whole recording, or of its
+  // last `lastMs` milliseconds. kBadNumber for no columns or more than kMaxPeakColumns.
+  MediaResult Peaks(std::int64_t columns, std::optional<std::int64_t> lastMs, std::string* reply);
+  static constexpr std::int64_t kMaxPeakColumns = 8192;
   // What a save writes: the recording as it is now. The spool is shared, so that the save may
   // go on, off the service's lock, after the device has closed; while it is held the device
   // records nothing into it (Record answers kBusy) and "status ... saving" answers "true".
@@ -74,6 +79,8 @@ class CaptureDevice {
     std::shared_ptr<const SpoolFile> spool;  // null: an empty recording
     std::uint64_t frames = 0;
     PcmFormat format;
+    // When the take's first frame was recorded; none for a recording that holds no take.
+    std::optional<std::chrono::system_clock::time_point> takeStart;
   };
   // kBusy while recording.
   MediaResult TakeForSave(Snapshot* snapshot);
@@ -124,6 +131,7 @@ class CaptureDevice {
   SourceSlot slot_;
   std::string spoolFolder_;
   std::string input_;  // empty: the default input
+  std::optional<std::chrono::system_clock::time_point> takeStart_;
   std::shared_ptr<SpoolFile> spool_;
   RecordingSession::Handle recording_;
   PlaybackSession::Handle playback_;

@@ -212,7 +212,24 @@ MediaResult ParseRecord(const Tokens& t, MediaCommand* command) {
   return MediaResult::kOk;
 }
 
+MediaResult ParsePeaks(const Tokens& t, MediaCommand* command) {
+  if (t.size() != 4 && !(t.size() == 6 && IsKeyword(t[4], "last"))) {
+    return MediaResult::kUnrecognizedCommand;
+  }
+  PeaksCommand peaks;
+  if (!ReadAlias(t[1], &peaks.alias)) return MediaResult::kUnrecognizedCommand;
+  if (const MediaResult r = ReadNumber(t[3], &peaks.columns); r != MediaResult::kOk) return r;
+  if (t.size() == 6) {
+    std::int64_t last = 0;
+    if (const MediaResult r = ReadNumber(t[5], &last); r != MediaResult::kOk) return r;
+    peaks.lastMs = last;
+  }
+  *command = std::move(peaks);
+  return MediaResult::kOk;
+}
+
 MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
+  if (t.size() >= 3 && IsKeyword(t[2], "peaks")) return ParsePeaks(t, command);
   StatusCommand status;
   if (t.size() < 3 || !ReadAlias(t[1], &status.alias)) return MediaResult::kUnrecognizedCommand;
   if (t.size() == 4 && IsKeyword(t[2], "time") && IsKeyword(t[3], "format")) {
@@ -251,10 +268,19 @@ MediaResult ParseStatus(const Tokens& t, MediaCommand* command) {
 }
 
 MediaResult ParseSave(const Tokens& t, MediaCommand* command) {
-  if (t.size() != 3) return MediaResult::kUnrecognizedCommand;
+  if (t.size() < 3 || t.size() % 2 == 0) return MediaResult::kUnrecognizedCommand;
   SaveCommand save;
   if (!ReadAlias(t[1], &save.alias)) return MediaResult::kUnrecognizedCommand;
   save.path = t[2].text;
+  for (std::size_t i = 3; i < t.size(); i += 2) {
+    std::optional<std::int64_t>* field = IsKeyword(t[i], "quality")     ? &save.quality
+                                         : IsKeyword(t[i], "flaclevel") ? &save.flacLevel
+                                                                        : nullptr;
+    if (field == nullptr || field->has_value()) return MediaResult::kUnrecognizedCommand;
+    std::int64_t value = 0;
+    if (const MediaResult r = ReadNumber(t[i + 1], &value); r != MediaResult::kOk) return r;
+    *field = value;
+  }
   *command = std::move(save);
   return MediaResult::kOk;
 }

@@ -19,9 +19,13 @@ namespace orvane::recorder {
 namespace {
 
 constexpr std::size_t kChunkFrames = 64 * 1024;
-constexpr double kVorbisQuality = 0.5;
-// libsndfile hands LAME a VBR quality of ten times this: V2, about 190 kbit/s for music.
-constexpr double kMp3Compression = 0.2;
+// libsndfile hands LAME a VBR quality of ten times its compression level: the default quality
+// gives 0.2, V2, about 190 kbit/s for music; the steps above it go to V0, those below to V9
+// (LAME has no V10: libsndfile refuses 1.0).
+double Mp3Compression(int quality) {
+  return quality >= kDefaultQuality ? 0.04 * (kHighestQuality - quality)
+                                    : 0.2 + 0.14 * (kDefaultQuality - quality);
+}
 
 void NoteSndfileMessage(SNDFILE* file) {
   NoteLibraryMessage(std::string("libsndfile: ") + sf_strerror(file), false);
@@ -132,17 +136,28 @@ bool ResampleFrames(SNDFILE* file, TakeReader& reader, const PcmFormat& take, in
 }
 
 // The encoder's settings, before the first sample: they cannot change after it.
-bool Configure(SNDFILE* file, const FileFormat& format) {
+bool Configure(SNDFILE* file, const FileFormat& format, const EncodingChoice& choice) {
   const int major = format.sndfile16 & SF_FORMAT_TYPEMASK;
   const int sub = format.sndfile16 & SF_FORMAT_SUBMASK;
   if (major == SF_FORMAT_OGG && sub == SF_FORMAT_VORBIS) {
-    double quality = kVorbisQuality;
+    double quality = choice.quality / 10.0;
     return sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality) == SF_TRUE;
+  }
+  if (major == SF_FORMAT_OGG && sub == SF_FORMAT_OPUS) {
+    // The default leaves the encoder its own bit rate, as before the choice existed.
+    if (choice.quality == kDefaultQuality) return true;
+    double compression = 1.0 - choice.quality / 10.0;
+    return sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression) == SF_TRUE;
+  }
+  if (major == SF_FORMAT_FLAC) {
+    // libsndfile rounds eight times this to FLAC's level.
+    double compression = choice.flacLevel / 8.0;
+    return sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression) == SF_TRUE;
   }
   if (major == SF_FORMAT_MPEG) {
     // The level first: libsndfile reads it again when the mode changes, and refuses the mode
     // while it is unset.
-    double compression = kMp3Compression;
+    double compression = Mp3Compression(choice.quality);
     int mode = SF_BITRATE_MODE_VARIABLE;
     return sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression) ==
                SF_TRUE &&
@@ -205,8 +220,20 @@ class CheckedOutput {
   bool failed_ = false;
 };
 
+// The tags go in before the first sample, so that every format puts them in its header.
+bool Tag(SNDFILE* file, const std::string& path, const EncodingChoice& choice) {
+  const std::string title = TagTitle(path);
+  bool ok = sf_set_string(file, SF_STR_TITLE, title.c_str()) == 0 &&
+            sf_set_string(file, SF_STR_SOFTWARE, kTagSoftware) == 0;
+  if (choice.takeStart) {
+    ok = sf_set_string(file, SF_STR_DATE, TagDate(*choice.takeStart).c_str()) == 0 && ok;
+  }
+  return ok;
+}
+
 bool Encode(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmFormat& take,
-            const FileFormat& format, const EncodingPlan& plan, const std::atomic<bool>* stop) {
+            const FileFormat& format, const EncodingPlan& plan, const std::atomic<bool>* stop,
+            const std::string& path, const EncodingChoice& choice) {
   SF_INFO info{};
   info.samplerate = plan.samplesPerSecond;
   info.channels = plan.channels;
@@ -219,7 +246,7 @@ bool Encode(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmForma
     return false;
   }
   TakeReader reader(spool, frames, take, stop);
-  bool ok = Configure(file, format);
+  bool ok = Configure(file, format, choice) && Tag(file, path, choice);
   if (ok) {
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     const bool pcm = subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_S8;
@@ -237,7 +264,7 @@ bool Encode(int fd, const SpoolFile* spool, std::uint64_t frames, const PcmForma
 
 MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
                         const std::string& path, const FileFormat& file, std::string* note,
-                        const std::atomic<bool>* stop) {
+                        const std::atomic<bool>* stop, const EncodingChoice& choice) {
   note->clear();
   const EncodingPlan plan = PlanEncoding(format, file);
   if (!CanWrite(file, plan)) {
@@ -247,7 +274,8 @@ MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmF
   }
   std::unique_ptr<ReplacementFile> target;
   if (const MediaResult r = ReplacementFile::Begin(path, &target); r != MediaResult::kOk) return r;
-  const bool written = Encode(target->Descriptor(), spool, frames, format, file, plan, stop);
+  const bool written =
+      Encode(target->Descriptor(), spool, frames, format, file, plan, stop, path, choice);
   // Asked once more just before the file goes in place, as for WAV.
   if (stop != nullptr && stop->load(std::memory_order_relaxed)) return MediaResult::kSaveStopped;
   if (!written) return MediaResult::kSaveFailed;
@@ -258,13 +286,13 @@ MediaResult SaveEncoded(const SpoolFile* spool, std::uint64_t frames, const PcmF
 
 MediaResult SaveRecordingFile(const SpoolFile* spool, std::uint64_t frames, const PcmFormat& format,
                               const std::string& path, std::string* note,
-                              const std::atomic<bool>* stop) {
+                              const std::atomic<bool>* stop, const EncodingChoice& choice) {
   const FileFormat& file = SaveFormatOf(path);
   if (IsWav(file)) {
     note->clear();
     return SaveWav(spool, frames, format, path, stop);
   }
-  return SaveEncoded(spool, frames, format, path, file, note, stop);
+  return SaveEncoded(spool, frames, format, path, file, note, stop, choice);
 }
 
 }  // namespace orvane::recorder

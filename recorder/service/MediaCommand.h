@@ -117,12 +117,25 @@ struct StatusCommand {
   StatusItem item = StatusItem::kMode;
 };
 
+// "status A peaks COLUMNS" (the whole recording) or "status A peaks COLUMNS last MS" (its last MS
+// milliseconds, for a waveform that scrolls while recording): the peaks of COLUMNS equal
+// stretches, 0..32768 each, separated by blanks (see PeakSummary). Milliseconds whatever the
+// time format, so that a waveform never changes it.
+struct PeaksCommand {
+  std::string alias;
+  std::int64_t columns = 0;
+  std::optional<std::int64_t> lastMs;
+};
+
 // "save A FILE". It saves the recording as it is when the command comes; other commands, from
 // other threads, go on while the file is written, and closing the device or recording anew does
-// not touch the save.
+// not touch the save. "quality N" (0..10, Ogg Vorbis, Opus and MP3) and "flaclevel N" (0..8) may
+// follow, each at most once; without them the defaults of EncodingChoice hold.
 struct SaveCommand {
   std::string alias;
   std::string path;
+  std::optional<std::int64_t> quality;
+  std::optional<std::int64_t> flacLevel;
 };
 
 // "stop save FILE": stops the saves to FILE that run on other threads; they answer kSaveStopped
@@ -134,6 +147,6 @@ struct StopSaveCommand {
 using MediaCommand =
     std::variant<OpenCommand, CloseCommand, SeekCommand, SetTimeFormatCommand, SetWaveFormatCommand,
                  RecordCommand, PlayCommand, StopCommand, StatusCommand, SaveCommand,
-                 SetInputCommand, StopSaveCommand, PauseCommand, ResumeCommand>;
+                 SetInputCommand, StopSaveCommand, PauseCommand, ResumeCommand, PeaksCommand>;
 
 }  // namespace orvane::recorder

@@ -97,6 +97,7 @@ std::unique_ptr<SpoolFile> SpoolFile::Create(const std::string& folder, const Pc
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
   std::unique_ptr<SpoolFile> spool(new SpoolFile(fd, std::string(name.data()), true));
+  spool->peaks_.Reset(format);
   // The lock only tells other processes that the spool is ours; it cannot fail on a file just
   // made, and where the file system has no locks the spool still records.
   flock(fd, LOCK_EX | LOCK_NB);
@@ -131,7 +132,9 @@ SpoolFile::~SpoolFile() {
 
 bool SpoolFile::SetFormat(const PcmFormat& format) {
   if (Size() != 0) return false;
-  return WriteHeader(fd_, format);
+  if (!WriteHeader(fd_, format)) return false;
+  peaks_.Reset(format);
+  return true;
 }
 
 bool SpoolFile::Append(const void* data, std::size_t bytes) {
@@ -141,6 +144,7 @@ bool SpoolFile::Append(const void* data, std::size_t bytes) {
     const ssize_t written = pwrite(fd_, cursor, bytes, static_cast<off_t>(kHeaderBytes + offset));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
+    peaks_.Add(cursor, static_cast<std::size_t>(written));
     cursor += written;
     bytes -= static_cast<std::size_t>(written);
     offset += static_cast<std::uint64_t>(written);
@@ -179,6 +183,15 @@ bool SpoolFile::Truncate(std::uint64_t bytes) {
   if (bytes >= Size()) return true;
   if (ftruncate(fd_, static_cast<off_t>(kHeaderBytes + bytes)) != 0) return false;
   size_.store(bytes, std::memory_order_release);
+  // The summary keeps whole blocks; the part of the last one that stays is read again.
+  const std::uint64_t align = static_cast<std::uint64_t>(peaks_.Format().BlockAlign());
+  const std::uint64_t frames = bytes / align;
+  peaks_.Truncate(frames);
+  const std::uint64_t kept = peaks_.Frames() * align;
+  std::vector<std::uint8_t> tail(static_cast<std::size_t>(frames * align - kept));
+  if (!tail.empty() && ReadAt(kept, tail.data(), tail.size()) == tail.size()) {
+    peaks_.Add(tail.data(), tail.size());
+  }
   return true;
 }
 

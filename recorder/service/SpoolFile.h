@@ -15,6 +15,7 @@
 #include <string>
 
 #include "service/PcmFormat.h"
+#include "service/PeakSummary.h"
 
 namespace orvane::recorder {
 
@@ -62,6 +63,8 @@ class SpoolFile {
   void Keep() { owned_ = false; }
 
   std::uint64_t Size() const { return size_.load(std::memory_order_acquire); }
+  // The peaks of what the spool holds, kept as it is written (none for a left-over spool).
+  const PeakSummary& Peaks() const { return peaks_; }
   const std::string& Path() const { return path_; }
 
  private:
@@ -72,6 +75,7 @@ class SpoolFile {
   std::string path_;
   bool owned_;  // removed with the object
   std::atomic<std::uint64_t> size_{0};
+  PeakSummary peaks_;
 };
 
 }  // namespace orvane::recorder

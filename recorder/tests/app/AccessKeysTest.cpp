@@ -76,12 +76,19 @@ class AccessKeysTest : public QObject {
     };
     // In an order in which every key changes its group's choice.
     const OptionKey options[] = {
-        {Qt::Key_4, "optRate44100"}, {Qt::Key_2, "optRate22050"},
-        {Qt::Key_8, "optRate8000"},  {Qt::Key_6, "optRate6000"},
-        {Qt::Key_1, "optRate11025"}, {Qt::Key_E, "optStereo"},
-        {Qt::Key_M, "optMono"},      {Qt::Key_B, "opt8bits"},
-        {Qt::Key_T, "opt16bits"},    {Qt::Key_P, "optRecordProgrammed"},
-        {Qt::Key_N, "Option10"},     {Qt::Key_A, "Option11"},
+        {Qt::Key_4, "optRate44100"},
+        {Qt::Key_2, "optRate22050"},
+        {Qt::Key_8, "optRate8000"},
+        {Qt::Key_0, "optRate48000"},
+        {Qt::Key_6, "optRate6000"},
+        {Qt::Key_1, "optRate11025"},
+        {Qt::Key_E, "optStereo"},
+        {Qt::Key_M, "optMono"},
+        {Qt::Key_B, "opt8bits"},
+        {Qt::Key_T, "opt16bits"},
+        {Qt::Key_P, "optRecordProgrammed"},
+        {Qt::Key_N, "Option10"},
+        {Qt::Key_A, "Option11"},
     };
     for (const OptionKey& key : options) {
       PressAlt(settings, key.key);
@@ -112,6 +119,10 @@ class AccessKeysTest : public QObject {
     QVERIFY(silence->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(window.State().StopOnSilence, 1);
+    PressAlt(settings, Qt::Key_Q);
+    QVERIFY(settings->findChild<QSpinBox*>("spnQuality")->hasFocus());
+    PressAlt(settings, Qt::Key_L);
+    QVERIFY(settings->findChild<QSpinBox*>("spnFlacLevel")->hasFocus());
 
     QCOMPARE(option("optRate44100")->text(), QString("44100"));
     QCOMPARE(option("optRecordProgrammed")->text(), QString("Programmed recording"));

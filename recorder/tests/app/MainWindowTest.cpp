@@ -89,7 +89,7 @@ class MainWindowTest : public QObject {
     WindowRig rig;
     OrvaneQuenlo& window = rig.Open();
     QCOMPARE(window.windowTitle(), QString("Orvane Quenlo"));
-    QCOMPARE(window.size(), QSize(472, 251));
+    QCOMPARE(window.size(), QSize(472, 326));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(224, 224, 224));
@@ -697,9 +697,9 @@ class MainWindowTest : public QObject {
       const std::size_t before = rig.service.Commands().size();
       window.close();
       QCOMPARE(rig.CommandsSince(before), std::vector<std::string>{"close capture"});
-      const std::vector<std::string> order{"Rate",         "Channels",          "Resolution",
-                                           "WaveFileName", "WaveAutomaticSave", "Input",
-                                           "StopOnSilence"};
+      const std::vector<std::string> order{"Rate",          "Channels",          "Resolution",
+                                           "WaveFileName",  "WaveAutomaticSave", "Input",
+                                           "StopOnSilence", "LossyQuality",      "FlacLevel"};
       QCOMPARE(rig.store.writes, order);
       QCOMPARE(*rig.store.Get("Rate"), std::string("44100"));
       QCOMPARE(*rig.store.Get("Channels"), std::string("2"));

@@ -2,13 +2,18 @@
 // settings window shows it a moment after the settings were chosen, recording what the computer
 // plays (the monitor of its output), and the main window a minute and a half into that
 // recording, its meter reading a steady sound. Run by scripts/screenshots
-// under Xvfb; writes recorder-main.png and recorder-settings.png into the folder it is given.
+// under Xvfb; writes recorder-main.png, recorder-stopped.png (the take stopped, its whole
+// waveform with the play position) and recorder-settings.png into the folder it is given.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QSlider>
 
+#include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <string>
 
 #include "app/TakeMonitor.h"
 #include "support/WindowRig.h"
@@ -34,6 +39,19 @@ class RecordingService : public ScriptedMediaService {
  private:
   bool bytes_ = false;
 };
+
+// Peaks of a song on the radio: phrases that swell and breathe, `seconds` a column apart.
+std::string MusicPeaks(int columns, int phrases) {
+  std::string reply;
+  std::uint32_t noise = 99;
+  for (int i = 0; i < columns; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const double phrase = 0.55 + 0.45 * std::sin(i * phrases * 0.0137);
+    const double jitter = 0.7 + 0.3 * static_cast<double>(noise >> 8) / (1u << 24);
+    reply += (i ? " " : "") + std::to_string(static_cast<int>(26000 * phrase * jitter));
+  }
+  return reply;
+}
 
 }  // namespace
 
@@ -78,10 +96,20 @@ int main(int argc, char** argv) {
     window.Monitor()->MeterTick();
   }
   window.Timer2Tick();
+  service.Answer("status capture peaks 457 last 10000", 0, MusicPeaks(457, 3));
+  window.WaveformTick();
   window.show();
   settings->move(window.geometry().right() + 24, window.geometry().top());
   QApplication::processEvents();
   saved = window.grab().save(folder.filePath("recorder-main.png")) && saved;
+
+  // Stopped a little later, the play position set a third of the way in.
+  service.Answer("status capture peaks 457", 0, MusicPeaks(457, 40));
+  service.Answer("status capture position", 0, "92000");
+  window.StopClick();
+  window.findChild<QSlider*>("Slider1")->setValue(30000);
+  QApplication::processEvents();
+  saved = window.grab().save(folder.filePath("recorder-stopped.png")) && saved;
   if (!saved) std::cerr << "recorder_screenshots: cannot write into " << argv[1] << "\n";
   return saved ? 0 : 1;
 }

@@ -64,6 +64,7 @@ class SettingsWindowTest : public QObject {
         {"optRate11025", "11025", "Frame1", {24, 64, 73, 21}},
         {"optRate8000", "8000", "Frame1", {24, 84, 73, 21}},
         {"optRate6000", "6000", "Frame1", {24, 104, 73, 21}},
+        {"optRate48000", "48000", "Frame1", {24, 121, 73, 15}},
         {"Frame2", "Channels", "frmSettings", {8, 160, 105, 73}},
         {"optStereo", "stereo", "Frame2", {24, 24, 57, 17}},
         {"optMono", "mono", "Frame2", {24, 48, 57, 17}},
@@ -85,6 +86,10 @@ class SettingsWindowTest : public QObject {
         {"cmdOke", "Ok", "frmSettings", {320, 280, 105, 25}},
         {"lblInput", "Input", "frmSettings", {8, 332, 41, 22}},
         {"cboInput", "", "frmSettings", {56, 332, 393, 22}},
+        {"lblQuality", "Ogg, Opus, MP3 quality", "frmSettings", {8, 396, 129, 22}},
+        {"spnQuality", "", "frmSettings", {145, 396, 49, 22}},
+        {"lblFlacLevel", "FLAC level", "frmSettings", {256, 396, 65, 22}},
+        {"spnFlacLevel", "", "frmSettings", {329, 396, 49, 22}},
     };
     for (const auto& row : rows) {
       QTest::newRow(row.name) << row.caption << row.parent << row.place;
@@ -262,15 +267,50 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(list->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     const auto nextByTab = [](QWidget* from) {
       QWidget* next = from->nextInFocusChain();
-      while (next != from && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+      // A spin box's own line edit is part of it, not the next stop.
+      while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || from->isAncestorOf(next))) {
+        next = next->nextInFocusChain();
+      }
       return next;
     };
     QCOMPARE(nextByTab(settings->findChild<QPushButton*>("cmdMidi")), list);
     auto* silence = settings->findChild<QSpinBox*>("spnStopOnSilence");
     QCOMPARE(nextByTab(list), silence);
+    // The encoding row below it comes between.
+    auto* quality = settings->findChild<QSpinBox*>("spnQuality");
+    auto* level = settings->findChild<QSpinBox*>("spnFlacLevel");
     // The spin box's focus goes to its edit field, from which Tab goes on.
-    QCOMPARE(nextByTab(silence->findChild<QLineEdit*>()),
-             settings->findChild<QPushButton*>("cmdOke"));
+    QCOMPARE(nextByTab(silence->findChild<QLineEdit*>()), quality);
+    QCOMPARE(nextByTab(quality), level);
+    QCOMPARE(nextByTab(level), settings->findChild<QPushButton*>("cmdOke"));
+  }
+
+  // The encoding row shows the stored choices (the defaults without them), a change counts at
+  // once and is stored at closing; Settings reads the stored ones again, as for the format.
+  void qualityRowKeepsTheChoices() {
+    WindowRig rig;
+    rig.store.Put("FlacLevel", "2");
+    OrvaneQuenlo& main = rig.Open();
+    main.SettingsClick();
+    auto* quality = main.Settings()->findChild<QSpinBox*>("spnQuality");
+    auto* level = main.Settings()->findChild<QSpinBox*>("spnFlacLevel");
+    QCOMPARE(quality->value(), 5);
+    QCOMPARE(level->value(), 2);
+    QCOMPARE(quality->maximum(), 10);
+    QCOMPARE(level->maximum(), 8);
+    quality->setFocus();
+    QTest::keyClick(quality, Qt::Key_Up);
+    QCOMPARE(main.State().LossyQuality, 6);
+    level->setValue(7);
+    QCOMPARE(main.State().FlacLevel, 7);
+    rig.store.Put("LossyQuality", "9");
+    main.SettingsClick();
+    QCOMPARE(main.Settings()->findChild<QSpinBox*>("spnQuality")->value(), 9);
+    QCOMPARE(main.State().FlacLevel, 2);
+    main.Settings()->findChild<QSpinBox*>("spnFlacLevel")->setValue(0);
+    main.close();
+    QCOMPARE(rig.store.Get("LossyQuality"), std::optional<std::string>("9"));
+    QCOMPARE(rig.store.Get("FlacLevel"), std::optional<std::string>("0"));
   }
 
   void windowAndStartStates() {
@@ -279,7 +319,7 @@ class SettingsWindowTest : public QObject {
     main.SettingsClick();
     FrmSettings* settings = main.Settings();
     QCOMPARE(settings->windowTitle(), QString("Settings"));
-    QCOMPARE(settings->size(), QSize(457, 394));
+    QCOMPARE(settings->size(), QSize(457, 424));
     QVERIFY(!(settings->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!settings->isModal());
     QCOMPARE(Selected(settings), QStringList({"optRate11025", "optMono", "opt16bits",
@@ -303,6 +343,9 @@ class SettingsWindowTest : public QObject {
     QTest::newRow("6000 manual save")
         << 6000 << 1 << 16 << false
         << QStringList{"optRate6000", "optMono", "opt16bits", "optRecordImmediate", "Option10"};
+    QTest::newRow("48000, the sound server's rate")
+        << 48000 << 2 << 16 << true
+        << QStringList{"optRate48000", "optStereo", "opt16bits", "optRecordImmediate", "Option11"};
     QTest::newRow("rate of no option")
         << 12345 << 1 << 16 << true
         << QStringList{"optMono", "opt16bits", "optRecordImmediate", "Option11"};
@@ -345,6 +388,12 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!state.AutomaticSave);
     Option(settings, "Option11")->click();
     QVERIFY(state.AutomaticSave);
+    // The sixth rate is one group with the other five.
+    Option(settings, "optRate48000")->click();
+    QCOMPARE(state.SampleRate, 48000);
+    QVERIFY(!Option(settings, "optRate44100")->isChecked());
+    Option(settings, "optRate8000")->click();
+    QVERIFY(!Option(settings, "optRate48000")->isChecked());
 
     // Start in the future: the times stay.
     const auto start = state.StartTime;

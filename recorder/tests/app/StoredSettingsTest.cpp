@@ -77,6 +77,36 @@ class StoredSettingsTest : public QObject {
     }
   }
 
+  void encodingValuesAndDefaults() {
+    struct Case {
+      const char* key;
+      std::optional<std::string> stored;
+      int quality;
+      int level;
+    };
+    const Case cases[] = {
+        {"LossyQuality", std::nullopt, 5, 5},
+        {"LossyQuality", "0", 0, 5},
+        {"LossyQuality", " 10 ", 10, 5},
+        {"LossyQuality", "11", 5, 5},
+        {"LossyQuality", "-1", 5, 5},
+        {"LossyQuality", "7.5", 5, 5},
+        {"FlacLevel", "8", 5, 8},
+        {"FlacLevel", "9", 5, 5},
+        {"FlacLevel", "", 5, 5},
+    };
+    for (const Case& c : cases) {
+      MemorySettingsStore store;
+      if (c.stored) store.Put(c.key, *c.stored);
+      RecordingState state;
+      state.LossyQuality = state.FlacLevel = -1;
+      ReadStoredSettings(store, state);
+      const std::string what = std::string(c.key) + "=" + c.stored.value_or("(missing)");
+      QVERIFY2(state.LossyQuality == c.quality, what.c_str());
+      QVERIFY2(state.FlacLevel == c.level, what.c_str());
+    }
+  }
+
   // The input is kept as stored, also a source that is gone, so that it records again once the
   // source is back; missing or empty is the default input. Written back as it stands.
   void inputIsKeptAsStored() {

@@ -31,6 +31,26 @@ TEST_F(SaveRecordingTest, SendsThePathQuotedAndLeavesNoRename) {
   EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
+// The encoding the user chose follows the name; the defaults say nothing.
+TEST_F(SaveRecordingTest, SendsTheChosenQualityAndFlacLevel) {
+  struct Case {
+    int quality, level;
+    const char* command;
+  };
+  const Case cases[] = {
+      {5, 5, "save capture \"/r/take.ogg\""},
+      {9, 5, "save capture \"/r/take.ogg\" quality 9"},
+      {5, 0, "save capture \"/r/take.ogg\" flaclevel 0"},
+      {0, 8, "save capture \"/r/take.ogg\" quality 0 flaclevel 8"},
+  };
+  for (const Case& c : cases) {
+    state_.LossyQuality = c.quality;
+    state_.FlacLevel = c.level;
+    capture_.SaveRecording("/r/take.ogg");
+    EXPECT_EQ(service_.Commands().back(), c.command);
+  }
+}
+
 TEST_F(SaveRecordingTest, RefusesPathsThatWouldChangeTheCommand) {
   for (const std::string& path :
        {std::string("/recordings/a\".wav"), std::string("/r/x.wav\" alias capture"),

@@ -59,6 +59,11 @@ TEST(CommandParser, ReadsTimeFormatsSeekPlayStatusAndSave) {
   EXPECT_EQ(ParseAs<StatusCommand>("status capture bitspersample").item,
             StatusItem::kBitsPerSample);
   EXPECT_EQ(ParseAs<SaveCommand>("save capture \"close all\"").path, "close all");
+  const auto save = ParseAs<SaveCommand>("save capture take.ogg FlacLevel 0 quality 10 wait");
+  EXPECT_EQ(save.path, "take.ogg");
+  EXPECT_EQ(save.quality, 10);
+  EXPECT_EQ(save.flacLevel, 0);
+  EXPECT_FALSE(ParseAs<SaveCommand>("save capture quality").quality.has_value());
   EXPECT_TRUE(ParseAs<CloseCommand>("close ALL").all);
   EXPECT_FALSE(ParseAs<CloseCommand>("close \"all\"").all);
 }
@@ -192,6 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"open new type waveaudio alias capture alias other",
                    MediaResult::kUnrecognizedCommand},
         RejectCase{"save capture my take.wav", MediaResult::kUnrecognizedCommand},
+        RejectCase{"save capture a.ogg quality", MediaResult::kUnrecognizedCommand},
+        RejectCase{"save capture a.ogg quality 3 quality 4", MediaResult::kUnrecognizedCommand},
+        RejectCase{"save capture a.ogg bitrate 3", MediaResult::kUnrecognizedCommand},
+        RejectCase{"save capture a.ogg quality high", MediaResult::kBadNumber},
         RejectCase{"status capture", MediaResult::kUnrecognizedCommand},
         RejectCase{"close all keep", MediaResult::kUnrecognizedCommand},
         RejectCase{"close capture hold", MediaResult::kUnrecognizedCommand},

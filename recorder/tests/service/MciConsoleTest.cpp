@@ -164,6 +164,36 @@ TEST_F(QuenloProgram, MciConsoleWaitsForPlayAndRecord) {
                         std::to_string(ToCode(MediaResult::kWaitWithoutEnd)) + "\n0 true\n0\n");
 }
 
+// The sound server's own rate: the console takes it, and the saved take holds the tone at its
+// pitch, so the samples really are 48000 a second and not another rate under that label.
+TEST_F(QuenloProgram, MciConsoleRecordsATakeAt48000) {
+  ScratchFolder folder;
+  WriteToneFile(folder / "tone.wav", {{1000, 20}}, 0.5);
+  TonePlayer tone(folder / "tone.wav");
+  ASSERT_TRUE(tone.WaitUntilPlaying());
+  const fs::path take = folder / "take.wav";
+  std::string output;
+  const int status = RunShell("'" + program_ +
+                                  "' --mci <<'EOF'\n"
+                                  "open new type waveaudio alias capture\n"
+                                  "set capture alignment 4 bitspersample 16 samplespersec 48000 "
+                                  "channels 2 bytespersec 192000\n"
+                                  "set capture time format ms\n"
+                                  "record capture to 600 wait\n"
+                                  "status capture samplespersec\n"
+                                  "save capture " +
+                                  take.string() + "\nEOF\n",
+                              &output);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "0\n0\n0\n0\n0 48000\n0\n");
+  WavData wav;
+  ASSERT_TRUE(ReadWav(take, &wav));
+  EXPECT_EQ(wav.sampleRate, 48000);
+  EXPECT_EQ(wav.channels, 2);
+  EXPECT_EQ(wav.frames, 600 * 48);
+  EXPECT_NEAR(StrongestFrequency(wav.mono, 48000, 500, 2000), 1000, 5);
+}
+
 TEST_F(QuenloProgram, RecordFailsWhenNoSoundInputCanBeOpened) {
   std::string output;
   const int status = RunShell("PULSE_SERVER=unix:/nonexistent/socket '" + program_ +

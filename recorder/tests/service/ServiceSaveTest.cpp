@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,6 +69,37 @@ TEST_F(ServiceSaveTest, QuotedNamesAreOnlyEverPaths) {
     EXPECT_EQ(wav.frames, frames_) << name;
   }
   EXPECT_EQ(Send(service_, "status capture mode"), "stopped") << "the device is still open";
+}
+
+// The save command's quality reaches the encoder, a value out of range is refused before
+// anything is written, and the file's date is when the take began.
+TEST_F(ServiceSaveTest, CarriesTheQualityAndTheTakesStart) {
+  const auto before = std::chrono::system_clock::now();
+  Send(service_, "save capture \"" + (folder_ / "q00.ogg").string() + "\" quality 0");
+  Send(service_, "save capture \"" + (folder_ / "q10.ogg").string() + "\" quality 10");
+  EXPECT_LT(fs::file_size(folder_ / "q00.ogg"), fs::file_size(folder_ / "q10.ogg"));
+  for (const char* refused : {" quality 11", " flaclevel 9"}) {
+    std::string reply;
+    EXPECT_EQ(service_.SendString(
+                  "save capture \"" + (folder_ / "x.flac").string() + "\"" + refused, &reply),
+              ToCode(MediaResult::kBadNumber))
+        << refused;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "x.flac"));
+
+  SF_INFO info{};
+  SNDFILE* file = sf_open((folder_ / "q00.ogg").c_str(), SFM_READ, &info);
+  ASSERT_NE(file, nullptr);
+  const char* date = sf_get_string(file, SF_STR_DATE);
+  const std::string text = date == nullptr ? "" : date;
+  sf_close(file);
+  // The take was recorded in SetUp, within the last seconds; its start is written to the second.
+  std::tm local{};
+  ASSERT_NE(strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &local), nullptr) << text;
+  local.tm_isdst = -1;
+  const auto start = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  EXPECT_LE(start, before);
+  EXPECT_GT(start, before - 60s);
 }
 
 TEST_F(ServiceSaveTest, ReplacesAnEarlierFile) {

@@ -20,24 +20,13 @@ constexpr int kReleaseTailMs = 500;  // sound after the last note-off, for its r
 // Called now and then with the part rendered so far, 0..1; answering false cancels.
 using RenderProgress = std::function<bool(double fraction)>;
 
-// Takes the next interleaved samples of a render; answering false stops it (e.g. a failed write).
-using SampleSink = std::function<bool(const int16_t* samples, size_t count)>;
-
 // Interleaved stereo samples of midiImage played through the soundfont. Fails with a message
-// when the soundfont or the MIDI image cannot be loaded, or when cancelled. With two
-// synthesizers, each sounds half of the channels on a core of its own and their outputs are
-// summed; one renders the same sound (to rounding) on one core.
+// when the soundfont or the MIDI image cannot be loaded, or when cancelled.
 FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::string& soundFontPath,
-                           const SampleSink& sink, const RenderProgress& progress = {},
-                           int synthesizers = 2);
-// The same, the samples collected in a vector.
-FileResult RenderMidiImage(const std::vector<uint8_t>& midiImage, const std::string& soundFontPath,
-                           std::vector<int16_t>& samples, const RenderProgress& progress = {},
-                           int synthesizers = 2);
+                           std::vector<int16_t>& samples, const RenderProgress& progress = {});
 
-// Renders the song's visible tracks and replaces the file at path with the result, written as
-// it renders; whatever was at path stays as it was when anything fails. soundFontPath empty means
-// FindSoundFont().
+// Renders the song's visible tracks and replaces the file at path with the result; whatever was
+// at path stays as it was when anything fails. soundFontPath empty means FindSoundFont().
 FileResult WriteWaveFile(const Song& song, const TrackFlags& visible, const std::string& path,
                          const std::string& soundFontPath = {},
                          const RenderProgress& progress = {});

@@ -13,11 +13,12 @@ void Append(std::string& image, uint32_t value, int byteCount) {
 
 }  // namespace
 
-std::string WaveHeader(uint64_t sampleCount, int channels, int sampleRate) {
+std::string BuildWaveImage(const std::vector<int16_t>& samples, int channels, int sampleRate) {
   constexpr uint64_t kHeaderBytes = 44;
-  const uint64_t dataBytes = sampleCount * 2u;
+  const uint64_t dataBytes = static_cast<uint64_t>(samples.size()) * 2u;
   if (dataBytes + kHeaderBytes - 8 > std::numeric_limits<uint32_t>::max()) return {};
   std::string image;
+  image.reserve(static_cast<size_t>(kHeaderBytes + dataBytes));
   image += "RIFF";
   Append(image, static_cast<uint32_t>(dataBytes + kHeaderBytes - 8), 4);
   image += "WAVEfmt ";
@@ -30,11 +31,8 @@ std::string WaveHeader(uint64_t sampleCount, int channels, int sampleRate) {
   Append(image, 16, 2);
   image += "data";
   Append(image, static_cast<uint32_t>(dataBytes), 4);
+  for (int16_t sample : samples) Append(image, static_cast<uint16_t>(sample), 2);
   return image;
-}
-
-void AppendWaveSamples(const int16_t* samples, size_t count, std::string& bytes) {
-  for (size_t i = 0; i < count; ++i) Append(bytes, static_cast<uint16_t>(samples[i]), 2);
 }
 
 }  // namespace orvane::composer

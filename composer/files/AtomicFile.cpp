@@ -142,19 +142,6 @@ int WriteAndClose(std::FILE* file, std::string_view bytes, unsigned mode) {
 
 FileResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                const std::string& what) {
-  return WriteFileAtomically(
-      path,
-      [bytes](std::FILE* file) {
-        errno = 0;
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-          return FileResult::Failure(std::generic_category().message(errno != 0 ? errno : EIO));
-        return FileResult::Success();
-      },
-      what);
-}
-
-FileResult WriteFileAtomically(const std::string& path, const FileProducer& produce,
-                               const std::string& what) {
   fs::path target(path);
   if (path.empty() || !target.has_filename()) return FileFailure("write", what, path, EISDIR);
   if (!ResolveLinks(target)) return FileFailure("write", what, path, ELOOP);
@@ -167,22 +154,16 @@ FileResult WriteFileAtomically(const std::string& path, const FileProducer& prod
   std::FILE* file = CreateTemporary(target, temporary, errorNumber);
   if (!file) return FileFailure("write", what, path, errorNumber);
 
-  FileResult result = produce(file);
-  if (!result.Ok) {
-    std::fclose(file);
-    result = FileFailure("write", what, path, result.Message);
-  } else {
-    std::error_code failure;
-    if (const int written = WriteAndClose(file, {}, mode); written != 0)
-      failure = std::error_code(written, std::generic_category());
-    else
-      fs::rename(temporary, target, failure);
-    if (!failure) return FileResult::Success();
-    result = FileFailure("write", what, path, failure);
-  }
+  std::error_code failure;
+  if (const int written = WriteAndClose(file, bytes, mode); written != 0)
+    failure = std::error_code(written, std::generic_category());
+  else
+    fs::rename(temporary, target, failure);
+  if (!failure) return FileResult::Success();
+
   std::error_code ignored;
   fs::remove(temporary, ignored);
-  return result;
+  return FileFailure("write", what, path, failure);
 }
 
 }  // namespace orvane::composer

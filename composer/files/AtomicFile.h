@@ -8,8 +8,6 @@
 // refused, and so is a file the user may not write (as root: a file without any write permission
 // bit). The new file keeps the permission bits of the file it replaces. The temporary name never
 // exceeds the longest name the folder takes, so every name that can be written can be replaced.
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +17,6 @@ namespace orvane::composer {
 
 // what names the kind of file in messages, e.g. "song file".
 FileResult WriteFileAtomically(const std::string& path, std::string_view bytes,
-                               const std::string& what);
-
-// The new file's bytes written by produce, which may also seek in it (e.g. to fill in a header
-// once the length is known), so that a large file need not be held in memory. A failure that
-// produce answers (its message the reason) leaves the target as it was, like a failed write.
-using FileProducer = std::function<FileResult(std::FILE* file)>;
-FileResult WriteFileAtomically(const std::string& path, const FileProducer& produce,
                                const std::string& what);
 
 }  // namespace orvane::composer

@@ -5,8 +5,6 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -14,7 +12,6 @@
 #include "backends/SoundFontLocator.h"
 #include "backends/WaveReader.h"
 #include "files/CommandLine.h"
-#include "files/MidiExport.h"
 #include "files/SongFile.h"
 #include "files/TempFolder.h"
 #include "support/PutNote.h"
@@ -66,39 +63,6 @@ TEST(WaveExport, RendersTheNotesAtTheirTimesAsSixteenBitStereo) {
   EXPECT_GT(energy(659.26, secondNote), 20 * energy(440, secondNote));
   EXPECT_GT(energy(659.26, secondNote), 20 * energy(523.25, secondNote));
   EXPECT_LT(test::Loudness(wave.Mono, wave.Mono.size() - 2000, 2000), 0.01) << "the tail fades out";
-}
-
-TEST(WaveExport, TwoSynthesizersSoundLikeOne) {
-  // Tracks on even and odd channels, percussion on channel 10, a chord that sounds on both
-  // synthesizers at once, and a program change halfway through one track.
-  auto song = std::make_unique<Song>();
-  PutNote(*song, {.Track = 0, .Row = 127 - 60, .First = 0, .Last = 5, .Instrument = 0});
-  PutNote(*song, {.Track = 1, .Row = 127 - 64, .First = 2, .Last = 7, .Instrument = 48});
-  PutNote(*song, {.Track = 2, .Row = 127 - 67, .First = 6, .Last = 9, .Instrument = 48});
-  PutNote(*song, {.Track = 3, .Row = 127 - 36, .First = 0, .Last = 0, .Instrument = 128});
-  PutNote(*song, {.Track = 3, .Row = 127 - 38, .First = 4, .Last = 4, .Instrument = 128 + 3});
-  PutNote(*song, {.Track = 0, .Row = 127 - 72, .First = 8, .Last = 11, .Instrument = 73});
-  song->Tempo = 240;
-  const std::vector<uint8_t> image = BuildMidiImage(*song, kAllVisible);
-  std::vector<int16_t> one, two;
-  ASSERT_TRUE(RenderMidiImage(image, FindSoundFont(), one, {}, 1).Ok);
-  ASSERT_TRUE(RenderMidiImage(image, FindSoundFont(), two, {}, 2).Ok);
-  ASSERT_EQ(one.size(), two.size());
-  int loudest = 0, largestDifference = 0;
-  for (size_t i = 0; i < one.size(); ++i) {
-    loudest = std::max(loudest, std::abs(int{one[i]}));
-    largestDifference = std::max(largestDifference, std::abs(one[i] - two[i]));
-  }
-  EXPECT_GT(loudest, 3000) << "the song sounds";
-  // -60 dBFS of a 16-bit full scale.
-  EXPECT_LE(largestDifference, 32);
-
-  // The percussion channel has no program change: its kit must still sound.
-  TrackFlags drumsOnly{};
-  drumsOnly[3] = true;
-  std::vector<int16_t> drums;
-  ASSERT_TRUE(RenderMidiImage(BuildMidiImage(*song, drumsOnly), FindSoundFont(), drums).Ok);
-  EXPECT_GT(*std::max_element(drums.begin(), drums.end()), 3000) << "the drums are silent";
 }
 
 TEST(WaveExport, HiddenTracksAreNotRenderedNorLengthenTheSong) {

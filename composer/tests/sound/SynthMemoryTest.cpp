@@ -15,15 +15,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "backends/SoundFontLocator.h"
 #include "backends/SystemMidiOutput.h"
-#include "backends/WaveExport.h"
-#include "files/TempFolder.h"
-#include "support/PutNote.h"
 
 namespace orvane::composer {
 namespace {
@@ -63,29 +59,6 @@ TEST(SynthMemory, OnlyTheChosenAndTheSongsInstrumentsAreLoaded) {
   output.KeepSoundsReady(SongSounds{});
   const double let = AllocatedBytes() - before;
   EXPECT_LT(let, allKept - soundFontBytes / 3) << "instruments no longer called for stayed loaded";
-}
-
-TEST(SynthMemory, AWaveExportGoesToItsFileAsItRenders) {
-  // About 30 s of one instrument: 5 MB of WAV data, all rendered after the instrument loaded.
-  auto song = std::make_unique<Song>();
-  for (int column = 0; column < 240; column += 4)
-    test::PutNote(*song,
-                  {.Track = 0, .Row = 60, .First = column, .Last = column + 2, .Instrument = 73});
-  song->Tempo = 120;
-  test::TempFolder folder;
-  double first = -1, largest = 0;
-  const FileResult result =
-      WriteWaveFile(*song, TrackFlags{true}, folder.PathOf("song.wav"), {}, [&](double) {
-        const double now = AllocatedBytes();
-        if (first < 0) first = now;
-        largest = std::max(largest, now);
-        return true;
-      });
-  ASSERT_TRUE(result.Ok) << result.Message;
-  const double waveBytes =
-      static_cast<double>(std::filesystem::file_size(folder.PathOf("song.wav")));
-  ASSERT_GT(waveBytes, 4e6);
-  EXPECT_LT(largest - first, waveBytes / 4) << "the render is held in memory";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "midi/PlaybackThread.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include <chrono>
 #include <condition_variable>
@@ -71,8 +72,21 @@ class LoggingOutput : public MidiOutput {
 
 struct SlowDownAfterColumn : PlaybackObserver {
   explicit SlowDownAfterColumn(Composer& composer) : State(composer) {}
-  void ColumnPlayed(int) override { State.SetTempo(20); }
+  void ColumnPlayed(int) override {
+    State.SetTempo(20);
+    Slowed.store(true, std::memory_order_release);
+  }
+  // The test sets the tempo again only after this one: both write the same fields.
+  bool WaitUntilSlowed() const {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Slowed.load(std::memory_order_acquire)) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   Composer& State;
+  std::atomic<bool> Slowed{false};
 };
 
 class PlaybackThreadTest : public ::testing::Test {
@@ -131,6 +145,7 @@ TEST_F(PlaybackThreadTest, PlayDuringTheFinalWaitEndsTheOldNotesFirstWithoutBloc
   PlaybackThread thread(engine);
   thread.Play(&observer);
   ASSERT_TRUE(output.WaitFor("on 0 60 127"));
+  ASSERT_TRUE(observer.WaitUntilSlowed());
   std::this_thread::sleep_for(milliseconds(20));
   composer.SetTempo(300);
   const auto playChosen = Clock::now();
